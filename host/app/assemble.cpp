@@ -1,0 +1,22 @@
+#include "app/assemble.h"
+
+#include "db/sql_plugin.h"
+#include "http/http_command.h"
+#include "plugins/http_plugin.h"
+#include "plugins/opener_plugin.h"
+
+namespace ostrelan {
+
+void assemble_commands(CommandRegistry& registry, AppHandle& app) {
+  registry.add_plugin(db::sql_plugin({{"sqlite:ostrelan.db", db::ostrelan_migrations()}}));
+  registry.add_plugin(plugins::opener_plugin());
+  registry.add_plugin(plugins::http_plugin());
+
+  registry.add_host_command("make_http_request", http::make_http_request_command);
+  registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
+    app.close_splashscreen();
+    reply(Answer::success(nullptr));
+  });
+}
+
+}  // namespace ostrelan

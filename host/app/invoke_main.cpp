@@ -1,0 +1,68 @@
+// ostrelan-invoke: the command registry, permissions and plugins without any window.
+// Reads one JSON request per line on standard input and prints one JSON answer per line as
+// each completes; exits when input has ended and every answer is out.
+//   {"id": 1, "cmd": "plugin:sql|load", "args": {...}, "window": "main", "origin": "<page URL>"}
+//   {"id": 2, "asset": "/index.html"}
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "app/assemble.h"
+#include "assets/asset_server.h"
+#include "core/thread_pool.h"
+#include "manifest/identity.h"
+#include "manifest/windows.h"
+#include "app/invoke_protocol.h"
+
+using namespace ostrelan;
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::mutex out_mutex;
+  std::condition_variable all_done;
+  long pending = 0;
+
+  auto emit = [&](const Json& line) {
+    std::lock_guard lock(out_mutex);
+    std::cout << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+  };
+
+  HeadlessApp app;
+  {
+    ThreadPool pool;
+    CommandRegistry registry(pool);
+    assemble_commands(registry, app);
+
+    std::string text;
+    while (std::getline(std::cin, text)) {
+      if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+      invoke::Request request = invoke::parse_request(text);
+      if (!request.error.empty()) {
+        emit(Json{{"id", request.id}, {"err", request.error}});
+        continue;
+      }
+      if (request.asset) {
+        emit(invoke::asset_line(request.id, assets::serve(*request.asset, std::string(manifest::kOrigin))));
+        continue;
+      }
+      {
+        std::lock_guard lock(out_mutex);
+        ++pending;
+      }
+      Json id = request.id;
+      registry.dispatch(request.cmd, std::move(request.args), request.origin, [&, id](Answer answer) {
+        Json line = answer.ok ? Json{{"id", id}, {"ok", std::move(answer.value)}}
+                              : Json{{"id", id}, {"err", std::move(answer.value)}};
+        std::lock_guard lock(out_mutex);
+        std::cout << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+        if (--pending == 0) all_done.notify_all();
+      });
+    }
+    std::unique_lock lock(out_mutex);
+    all_done.wait(lock, [&] { return pending == 0; });
+    lock.unlock();
+    registry.run_exit_hooks();
+  }
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "core/command_registry.h"
+
+#include <atomic>
+#include <exception>
+
+#include "core/args.h"
+#include "manifest/capabilities.h"
+
+namespace ostrelan {
+namespace {
+
+struct OnceState {
+  Reply reply;
+  std::string command;
+  std::atomic<bool> done{false};
+  ~OnceState() {
+    if (!done.exchange(true)) reply(Answer::failure("command " + command + " ended without an answer"));
+  }
+};
+
+}  // namespace
+
+Reply once_only(Reply reply, std::string command) {
+  auto state = std::make_shared<OnceState>();
+  state->reply = std::move(reply);
+  state->command = std::move(command);
+  return [state](Answer answer) {
+    if (!state->done.exchange(true)) state->reply(std::move(answer));
+  };
+}
+
+CommandRegistry::CommandRegistry(ThreadPool& pool) : pool_(pool) {}
+
+void CommandRegistry::add_host_command(const std::string& name, CommandHandler handler) {
+  commands_[name] = std::move(handler);
+}
+
+void CommandRegistry::add_plugin(Plugin plugin) {
+  for (auto& [cmd, handler] : plugin.commands) commands_["plugin:" + plugin.name + "|" + cmd] = handler;
+  plugins_.push_back(std::move(plugin));
+}
+
+void CommandRegistry::dispatch(const std::string& command, Json args, const CallOrigin& origin, Reply reply) {
+  Reply answer = once_only(std::move(reply), command);
+  if (!manifest::is_command_allowed(command, origin.window, origin.page_url)) {
+    answer(Answer::failure("Command " + command + " not allowed by ACL"));
+    return;
+  }
+  auto it = commands_.find(command);
+  if (it == commands_.end()) {
+    answer(Answer::failure("Command " + command + " not found"));
+    return;
+  }
+  CommandHandler handler = it->second;
+  pool_.post([handler, args = std::move(args), answer] {
+    try {
+      handler(args, answer);
+    } catch (const ArgumentError& e) {
+      answer(Answer::failure(e.what()));
+    } catch (const std::exception& e) {
+      answer(Answer::failure(e.what()));
+    } catch (...) {
+      answer(Answer::failure("command failed"));
+    }
+  });
+}
+
+std::vector<std::string> CommandRegistry::page_scripts() const {
+  std::vector<std::string> out;
+  for (const auto& p : plugins_)
+    if (!p.page_script.empty()) out.push_back(p.page_script);
+  return out;
+}
+
+std::vector<std::string> CommandRegistry::plugin_names() const {
+  std::vector<std::string> out;
+  for (const auto& p : plugins_) out.push_back(p.name);
+  return out;
+}
+
+void CommandRegistry::run_exit_hooks() {
+  for (auto& p : plugins_)
+    if (p.on_exit) p.on_exit();
+}
+
+}  // namespace ostrelan

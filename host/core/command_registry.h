@@ -1,0 +1,47 @@
+// Every command call from a page goes through here: permission check, look-up, then the
+// handler as a task on the thread pool. Guarantees one answer per call, whatever the handler does.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/answer.h"
+#include "core/plugin.h"
+#include "core/thread_pool.h"
+
+namespace ostrelan {
+
+// Who is calling: the window label and the URL of the page the call came from.
+struct CallOrigin {
+  std::string window;
+  std::string page_url;
+};
+
+class CommandRegistry {
+ public:
+  explicit CommandRegistry(ThreadPool& pool);
+
+  void add_host_command(const std::string& name, CommandHandler handler);
+  void add_plugin(Plugin plugin);  // in registration order
+
+  // Answers through `reply` exactly once, on a worker thread or (for refusals) right away.
+  void dispatch(const std::string& command, Json args, const CallOrigin& origin, Reply reply);
+
+  std::vector<std::string> page_scripts() const;
+  std::vector<std::string> plugin_names() const;
+  // Runs every plugin's exit hook, in registration order.
+  void run_exit_hooks();
+
+ private:
+  ThreadPool& pool_;
+  std::map<std::string, CommandHandler> commands_;
+  std::vector<Plugin> plugins_;
+};
+
+// Wraps a reply so that it fires once: later calls are dropped, and if every copy is
+// destroyed without an answer the call fails with an error instead of hanging the page.
+Reply once_only(Reply reply, std::string command);
+
+}  // namespace ostrelan
