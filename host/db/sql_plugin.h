@@ -1,0 +1,16 @@
+// The SQL database plugin: load, execute, select and close over SQLite, with the migrations
+// registered per database string applied on the first load.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/plugin.h"
+#include "db/migration.h"
+
+namespace ostrelan::db {
+
+// Pending migration lists keyed by database string, e.g. {"sqlite:ostrelan.db", ostrelan_migrations()}.
+Plugin sql_plugin(std::map<std::string, std::vector<Migration>> migrations);
+
+}  // namespace ostrelan::db

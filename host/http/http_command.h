@@ -1,0 +1,13 @@
+// make_http_request: sends one request with a client of its own and answers the HttpResponse
+// record (status, status_text, headers, body, time_ms) or one of the fixed error texts.
+#pragma once
+#include "core/answer.h"
+#include "core/json.h"
+
+namespace ostrelan::http {
+
+// Reads the arguments (ArgumentError on a bad shape), starts the transfer on the HTTP I/O thread
+// and answers through `reply` when the response is complete. Returns without waiting.
+void make_http_request_command(const Json& args, Reply reply);
+
+}  // namespace ostrelan::http
