@@ -1,0 +1,51 @@
+// Ostrelan's entry point: registers the plugins and host commands, then runs the windows'
+// main loop until the last window is gone. The only accepted argument is the test hook
+// --automation (passed by WebKitWebDriver).
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/assemble.h"
+#include "core/thread_pool.h"
+#include "shell/gtk_app_handle.h"
+#include "shell/shell.h"
+
+namespace {
+
+[[noreturn]] void fatal(const char* what) {
+  std::fprintf(stderr, "Ostrelan: error while running the application: %s\n", what);
+  std::fflush(stderr);
+  std::_Exit(101);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ostrelan::shell::ShellOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--automation") == 0) {
+      options.automation = true;
+    } else {
+      fatal((std::string("unknown argument ") + argv[i] + " (Ostrelan takes no options)").c_str());
+    }
+  }
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = std::getenv("DISPLAY");
+    std::string reason = std::string("cannot open display: ") + (display ? display : "(DISPLAY is not set)");
+    fatal(reason.c_str());
+  }
+
+  int status = 0;
+  {
+    ostrelan::ThreadPool pool;
+    ostrelan::CommandRegistry registry(pool);
+    ostrelan::shell::GtkAppHandle app;
+    ostrelan::assemble_commands(registry, app);
+    status = ostrelan::shell::run_shell(registry, app, options);
+    registry.run_exit_hooks();
+  }
+  return status;
+}

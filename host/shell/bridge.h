@@ -1,0 +1,19 @@
+// The command bridge of one web view: the page posts a JSON string {cmd, args} to the
+// "ostrelan" message handler and gets a promise. Each call is checked and run by the command
+// registry off the main thread; its answer is handed back to the page on the main loop.
+#pragma once
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "core/command_registry.h"
+
+namespace ostrelan::shell {
+
+inline constexpr const char* kBridgeHandlerName = "ostrelan";
+
+// Installs the bridge on `view`'s own user content manager. `window_label` names the calling window.
+void attach_bridge(WebKitWebView* view, WebKitUserContentManager* manager, const std::string& window_label,
+                   CommandRegistry& registry);
+
+}  // namespace ostrelan::shell

@@ -1,0 +1,30 @@
+// One top-level window from its manifest definition: a GTK window holding a web view with
+// its own content manager (so bridge calls can be told apart by window) and the page loaded.
+#pragma once
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "core/command_registry.h"
+#include "manifest/windows.h"
+
+namespace ostrelan::shell {
+
+struct WebWindow {
+  std::string label;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+struct WindowOptions {
+  WebKitWebContext* context = nullptr;
+  WebKitWebView* related_view = nullptr;  // share this view's web process when set
+  bool automation = false;
+  bool console_to_stderr = false;
+};
+
+WebWindow create_web_window(GtkApplication* app, const manifest::WindowDefinition& definition,
+                            const WindowOptions& options, CommandRegistry& registry);
+
+}  // namespace ostrelan::shell
