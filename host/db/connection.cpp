@@ -1,0 +1,62 @@
+#include "db/connection.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "db/db_error.h"
+#include "db/statement.h"
+
+namespace ostrelan::db {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+}  // namespace
+
+Connection::Connection(const ConnectionOptions& options) : opened_at_(Clock::now()) {
+  const std::string& path = options.file.native();
+  if (path.find('\0') != std::string::npos)  // SQLite would silently open a truncated name
+    throw DbError(sqlite_error_text(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN)));
+
+  // NOMUTEX: the pool guarantees one user at a time, so SQLite's own per-call lock is waste.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  if (options.create_if_missing) flags |= SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = sqlite_error_text(db_);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw DbError(text);
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    execute_script("PRAGMA foreign_keys = ON;");
+    if (options.wal) execute_script("PRAGMA journal_mode = WAL;");
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+Connection::~Connection() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+void Connection::execute_script(std::string_view sql) {
+  while (!sql.empty()) {
+    std::string_view tail;
+    Statement statement = Statement::prepare(db_, sql, &tail);
+    if (tail.size() == sql.size()) break;  // nothing consumed: only a NUL byte is left
+    sql = tail;
+    if (!statement) continue;  // whitespace or a comment
+    while (statement.step()) {
+    }
+  }
+}
+
+bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace ostrelan::db

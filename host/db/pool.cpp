@@ -1,0 +1,151 @@
+#include "db/pool.h"
+
+#include <sqlite3.h>
+
+#include "db/db_error.h"
+
+namespace ostrelan::db {
+namespace {
+
+constexpr char kTimedOut[] = "pool timed out while waiting for an open connection";
+constexpr char kClosed[] = "attempted to acquire a connection on a closed pool";
+
+// A connection must come back the way the next caller expects it: in auto-commit mode. A
+// transaction left open by a statement such as BEGIN would otherwise hold the write lock and
+// keep later writes on this connection uncommitted.
+bool reset_to_autocommit(Connection& connection) {
+  if (!connection.in_transaction()) return true;
+  sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return !connection.in_transaction();
+}
+
+}  // namespace
+
+Pool::Lease::~Lease() {
+  if (pool_ && connection_) pool_->give_back(std::move(connection_));
+}
+
+std::shared_ptr<Pool> Pool::open(ConnectionOptions connection_options, PoolOptions options) {
+  std::shared_ptr<Pool> pool(new Pool(std::move(connection_options), options));
+  auto first = std::make_unique<Connection>(pool->connection_options_);
+  std::lock_guard lock(pool->mutex_);
+  pool->idle_.push_back({std::move(first), Clock::now()});
+  pool->open_ = 1;
+  return pool;
+}
+
+Pool::Pool(ConnectionOptions connection_options, PoolOptions options)
+    : connection_options_(std::move(connection_options)), options_(options) {}
+
+Pool::~Pool() = default;
+
+bool Pool::worn_out(const Connection& connection, Clock::time_point now) const {
+  return now - connection.opened_at() >= options_.max_lifetime;
+}
+
+void Pool::take_expired(Clock::time_point now, std::vector<std::unique_ptr<Connection>>& out) {
+  for (auto it = idle_.begin(); it != idle_.end();) {
+    if (now - it->since >= options_.idle_timeout || worn_out(*it->connection, now)) {
+      out.push_back(std::move(it->connection));
+      it = idle_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Pool::forget(std::size_t closed_connections) {
+  if (closed_connections == 0) return;
+  std::lock_guard lock(mutex_);
+  open_ -= closed_connections;
+  changed_.notify_all();
+}
+
+Pool::Lease Pool::acquire() {
+  const auto deadline = Clock::now() + options_.acquire_timeout;
+  for (;;) {
+    std::vector<std::unique_ptr<Connection>> expired;  // closed after the lock is released
+    std::unique_ptr<Connection> connection;
+    {
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        if (closed_) throw DbError(kClosed);
+        take_expired(Clock::now(), expired);
+        if (!idle_.empty()) {
+          connection = std::move(idle_.back().connection);
+          idle_.pop_back();
+          break;
+        }
+        if (open_ < options_.max_connections) {
+          ++open_;
+          break;
+        }
+        if (Clock::now() >= deadline) throw DbError(kTimedOut);
+        changed_.wait_until(lock, deadline);
+      }
+    }
+    const std::size_t stale = expired.size();
+    expired.clear();
+    forget(stale);
+
+    if (!connection) {
+      try {
+        connection = std::make_unique<Connection>(connection_options_);
+      } catch (...) {
+        forget(1);
+        throw;
+      }
+    }
+    // The check before handing out: a connection that cannot be brought back to auto-commit
+    // mode is dropped and the caller gets another one.
+    if (!reset_to_autocommit(*connection)) {
+      connection.reset();
+      forget(1);
+      continue;
+    }
+    return Lease(shared_from_this(), std::move(connection));
+  }
+}
+
+void Pool::give_back(std::unique_ptr<Connection> connection) {
+  const auto now = Clock::now();
+  bool keep = reset_to_autocommit(*connection) && !worn_out(*connection, now);
+  {
+    std::lock_guard lock(mutex_);
+    if (keep && !closed_) {
+      idle_.push_back({std::move(connection), now});
+      changed_.notify_all();
+      return;
+    }
+  }
+  // Closed before it is uncounted, so close() returns only once every handle is really shut.
+  connection.reset();
+  forget(1);
+}
+
+void Pool::close() {
+  std::vector<Idle> idle;
+  {
+    std::unique_lock lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_ == idle_.size(); });
+    idle = std::move(idle_);
+    idle_.clear();
+    open_ = 0;
+  }
+  idle.clear();
+  changed_.notify_all();
+}
+
+bool Pool::is_closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+std::size_t Pool::open_connections() const {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+}  // namespace ostrelan::db

@@ -1,0 +1,87 @@
+#include "db/row_json.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace ostrelan::db {
+
+std::vector<std::string> column_names(sqlite3_stmt* stmt) {
+  int count = sqlite3_column_count(stmt);
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    names.emplace_back(name ? name : "");
+  }
+  return names;
+}
+
+Json row_to_json(sqlite3_stmt* stmt, const std::vector<std::string>& names) {
+  Json row = Json::object();
+  for (size_t i = 0; i < names.size(); ++i) row[names[i]] = column_to_json(stmt, static_cast<int>(i));
+  return row;
+}
+
+Json column_to_json(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: {
+      double v = sqlite3_column_double(stmt, column);
+      return std::isfinite(v) ? Json(v) : Json(nullptr);
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      std::string_view view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+      return is_valid_utf8(view) ? Json(std::string(view)) : Json(nullptr);
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      int size = sqlite3_column_bytes(stmt, column);
+      Json array = Json::array();
+      array.get_ref<Json::array_t&>().reserve(static_cast<size_t>(size));
+      for (int i = 0; i < size; ++i) array.push_back(static_cast<unsigned>(bytes[i]));
+      return array;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int extra;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p <= extra) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (int i = 2; i <= extra; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    p += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace ostrelan::db
