@@ -1,0 +1,36 @@
+// Loads a fresh copy of the interface core (new singletons, new stores) wired to a host
+// process, plus recorders for the console lines and toasts it produces.
+
+import { vi } from "vitest";
+import type { HostProcess } from "./hostProcess";
+
+export type Core = typeof import("../../../ui/core");
+
+/** A new module graph of ui/core whose invoke talks to the given host. */
+export async function loadCore(host: HostProcess): Promise<Core> {
+  vi.resetModules();
+  const core: Core = await import("../../../ui/core");
+  core.setInvokeImplementation((message) => host.transport(message));
+  return core;
+}
+
+export interface Toast {
+  kind: "success" | "info" | "error";
+  text: string;
+}
+
+/** Installs a notifier that records every toast. */
+export function recordToasts(core: Core): Toast[] {
+  const toasts: Toast[] = [];
+  core.setNotifier({
+    success: (text) => toasts.push({ kind: "success", text }),
+    info: (text) => toasts.push({ kind: "info", text }),
+    error: (text) => toasts.push({ kind: "error", text }),
+  });
+  return toasts;
+}
+
+/** Captures console.error lines (and keeps them off the test output). */
+export function captureConsoleErrors() {
+  return vi.spyOn(console, "error").mockImplementation(() => undefined);
+}

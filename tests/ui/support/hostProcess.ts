@@ -1,0 +1,130 @@
+// Runs a real ostrelan-invoke process with its own temporary XDG_CONFIG_HOME and speaks its
+// JSON-lines protocol, so the interface core's SQL and HTTP calls run against the real host.
+// `transport` plugs into setInvokeImplementation; `call` talks to the host directly for checks.
+
+import { spawn, type ChildProcessWithoutNullStreams } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+
+export interface SentCommand {
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+/** One entry per event, in the order they happened. */
+export type BridgeEvent =
+  | { kind: "sent"; cmd: string; args: Record<string, unknown> }
+  | { kind: "answered"; cmd: string; ok: boolean; value: unknown };
+
+export interface HostProcess {
+  readonly configHome: string;
+  /** Every command that went through `transport` and its answer, in order. */
+  readonly events: BridgeEvent[];
+  transport(message: string): Promise<unknown>;
+  /** A command sent straight to the host; rejects with the host's error string. */
+  call<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T>;
+  /** Sent commands of `transport` since the last `clearEvents`. */
+  sent(): SentCommand[];
+  clearEvents(): void;
+  stop(): Promise<void>;
+}
+
+const UI_DIR = fileURLToPath(new URL("../../../ui/", import.meta.url));
+
+export function invokeBinary(): string {
+  const configured = process.env.OSTRELAN_INVOKE;
+  const binary = configured ? path.resolve(configured) : path.resolve(UI_DIR, "../build/ostrelan-invoke");
+  if (!existsSync(binary)) {
+    throw new Error(`ostrelan-invoke not found at ${binary}; build it or set OSTRELAN_INVOKE`);
+  }
+  return binary;
+}
+
+const PROXY_VARIABLES = ["ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"];
+
+/** Starts the host. `configHome` may be given to use a prepared directory (the caller removes it). */
+export function startHost(options: { configHome?: string } = {}): HostProcess {
+  const ownHome = options.configHome === undefined;
+  const configHome = options.configHome ?? mkdtempSync(path.join(tmpdir(), "ostrelan-ui-"));
+  const env: NodeJS.ProcessEnv = { ...process.env, XDG_CONFIG_HOME: configHome };
+  for (const name of PROXY_VARIABLES) delete env[name];
+
+  const child: ChildProcessWithoutNullStreams = spawn(invokeBinary(), [], { env, stdio: ["pipe", "pipe", "pipe"] });
+  let stderr = "";
+  child.stderr.on("data", (chunk: Buffer) => {
+    stderr += chunk.toString();
+  });
+
+  const pending = new Map<number, { resolve(value: unknown): void; reject(error: Error): void }>();
+  let nextId = 1;
+  let exited = false;
+  const exit = new Promise<void>((resolve) => {
+    child.on("exit", () => {
+      exited = true;
+      for (const waiter of pending.values()) waiter.reject(new Error(`ostrelan-invoke exited: ${stderr}`));
+      pending.clear();
+      resolve();
+    });
+  });
+
+  createInterface({ input: child.stdout }).on("line", (line) => {
+    const answer = JSON.parse(line) as { id: number; ok?: unknown; err?: string };
+    const waiter = pending.get(answer.id);
+    if (!waiter) return;
+    pending.delete(answer.id);
+    // The web view rejects with an Error whose message is the host's text; do the same.
+    if ("err" in answer) waiter.reject(new Error(answer.err));
+    else waiter.resolve(answer.ok);
+  });
+
+  function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
+    if (exited) return Promise.reject(new Error("ostrelan-invoke is not running"));
+    const id = nextId++;
+    return new Promise((resolve, reject) => {
+      pending.set(id, { resolve, reject });
+      child.stdin.write(`${JSON.stringify({ id, cmd, args })}\n`);
+    });
+  }
+
+  const events: BridgeEvent[] = [];
+
+  return {
+    configHome,
+    events,
+    async transport(message) {
+      const { cmd, args } = JSON.parse(message) as SentCommand;
+      events.push({ kind: "sent", cmd, args });
+      try {
+        const value = await send(cmd, args);
+        events.push({ kind: "answered", cmd, ok: true, value });
+        return value;
+      } catch (error) {
+        events.push({ kind: "answered", cmd, ok: false, value: (error as Error).message });
+        throw error;
+      }
+    },
+    async call<T>(cmd: string, args: Record<string, unknown> = {}) {
+      try {
+        return (await send(cmd, args)) as T;
+      } catch (error) {
+        throw (error as Error).message;
+      }
+    },
+    sent() {
+      return events.flatMap((e) => (e.kind === "sent" ? [{ cmd: e.cmd, args: e.args }] : []));
+    },
+    clearEvents() {
+      events.length = 0;
+    },
+    async stop() {
+      child.stdin.end();
+      const timer = setTimeout(() => child.kill("SIGKILL"), 10_000);
+      await exit;
+      clearTimeout(timer);
+      if (ownHome) rmSync(configHome, { recursive: true, force: true });
+    },
+  };
+}

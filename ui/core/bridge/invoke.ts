@@ -1,0 +1,47 @@
+// The one way the interface reaches the host: a named command with an object of arguments,
+// answered asynchronously with a JSON result or rejected with the host's error string.
+// The transport underneath is swappable so tests can talk to a real host process instead.
+
+import { serializeCommand } from "./serializeArgs";
+
+/** Delivers one serialised {cmd, args} message and settles with the host's answer. */
+export type InvokeTransport = (message: string, options?: unknown) => Promise<unknown>;
+
+interface WebkitBridge {
+  webkit?: { messageHandlers?: { ostrelan?: { postMessage(message: string): Promise<unknown> } } };
+}
+
+/** The web view's script message handler with reply. */
+export const webkitTransport: InvokeTransport = (message) => {
+  const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.ostrelan;
+  if (!handler) return Promise.reject("the host command bridge is not available");
+  return handler.postMessage(message);
+};
+
+let transport: InvokeTransport = webkitTransport;
+
+export function setInvokeImplementation(next: InvokeTransport): void {
+  transport = next;
+}
+
+export function resetInvokeImplementation(): void {
+  transport = webkitTransport;
+}
+
+// The web view rejects with an Error carrying the host's text; callers log the text itself.
+function hostError(error: unknown): unknown {
+  return error instanceof Error ? error.message : error;
+}
+
+export async function invoke<T = unknown>(
+  cmd: string,
+  args: Record<string, unknown> = {},
+  options?: unknown,
+): Promise<T> {
+  const message = serializeCommand(cmd, args);
+  try {
+    return (await transport(message, options)) as T;
+  } catch (error) {
+    throw hostError(error);
+  }
+}

@@ -1,0 +1,65 @@
+// What the screens call for projects and tabs: database work goes through the service first,
+// then into the WorkspaceStore. Failures are logged here; the dialogs decide what the user sees.
+
+import { newId, nowIso } from "../ids";
+import { ProjectService } from "./ProjectService";
+import { workspaceStore, type WorkspaceStore } from "./WorkspaceStore";
+import type { Project } from "./types";
+
+export class ProjectController {
+  service: ProjectService | null = null;
+
+  constructor(private readonly store: WorkspaceStore) {}
+
+  async getService(): Promise<ProjectService> {
+    if (!this.service) this.service = await ProjectService.getInstance();
+    return this.service;
+  }
+
+  async loadProjects(): Promise<void> {
+    try {
+      const projects = await (await this.getService()).getProjects();
+      this.store.setProjects(projects);
+    } catch (error) {
+      console.error("Failed to load projects:", error);
+    }
+  }
+
+  async createNewProject(name: string, description: string, iconColor: string): Promise<Project> {
+    try {
+      const project: Project = { uid: newId(), name, description, iconColor, lastOpenAt: nowIso() };
+      await (await this.getService()).createProject(project);
+      this.store.addProject(project);
+      return project;
+    } catch (error) {
+      console.error("Failed to create project:", error);
+      throw error;
+    }
+  }
+
+  /** Deletes the project, drops it from the list at once, then reloads the list without waiting. */
+  async deleteProject(uid: string): Promise<void> {
+    try {
+      await (await this.getService()).deleteProject(uid);
+      this.store.removeProject(uid);
+      void this.loadProjects();
+    } catch (error) {
+      console.error("Failed to delete project:", error);
+      throw error;
+    }
+  }
+
+  openProject(project: Project): void {
+    this.store.openProjectTab(project);
+  }
+
+  selectTab(id: string): void {
+    this.store.setActiveTab(id);
+  }
+
+  closeTab(id: string): void {
+    this.store.closeTab(id);
+  }
+}
+
+export const projectController = new ProjectController(workspaceStore);

@@ -1,0 +1,52 @@
+// The requests of every project shown so far, keyed by project uid, in display order. Each
+// operation replaces only the affected project's list; the others keep their identity.
+
+import { ObservableStore } from "../store/ObservableStore";
+import type { RequestRecord } from "./types";
+
+export type RequestsByProject = Readonly<Record<string, readonly RequestRecord[]>>;
+
+export interface RequestState {
+  requestsByProject: RequestsByProject;
+}
+
+/** The record with every defined field of `changes` laid over it. */
+export function overlay<T extends object>(record: T, changes: object): T {
+  const result: Record<string, unknown> = { ...record };
+  for (const [key, value] of Object.entries(changes)) if (value !== undefined) result[key] = value;
+  return result as T;
+}
+
+export class RequestStore extends ObservableStore<RequestState> {
+  constructor() {
+    super({ requestsByProject: Object.freeze({}) });
+  }
+
+  private setList(projectId: string, list: readonly RequestRecord[]): void {
+    const requestsByProject = Object.freeze({
+      ...this.getSnapshot().requestsByProject,
+      [projectId]: Object.freeze([...list]),
+    });
+    this.replace({ requestsByProject });
+  }
+
+  setRequests(projectId: string, list: readonly RequestRecord[]): void {
+    this.setList(projectId, list);
+  }
+
+  addRequest(record: RequestRecord): void {
+    const current = this.getSnapshot().requestsByProject[record.project_id] ?? [];
+    this.setList(record.project_id, [record, ...current]);
+  }
+
+  /** Lays the changes over the record with that id in the project's list. */
+  updateRequest(changes: Partial<RequestRecord> & Pick<RequestRecord, "id" | "project_id">): void {
+    const current = this.getSnapshot().requestsByProject[changes.project_id] ?? [];
+    this.setList(
+      changes.project_id,
+      current.map((record) => (record.id === changes.id ? overlay(record, changes) : record)),
+    );
+  }
+}
+
+export const requestStore = new RequestStore();
