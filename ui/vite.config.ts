@@ -1,0 +1,85 @@
+// Builds the interface into one module script and one stylesheet whose names the packaged pages
+// name exactly; the pages themselves and the page-level images are packed from ../assets as written.
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Plugin } from 'vite';
+import type { PreRenderedAsset } from 'rollup';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+import { defineConfig } from 'vitest/config';
+
+const uiDir = path.dirname(fileURLToPath(import.meta.url));
+const assetsDir = path.resolve(uiDir, '../assets');
+
+// "/index.html" refers to these two names, so they never change between builds.
+const entryFileName = 'assets/index-C8U66rNh.js';
+const stylesheetFileName = 'assets/index-C79vg7re.css';
+// Images the script imports from ../assets/images, by source name.
+const imageFileNames: Record<string, string> = {
+  'logo-ostrelan.png': 'assets/logo-ostrelan-Ch1yH3xT.png',
+  'ostrelan-card.png': 'assets/ostrelan-card-Dv_4yE8j.png',
+  'github.png': 'assets/github-DkTr3Tul.png',
+};
+
+function assetFileName(asset: PreRenderedAsset): string {
+  const sources = [...asset.originalFileNames, ...asset.names];
+  if (sources.some((name) => name.endsWith('.css'))) return stylesheetFileName;
+  for (const source of sources) {
+    const mapped = imageFileNames[path.basename(source)];
+    if (mapped) return mapped;
+  }
+  // The host serves a fixed set of packaged files; anything else would be a broken reference.
+  throw new Error(`The build emitted ${sources.join(', ') || 'an unnamed asset'}, which has no packaged name`);
+}
+
+// Test files under ../tests/ui live outside this folder; let their bare imports ("react",
+// "@testing-library/react") resolve from here, where node_modules is.
+function resolveOutsideImportsFromHere(): Plugin {
+  const anchor = path.join(uiDir, 'main.tsx');
+  return {
+    name: 'ostrelan-resolve-outside-imports',
+    enforce: 'pre',
+    async resolveId(source, importer, options) {
+      if (!importer || importer.startsWith(uiDir + path.sep)) return null;
+      if (source.startsWith('.') || source.startsWith('/') || source.startsWith('\0')) return null;
+      return this.resolve(source, anchor, { ...options, skipSelf: true });
+    },
+  };
+}
+
+export default defineConfig({
+  root: uiDir,
+  base: '/',
+  publicDir: false,
+  plugins: [react(), tailwindcss(), resolveOutsideImportsFromHere()],
+  resolve: {
+    alias: { '@assets': assetsDir },
+  },
+  server: {
+    fs: { allow: [uiDir, assetsDir, path.resolve(uiDir, '../tests/ui')] },
+  },
+  build: {
+    outDir: path.resolve(uiDir, 'dist'),
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    cssCodeSplit: false,
+    modulePreload: false,
+    reportCompressedSize: false,
+    rollupOptions: {
+      input: path.join(uiDir, 'main.tsx'),
+      preserveEntrySignatures: false,
+      output: {
+        entryFileNames: entryFileName,
+        assetFileNames: assetFileName,
+        inlineDynamicImports: true,
+      },
+    },
+  },
+  test: {
+    environment: 'jsdom',
+    globals: true,
+    include: ['**/*.test.{ts,tsx}', '../tests/ui/**/*.test.{ts,tsx}'],
+    exclude: ['**/node_modules/**', 'dist/**'],
+    setupFiles: [path.join(uiDir, 'vitest.setup.ts')],
+  },
+});
