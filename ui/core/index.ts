@@ -26,7 +26,7 @@ export type { SettingsState } from "./settings/SettingsStore";
 export { SettingsService } from "./settings/SettingsService";
 export { SettingsController, settingsController } from "./settings/SettingsController";
 
-export type { HttpResponse, RequestRecord, RequestChanges, HttpMethod, BodyType } from "./requests/types";
+export type { HttpResponse, RequestRecord, RequestChanges, RequestUpdate, HttpMethod, BodyType } from "./requests/types";
 export { HTTP_METHODS, BODY_TYPES } from "./requests/types";
 export { RequestStore, requestStore } from "./requests/RequestStore";
 export type { RequestState, RequestsByProject } from "./requests/RequestStore";

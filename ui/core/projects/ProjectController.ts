@@ -9,7 +9,11 @@ import type { Project } from "./types";
 export class ProjectController {
   service: ProjectService | null = null;
 
-  constructor(private readonly store: WorkspaceStore) {}
+  private readonly store: WorkspaceStore;
+
+  constructor(store: WorkspaceStore) {
+    this.store = store;
+  }
 
   async getService(): Promise<ProjectService> {
     if (!this.service) this.service = await ProjectService.getInstance();

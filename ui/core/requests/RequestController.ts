@@ -11,7 +11,11 @@ import type { HttpResponse, RequestChanges, RequestRecord } from "./types";
 export class RequestController {
   service: RequestService | null = null;
 
-  constructor(private readonly store: RequestStore) {}
+  private readonly store: RequestStore;
+
+  constructor(store: RequestStore) {
+    this.store = store;
+  }
 
   async getService(): Promise<RequestService> {
     if (!this.service) this.service = await RequestService.getInstance();

@@ -2,7 +2,7 @@
 // operation replaces only the affected project's list; the others keep their identity.
 
 import { ObservableStore } from "../store/ObservableStore";
-import type { RequestRecord } from "./types";
+import type { RequestRecord, RequestUpdate } from "./types";
 
 export type RequestsByProject = Readonly<Record<string, readonly RequestRecord[]>>;
 
@@ -12,7 +12,7 @@ export interface RequestState {
 
 /** The record with every defined field of `changes` laid over it. */
 export function overlay<T extends object>(record: T, changes: object): T {
-  const result: Record<string, unknown> = { ...record };
+  const result: Record<string, unknown> = { ...(record as Record<string, unknown>) };
   for (const [key, value] of Object.entries(changes)) if (value !== undefined) result[key] = value;
   return result as T;
 }
@@ -40,7 +40,7 @@ export class RequestStore extends ObservableStore<RequestState> {
   }
 
   /** Lays the changes over the record with that id in the project's list. */
-  updateRequest(changes: Partial<RequestRecord> & Pick<RequestRecord, "id" | "project_id">): void {
+  updateRequest(changes: RequestUpdate): void {
     const current = this.getSnapshot().requestsByProject[changes.project_id] ?? [];
     this.setList(
       changes.project_id,

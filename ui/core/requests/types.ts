@@ -32,4 +32,11 @@ export interface RequestRecord {
 }
 
 /** Fields a save may change; an absent (or undefined) field is left as it is. */
-export type RequestChanges = Partial<Pick<RequestRecord, "name" | "method" | "url" | "body" | "body_type">>;
+export type RequestChanges = {
+  [K in "name" | "method" | "url" | "body" | "body_type"]?: RequestRecord[K] | undefined;
+};
+
+/** Changes laid over one stored record, named by its id and project. */
+export type RequestUpdate = Pick<RequestRecord, "id" | "project_id"> & {
+  [K in keyof RequestRecord]?: RequestRecord[K] | undefined;
+};

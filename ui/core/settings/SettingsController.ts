@@ -10,7 +10,11 @@ import { formatSettingValue, parseSettingValue } from "./settingValues";
 export class SettingsController {
   service: SettingsService | null = null;
 
-  constructor(private readonly store: SettingsStore) {}
+  private readonly store: SettingsStore;
+
+  constructor(store: SettingsStore) {
+    this.store = store;
+  }
 
   async getService(): Promise<SettingsService> {
     if (!this.service) this.service = await SettingsService.getInstance();
