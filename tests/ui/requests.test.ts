@@ -10,7 +10,6 @@ import { startHost, type HostProcess, type SentCommand } from "./support/hostPro
 import { sqlExecute, sqlSelect } from "./support/sql";
 
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
-const DB = "sqlite:ostrelan.db";
 const INSERT_BODY = "INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, $3, $4)";
 const SELECT_BODY_ID = "SELECT id FROM request_body WHERE request_id = $1";
 
