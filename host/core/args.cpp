@@ -102,10 +102,21 @@ Json Args::required_value(std::string_view key) const { return need(key); }
 
 Json Args::required_string_map(std::string_view key) const {
   const Json& v = need(key);
+  check_string_map(key, v);
+  return v;
+}
+
+std::optional<Json> Args::optional_string_map(std::string_view key) const {
+  const Json* v = find(key);
+  if (!v || v->is_null()) return std::nullopt;
+  check_string_map(key, *v);
+  return *v;
+}
+
+void Args::check_string_map(std::string_view key, const Json& v) const {
   if (!v.is_object()) fail(key, invalid_type_message(v, "a map"));
   for (const auto& [k, item] : v.items())
     if (!item.is_string()) fail(key, invalid_type_message(item, "a string"));
-  return v;
 }
 
 std::optional<std::string> Args::optional_string(std::string_view key) const {

@@ -36,6 +36,8 @@ class Args {
 
   // Optional: missing or null both mean absent.
   std::optional<std::string> optional_string(std::string_view key) const;
+  // A map of string values that may be missing or null; any other shape is an error.
+  std::optional<Json> optional_string_map(std::string_view key) const;
 
   const std::string& command() const { return command_; }
 
@@ -43,6 +45,7 @@ class Args {
   const Json* find(std::string_view key) const;
   const Json& need(std::string_view key) const;
   [[noreturn]] void fail(std::string_view key, const std::string& reason) const;
+  void check_string_map(std::string_view key, const Json& value) const;
 
   const Json& object_;
   std::string command_;

@@ -1,0 +1,50 @@
+#include "http/http_command.h"
+
+#include <memory>
+
+#include "core/args.h"
+#include "http/basic_auth.h"
+#include "http/error_text.h"
+#include "http/header_rules.h"
+#include "http/io_loop.h"
+#include "http/method.h"
+#include "http/request.h"
+#include "http/url/url.h"
+
+namespace ostrelan::http {
+
+void make_http_request_command(const Json& args, Reply reply) {
+  Args a(args, "make_http_request");
+  std::string method_text = a.required_string("method");
+  std::string url_text = a.required_string("url");
+  std::optional<Json> headers = a.optional_string_map("headers");
+  std::optional<std::string> body = a.optional_string("body");
+
+  auto method = normalize_method(method_text);
+  if (!method) return reply(Answer::failure(errors::kInvalidMethod));
+
+  Clock::time_point started = Clock::now();
+
+  auto parsed = url::parse(url_text);
+  if (!parsed) return reply(Answer::failure(errors::kBuilder));
+  if (!parsed->host || parsed->host->empty()) return reply(Answer::failure(errors::builder_for(*parsed)));
+
+  Request request{*method, std::move(*parsed), {}, std::move(body)};
+  if (headers) {
+    for (const auto& [name, value] : headers->items()) {
+      const auto& text = value.get_ref<const std::string&>();
+      if (!is_valid_header_name(name) || !is_valid_header_value(text)) return reply(Answer::failure(errors::kBuilder));
+      request.headers.emplace_back(name, text);
+    }
+  }
+  if (request.url.scheme != "http" && request.url.scheme != "https")
+    return reply(Answer::failure(errors::builder_for(request.url)));
+
+  // A caller's own Authorization header wins over credentials written into the URL.
+  if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
+    request.headers.emplace_back("authorization", *auth);
+
+  IoLoop::shared().submit(std::make_unique<HttpCall>(std::move(request), started, std::move(reply)));
+}
+
+}  // namespace ostrelan::http

@@ -1,0 +1,201 @@
+#include "http/transfer.h"
+
+#include <cstdlib>
+
+#include "http/header_rules.h"
+#include "http/proxy_env.h"
+#include "http/redirect.h"
+
+namespace ostrelan::http {
+namespace {
+
+std::string_view trim_ows(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// "HTTP/1.1 204 No Content" or "HTTP/2 200" -> the code, 0 when there is none.
+unsigned parse_status_line(std::string_view line) {
+  auto space = line.find(' ');
+  if (space == std::string_view::npos || line.size() < space + 4) return 0;
+  unsigned code = 0;
+  for (size_t i = space + 1; i < space + 4; ++i) {
+    char c = line[i];
+    if (c < '0' || c > '9') return 0;
+    code = code * 10 + static_cast<unsigned>(c - '0');
+  }
+  return code;
+}
+
+// The URL as it goes on the wire: no credentials (they travel as a header) and no fragment.
+std::string wire_url(const url::Url& u) {
+  url::Url copy = u;
+  copy.username.clear();
+  copy.password.clear();
+  copy.fragment.reset();
+  return copy.href();
+}
+
+curl_slist* append(curl_slist* list, const std::string& line, bool& failed) {
+  curl_slist* next = curl_slist_append(list, line.c_str());
+  if (!next) failed = true;
+  return next ? next : list;
+}
+
+}  // namespace
+
+Transfer::Transfer(const Request& request) : request_(request) {
+  easy_ = curl_easy_init();
+  if (easy_ && !configure()) {
+    curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+  }
+}
+
+Transfer::~Transfer() {
+  if (easy_) curl_easy_cleanup(easy_);
+  curl_slist_free_all(header_list_);
+  curl_slist_free_all(proxy_header_list_);
+}
+
+bool Transfer::configure() {
+  bool failed = false;
+  auto set = [&](CURLoption option, auto value) {
+    if (curl_easy_setopt(easy_, option, value) != CURLE_OK) failed = true;
+  };
+
+  target_ = wire_url(request_.url);
+  set(CURLOPT_URL, target_.c_str());
+  set(CURLOPT_PATH_AS_IS, 1L);  // the path is already normalised; send it exactly
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by the call, hop by hop
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);  // bodies are returned as sent, never decompressed
+
+  // Nothing is kept between calls: own connection, no DNS or TLS session cache.
+  set(CURLOPT_FRESH_CONNECT, 1L);
+  set(CURLOPT_FORBID_REUSE, 1L);
+  set(CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+  set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+
+  // TLS 1.2 or 1.3, always verified; the system roots unless SSL_CERT_FILE/SSL_CERT_DIR say otherwise.
+  set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  const char* cert_file = std::getenv("SSL_CERT_FILE");
+  const char* cert_dir = std::getenv("SSL_CERT_DIR");
+  if (cert_file || cert_dir) {
+    set(CURLOPT_CAINFO, cert_file);
+    set(CURLOPT_CAPATH, cert_dir);
+    set(CURLOPT_PROXY_CAINFO, cert_file);
+    set(CURLOPT_PROXY_CAPATH, cert_dir);
+  }
+
+  // The proxy is decided here, not by libcurl, so the REQUEST_METHOD rule holds.
+  ProxyChoice proxy = choose_proxy(request_.url.scheme, process_environment());
+  set(CURLOPT_PROXY, proxy.proxy.c_str());
+  set(CURLOPT_NOPROXY, proxy.no_proxy.c_str());
+  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+
+  // Method and body. A body goes out whenever there is one, whatever the method.
+  const std::string& method = request_.method;
+  if (request_.body) {
+    // HEAD with a body goes out as a custom request; its response has no body, so the transfer
+    // stops at the end of the head (see on_head_end) instead of waiting for one.
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body->size()));
+    set(CURLOPT_POSTFIELDS, request_.body->data());
+    set(CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (method == "GET") {
+    set(CURLOPT_HTTPGET, 1L);
+  } else {
+    set(CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+
+  // Headers: the caller's in order, then the defaults; an entry "Name:" stops libcurl adding
+  // its own header of that name, "Name;" sends a header with an empty value.
+  for (const auto& [name, value] : request_.headers) {
+    bool blank = trim_ows(value).empty();
+    header_list_ = append(header_list_, blank ? name + ";" : name + ": " + value, failed);
+  }
+  if (!has_header(request_.headers, "accept")) header_list_ = append(header_list_, "accept: */*", failed);
+  if (!has_header(request_.headers, "expect")) header_list_ = append(header_list_, "Expect:", failed);
+  if (request_.body && !has_header(request_.headers, "content-type"))
+    header_list_ = append(header_list_, "Content-Type:", failed);
+  set(CURLOPT_HTTPHEADER, header_list_);
+  proxy_header_list_ = append(proxy_header_list_, "Proxy-Connection:", failed);
+  set(CURLOPT_PROXYHEADER, proxy_header_list_);
+
+  set(CURLOPT_HEADERFUNCTION, &Transfer::header_callback);
+  set(CURLOPT_HEADERDATA, this);
+  set(CURLOPT_WRITEFUNCTION, &Transfer::body_callback);
+  set(CURLOPT_WRITEDATA, this);
+  set(CURLOPT_PRIVATE, this);
+  return !failed;
+}
+
+size_t Transfer::header_callback(char* data, size_t size, size_t count, void* self) {
+  size_t n = size * count;
+  return static_cast<Transfer*>(self)->on_header_line(std::string_view(data, n)) ? n : 0;
+}
+
+size_t Transfer::body_callback(char* data, size_t size, size_t count, void* self) {
+  auto* t = static_cast<Transfer*>(self);
+  size_t n = size * count;
+  if (t->stopped_at_head_) return 0;
+  t->body_.append(data, n);
+  return n;
+}
+
+// Returns false to stop the transfer (a redirect about to be followed needs no body).
+bool Transfer::on_header_line(std::string_view line) {
+  if (head_complete_) return true;  // trailers after the body are not part of the head
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty()) return on_head_end();
+  if (line.starts_with("HTTP/")) {
+    head_ = ResponseHead{};
+    head_.status = parse_status_line(line);
+    return true;
+  }
+  if (line.front() == ' ' || line.front() == '\t') {
+    // An obsolete folded line continues the previous value.
+    if (!head_.headers.empty()) {
+      std::string& value = head_.headers.back().second;
+      std::string_view more = trim_ows(line);
+      if (!more.empty()) value += (value.empty() ? "" : " ") + std::string(more);
+    }
+    return true;
+  }
+  auto colon = line.find(':');
+  if (colon == std::string_view::npos) return true;
+  std::string_view name = trim_ows(line.substr(0, colon));
+  if (!is_valid_header_name(name)) return true;  // not a header name any caller could read
+  head_.headers.emplace_back(std::string(name), std::string(trim_ows(line.substr(colon + 1))));
+  return true;
+}
+
+bool Transfer::on_head_end() {
+  if (head_.status < 200) {
+    head_ = ResponseHead{};  // an interim response; the real head follows
+    return true;
+  }
+  head_.arrived = Clock::now();
+  head_complete_ = true;
+  if (is_redirect_status(head_.status)) {
+    for (const auto& [name, value] : head_.headers) {
+      if (!equals_ignore_case(name, "location")) continue;
+      redirect_ = redirect_target(value, request_.url);
+      break;
+    }
+  }
+  stopped_at_head_ = redirect_.has_value() || request_.method == "HEAD";
+  return !stopped_at_head_;
+}
+
+}  // namespace ostrelan::http

@@ -1,0 +1,63 @@
+// One hop of a call: a fresh libcurl easy handle that sends one request on a connection of its
+// own and collects the final response head (with its arrival time) and the body. Driven by the
+// I/O loop; never follows redirects itself.
+#pragma once
+#include <curl/curl.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "http/request.h"
+#include "http/url/url.h"
+
+namespace ostrelan::http {
+
+using Clock = std::chrono::steady_clock;
+
+struct ResponseHead {
+  unsigned status = 0;
+  HeaderList headers;        // names as received, raw values, in arrival order
+  Clock::time_point arrived; // when the blank line ending the head was seen
+};
+
+class Transfer {
+ public:
+  // `request` must outlive the transfer (its body is sent without copying).
+  explicit Transfer(const Request& request);
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  // nullptr when libcurl could not set the transfer up.
+  CURL* handle() const { return easy_; }
+
+  bool head_complete() const { return head_complete_; }
+  const ResponseHead& head() const { return head_; }
+  std::string& body() { return body_; }
+  // Set when the final head asked for a redirect the call can follow; the body is then skipped.
+  const std::optional<url::Url>& redirect() const { return redirect_; }
+  // The transfer was ended on purpose once the head was in: a redirect, or a HEAD request.
+  bool stopped_at_head() const { return stopped_at_head_; }
+
+ private:
+  bool configure();
+  bool on_header_line(std::string_view line);
+  bool on_head_end();
+  static size_t header_callback(char* data, size_t size, size_t count, void* self);
+  static size_t body_callback(char* data, size_t size, size_t count, void* self);
+
+  const Request& request_;
+  CURL* easy_ = nullptr;
+  curl_slist* header_list_ = nullptr;
+  curl_slist* proxy_header_list_ = nullptr;
+  std::string target_;  // the URL as sent
+
+  ResponseHead head_;
+  bool head_complete_ = false;
+  bool stopped_at_head_ = false;
+  std::optional<url::Url> redirect_;
+  std::string body_;
+};
+
+}  // namespace ostrelan::http

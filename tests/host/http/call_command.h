@@ -1,0 +1,47 @@
+// Calls make_http_request the way the command registry does (an ArgumentError becomes the
+// answer) and waits for its one answer, at most a minute.
+#pragma once
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/answer.h"
+#include "core/args.h"
+#include "http/http_command.h"
+
+namespace ostrelan::testing {
+
+// Starts the call; the future holds its answer.
+inline std::future<Answer> start_call(const Json& args) {
+  auto promise = std::make_shared<std::promise<Answer>>();
+  auto future = promise->get_future();
+  try {
+    http::make_http_request_command(args, [promise](Answer a) { promise->set_value(std::move(a)); });
+  } catch (const ArgumentError& e) {
+    promise->set_value(Answer::failure(e.what()));
+  }
+  return future;
+}
+
+inline Answer wait_answer(std::future<Answer>& future) {
+  if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "make_http_request gave no answer within a minute";
+    return Answer::failure("<no answer>");
+  }
+  return future.get();
+}
+
+inline Answer call(const Json& args) {
+  auto future = start_call(args);
+  return wait_answer(future);
+}
+
+// The usual argument object; `body` null means no body.
+inline Json request(const std::string& method, const std::string& url, Json headers = Json::object(),
+                    Json body = nullptr) {
+  return Json{{"method", method}, {"url", url}, {"headers", std::move(headers)}, {"body", std::move(body)}};
+}
+
+}  // namespace ostrelan::testing
