@@ -8,6 +8,8 @@
 
 namespace ostrelan::assets {
 
+class AssetMap;
+
 struct AssetResponse {
   int status = 200;
   std::string content_type;
@@ -17,5 +19,8 @@ struct AssetResponse {
 
 // `path` is the request URL's path (still percent-encoded); `origin` is the requesting view's origin.
 AssetResponse serve(std::string_view path, const std::string& origin);
+
+// The same against any map (the packaged one above).
+AssetResponse serve(const AssetMap& map, std::string_view path, const std::string& origin);
 
 }  // namespace ostrelan::assets
