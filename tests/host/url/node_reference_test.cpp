@@ -18,8 +18,9 @@ using nlohmann::json;
 using ostrelan::url::parse;
 using ostrelan::url::Url;
 
-// Cases where libidn2's IDNA differs from Node's; they are only checked for self-consistency.
-constexpr const char* kIdnaDifferences = "_idna_libidn2_differs_not_compared";
+// Categories whose name starts with '_' hold known differences from Node (libidn2's IDNA, and
+// places where Node departs from the URL Standard); they are only checked for self-consistency.
+bool is_compared(const std::string& category) { return !category.starts_with('_'); }
 
 std::string shell_quote(const std::string& s) {
   std::string out = "'";
@@ -118,9 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Categories, AgainstNode, testing::ValuesIn(compared_cat
 
 TEST(CaseTable, EveryCategoryIsCompared) {
   auto names = compared_categories();
-  names.push_back(kIdnaDifferences);
   std::vector<std::string> in_file;
-  for (const auto& [name, _] : cases().items()) in_file.push_back(name);
+  for (const auto& [name, _] : cases().items()) {
+    if (is_compared(name)) in_file.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   std::sort(in_file.begin(), in_file.end());
   EXPECT_EQ(names, in_file);

@@ -105,6 +105,19 @@ TEST(UrlForHttpCommand, RedirectTargetsResolveAgainstTheRequestUrl) {
   EXPECT_FALSE(parse("relative", &*opaque_base).has_value());
 }
 
+// Node 20's URL differs here; these follow the URL Standard.
+TEST(UrlStandard, WhereNodeDiffers) {
+  // A base with an opaque path takes only a fragment-only reference.
+  const auto opaque = parse("sc:op");
+  ASSERT_TRUE(opaque.has_value());
+  EXPECT_FALSE(parse("///#", &*opaque).has_value());
+  EXPECT_FALSE(parse("x#y", &*opaque).has_value());
+  // Only a two-code-point segment is a drive letter, so ".." removes "c:x".
+  const auto file = parse("file:///c:x/../y");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->href(), "file:///y");
+}
+
 TEST(UrlBytes, InvalidUtf8BecomesReplacementCharacters) {
   const struct {
     std::string input;
