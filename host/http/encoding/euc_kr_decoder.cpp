@@ -29,7 +29,7 @@ void decode_euc_kr(std::string_view bytes, std::string& out) {
       continue;
     }
     if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
+      copy_ascii_run(bytes, i, out);
     } else if (byte >= 0x81 && byte <= 0xFE) {
       lead = byte;
     } else {

@@ -66,7 +66,7 @@ void decode_gb18030(std::string_view bytes, std::string& out) {
       continue;
     }
     if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
+      copy_ascii_run(bytes, i, out);
     } else if (byte == 0x80) {
       append_utf8(out, 0x20AC);
     } else if (byte <= 0xFE) {

@@ -35,8 +35,10 @@ void decode_shift_jis(std::string_view bytes, std::string& out) {
       append_replacement(out);
       continue;
     }
-    if (byte <= 0x80) {
-      append_utf8(out, byte);
+    if (byte < 0x80) {
+      copy_ascii_run(bytes, i, out);
+    } else if (byte == 0x80) {
+      append_utf8(out, 0x80);
     } else if (byte >= 0xA1 && byte <= 0xDF) {
       append_utf8(out, 0xFF61 - 0xA1 + byte);
     } else if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {

@@ -31,10 +31,10 @@ bool decode_single_byte(std::string_view encoding, std::string_view bytes, std::
   }
   if (table == nullptr) return false;
   out.reserve(out.size() + bytes.size() * 2);
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i++]);
     if (byte < 0x80) {
-      out.push_back(c);
+      copy_ascii_run(bytes, i, out);
     } else if (const char16_t cp = table->upper_half[byte - 0x80]; cp != 0) {
       append_utf8(out, cp);
     } else {
@@ -46,10 +46,10 @@ bool decode_single_byte(std::string_view encoding, std::string_view bytes, std::
 
 void decode_x_user_defined(std::string_view bytes, std::string& out) {
   out.reserve(out.size() + bytes.size() * 3);
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i++]);
     if (byte < 0x80) {
-      out.push_back(c);
+      copy_ascii_run(bytes, i, out);
     } else {
       append_utf8(out, 0xF780 + byte - 0x80);
     }

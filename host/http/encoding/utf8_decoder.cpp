@@ -21,7 +21,7 @@ void decode_utf8(std::string_view bytes, std::string& out) {
     if (needed == 0) {
       ++i;
       if (byte < 0x80) {
-        out.push_back(static_cast<char>(byte));
+        copy_ascii_run(bytes, i, out);
       } else if (byte >= 0xC2 && byte <= 0xDF) {
         needed = 1;
         code_point = byte & 0x1F;

@@ -1,7 +1,10 @@
-// Appends code points to a UTF-8 string. Decoders only ever hand over scalar values or U+FFFD,
-// so no surrogate check is needed here.
+// Appends code points to a UTF-8 string, and finds runs of ASCII that decoders copy in one go.
+// Decoders only ever hand over scalar values or U+FFFD, so no surrogate check is needed here.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace ostrelan::encoding::detail {
 
@@ -26,5 +29,23 @@ inline void append_utf8(std::string& out, char32_t cp) {
 }
 
 inline void append_replacement(std::string& out) { out.append("\xEF\xBF\xBD"); }
+
+// The end of the run of ASCII bytes that starts at `from` (eight bytes at a time).
+inline std::size_t ascii_run_end(std::string_view bytes, std::size_t from) {
+  std::size_t i = from;
+  for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+// Copies the ASCII run that starts with the byte just read (at i - 1) and moves `i` past it.
+inline void copy_ascii_run(std::string_view bytes, std::size_t& i, std::string& out) {
+  const std::size_t end = ascii_run_end(bytes, i);
+  out.append(bytes.data() + i - 1, end - i + 1);
+  i = end;
+}
 
 }  // namespace ostrelan::encoding::detail
