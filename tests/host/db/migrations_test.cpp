@@ -1,0 +1,246 @@
+// Schema migrations: the exact texts, first and later starts, and the refusals for a history
+// that does not match the list (failed, missing, modified), each leaving the file untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "db/checksum.h"
+#include "db/migration.h"
+#include "db_test_support.h"
+
+namespace ostrelan::db::test {
+namespace {
+
+const Json kTableNames = {"collections", "environments",   "projects",       "request_auth",
+                          "request_body", "request_headers", "request_params", "requests",
+                          "settings"};
+
+Json user_tables(SqlApp& app) {
+  Json out = Json::array();
+  for (const auto& row : app.rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE '\\_%' "
+                                  "ESCAPE '\\' AND name NOT LIKE 'sqlite%' ORDER BY name"))
+    out.push_back(row["name"]);
+  return out;
+}
+
+TEST(MigrationTexts, SizesAndDigestsAreFixed) {
+  struct Expected {
+    std::int64_t version;
+    const char* description;
+    size_t bytes;
+    const char* sha384;
+  };
+  const Expected expected[] = {
+      {1, "create_projects_table", 196,
+       "d228c2d143c16c9ca9ca4c8b9f424149bac5c23c372586300a36ec62d976bd145b91ee948efbf04514ae0222e5619350"},
+      {2, "create_core_tables", 2237,
+       "ef0f9a4ea37e11848ef87712ef597c90695182b8cef74c3f7e1c464b89ea7e61091d0998ee5f1bea9790db2291bd966f"},
+      {3, "create_settings_table", 774,
+       "035740a7d5899f916ad338a9941c153b24d05c3c884a341f1ea2f43205e25f4cdbce1f27df83539ddc18b2a0312adb33"},
+  };
+  auto migrations = ostrelan_migrations();
+  ASSERT_EQ(migrations.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].description);
+    EXPECT_EQ(migrations[i].version, expected[i].version);
+    EXPECT_EQ(migrations[i].description, expected[i].description);
+    EXPECT_TRUE(migrations[i].up);
+    EXPECT_EQ(migrations[i].sql.size(), expected[i].bytes);
+    EXPECT_EQ(hex(sha384(migrations[i].sql)), expected[i].sha384);
+  }
+}
+
+class MigrationTest : public ::testing::Test {
+ protected:
+  TempConfigHome home;
+};
+
+TEST_F(MigrationTest, FirstStartCreatesDirectoryFileSchemaAndSeedRows) {
+  ASSERT_FALSE(std::filesystem::exists(home.config_home()));
+  SqlApp app;
+  Answer a = app.load();
+  ASSERT_TRUE(a.ok) << a.value;
+  EXPECT_EQ(a.value, kDb);
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.db_file()));
+
+  Json history = app.rows("SELECT version, description, success, hex(checksum) AS checksum, execution_time FROM " +
+                          kHistory + " ORDER BY version");
+  ASSERT_EQ(history.size(), 3u);
+  auto migrations = ostrelan_migrations();
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(history[i]["version"], migrations[i].version);
+    EXPECT_EQ(history[i]["description"], migrations[i].description);
+    EXPECT_EQ(history[i]["success"], 1);
+    std::string upper = hex(sha384(migrations[i].sql));
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(history[i]["checksum"], upper);
+    EXPECT_GE(history[i]["execution_time"].get<std::int64_t>(), 0);  // -1 only until the migration is timed
+  }
+  EXPECT_EQ(user_tables(app), kTableNames);
+  EXPECT_EQ(app.rows("SELECT key, value FROM settings ORDER BY rowid"),
+            Json::parse(R"([{"key":"theme","value":"auto"},{"key":"language","value":"en"},
+              {"key":"editor_font_size","value":"14"},{"key":"word_wrap","value":"true"},
+              {"key":"ssl_verification","value":"true"},{"key":"request_timeout","value":"30000"},
+              {"key":"follow_redirects","value":"true"},{"key":"telemetry","value":"false"}])"));
+  // A file this process created is in write-ahead-log mode, and every connection enforces
+  // foreign keys with a 5 s busy timeout.
+  EXPECT_EQ(app.rows("PRAGMA journal_mode")[0]["journal_mode"], "wal");
+  EXPECT_EQ(app.rows("PRAGMA foreign_keys")[0]["foreign_keys"], 1);
+  EXPECT_EQ(app.rows("PRAGMA busy_timeout")[0]["timeout"], 5000);
+}
+
+TEST_F(MigrationTest, LaterStartsApplyNothingAndKeepTheUsersSettings) {
+  {
+    SqlApp app;
+    ASSERT_TRUE(app.load().ok);
+    ASSERT_TRUE(app.execute("UPDATE " + kHistory + " SET installed_on = '2000-01-01 00:00:00'").ok);
+    ASSERT_TRUE(app.execute("UPDATE settings SET value = $1 WHERE key = $2", {"dark", "theme"}).ok);
+  }
+  for (int start = 2; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    SqlApp app;
+    Answer a = app.load();
+    ASSERT_TRUE(a.ok) << a.value;
+    Json history = app.rows("SELECT version, installed_on FROM " + kHistory + " ORDER BY version");
+    ASSERT_EQ(history.size(), 3u);
+    for (const auto& row : history) EXPECT_EQ(row["installed_on"], "2000-01-01 00:00:00");
+    EXPECT_EQ(app.rows("SELECT value FROM settings WHERE key = 'theme'"), Json::parse(R"([{"value":"dark"}])"));
+    EXPECT_EQ(app.rows("SELECT count(*) AS n FROM settings")[0]["n"], 8);
+  }
+}
+
+TEST_F(MigrationTest, ExistingFileKeepsItsJournalMode) {
+  std::filesystem::create_directories(home.app_dir());
+  std::ofstream(home.db_file()).close();  // an empty file is a valid, empty database
+  SqlApp app;
+  ASSERT_TRUE(app.load().ok);
+  EXPECT_EQ(app.rows("PRAGMA journal_mode")[0]["journal_mode"], "delete");
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM settings")[0]["n"], 8);
+}
+
+// Starts the file with all three migrations, then lets `tamper` change the history through a
+// plugin that has no migrations of its own; the next start must fail with `error` and leave
+// the file as tampered.
+struct HistoryCase {
+  const char* name;
+  std::vector<std::string> tamper;
+  std::string error;
+};
+
+class HistoryMismatchTest : public MigrationTest, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(HistoryMismatchTest, LoadFailsAndTouchesNoTable) {
+  const HistoryCase& c = GetParam();
+  {
+    SqlApp app;
+    ASSERT_TRUE(app.load().ok);
+  }
+  {
+    SqlApp plain(kNoMigrations);
+    ASSERT_TRUE(plain.load().ok);
+    // Version 3 unrecorded and its table gone: a start that wrongly went on would recreate it.
+    for (const std::string& sql : {std::string("DELETE FROM " + kHistory + " WHERE version = 3"),
+                                   std::string("DROP TABLE settings")})
+      ASSERT_TRUE(plain.execute(sql).ok) << sql;
+    for (const std::string& sql : c.tamper) {
+      Answer a = plain.execute(sql);
+      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
+    }
+  }
+  Json before = read_file(home.db_file(), "SELECT version, success, hex(checksum) AS c FROM " + kHistory);
+  SqlApp app;
+  Answer a = app.load();
+  ASSERT_FALSE(a.ok);
+  EXPECT_EQ(a.error(), c.error);
+  EXPECT_EQ(read_file(home.db_file(), "SELECT count(*) AS n FROM sqlite_schema WHERE name = 'settings'")[0]["n"], 0);
+  EXPECT_EQ(read_file(home.db_file(), "SELECT version, success, hex(checksum) AS c FROM " + kHistory), before);
+  // A failed load registers nothing.
+  EXPECT_EQ(app.select("SELECT 1").error(), "database " + kDb + " not loaded");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryMismatchTest,
+    ::testing::Values(
+        HistoryCase{"ModifiedVersion2",
+                    {"UPDATE " + kHistory + " SET checksum = x'00' WHERE version = 2"},
+                    "migration 2 was previously applied but has been modified"},
+        // The missing version is reported before any checksum is compared.
+        HistoryCase{"MissingVersion4",
+                    {"INSERT INTO " + kHistory +
+                         " (version, description, success, checksum, execution_time) VALUES (4, 'later', 1, x'00', 1)",
+                     "UPDATE " + kHistory + " SET checksum = x'00' WHERE version = 2"},
+                    "migration 4 was previously applied but is missing in the resolved migrations"},
+        HistoryCase{"PartiallyAppliedVersion2",
+                    {"UPDATE " + kHistory + " SET success = 0 WHERE version = 2"},
+                    "migration 2 is partially applied; fix it and remove its row from the _ostrelan_migrations table"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MigrationTest, FailedMigrationRollsBackIsReportedAndIsNotRetriedInTheSameProcess) {
+  const std::map<std::string, std::vector<Migration>> lists = {
+      {kDb,
+       {{1, "first", "CREATE TABLE first_table (x TEXT);\n", true},
+        {2, "broken", "CREATE TABLE half_done (y TEXT);\nINSERT INTO nowhere VALUES (1);\n", true},
+        {3, "never", "CREATE TABLE never_made (z TEXT);\n", true}}}};
+  {
+    SqlApp app(lists);
+    Answer a = app.load();
+    ASSERT_FALSE(a.ok);
+    EXPECT_EQ(a.error(), "while executing migration 2: error returned from database: (code: 1) no such table: nowhere");
+    Json tables = read_file(home.db_file(), "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+    EXPECT_EQ(tables, Json::parse(R"([{"name":"_ostrelan_migrations"},{"name":"first_table"}])"));
+    EXPECT_EQ(read_file(home.db_file(), "SELECT version FROM " + kHistory), Json::parse(R"([{"version":1}])"));
+
+    // The list was consumed: the next load connects without migrating.
+    Answer again = app.load();
+    ASSERT_TRUE(again.ok) << again.value;
+    EXPECT_EQ(app.select("SELECT * FROM never_made").error(),
+              "error returned from database: (code: 1) no such table: never_made");
+  }
+  // The next start registers the list again and fails at the same place.
+  SqlApp restarted(lists);
+  Answer a = restarted.load();
+  ASSERT_FALSE(a.ok);
+  EXPECT_EQ(a.error(), "while executing migration 2: error returned from database: (code: 1) no such table: nowhere");
+}
+
+TEST_F(MigrationTest, DownMigrationsAreSkippedAndVersionsRunInAscendingOrder) {
+  SqlApp app({{kDb,
+               {{2, "second", "INSERT INTO log VALUES ('two');\n", true},
+                {3, "undo", "DROP TABLE log;\n", false},
+                {1, "first", "CREATE TABLE log (step TEXT);\nINSERT INTO log VALUES ('one');\n", true}}}});
+  ASSERT_TRUE(app.load().ok);
+  EXPECT_EQ(app.rows("SELECT step FROM log ORDER BY rowid"), Json::parse(R"([{"step":"one"},{"step":"two"}])"));
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"),
+            Json::parse(R"([{"version":1},{"version":2}])"));
+}
+
+TEST_F(MigrationTest, CascadeDeletesWorkOnConnectionsOpenedAfterARestart) {
+  {
+    SqlApp app;
+    ASSERT_TRUE(app.load().ok);
+    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Project"}},
+             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p2", "Other"}},
+             {"INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, 'r', 'GET', 'http://x')",
+              {"r1", "p1"}},
+             {"INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, 'r', 'GET', 'http://x')",
+              {"r2", "p2"}},
+             {"INSERT INTO request_body (id, request_id, body_type) VALUES ($1, $2, 'json')", {"b1", "r1"}},
+             {"INSERT INTO request_body (id, request_id, body_type) VALUES ($1, $2, 'json')", {"b2", "r2"}},
+         }) {
+      Answer a = app.execute(sql, values);
+      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
+    }
+  }
+  SqlApp app;
+  ASSERT_TRUE(app.load().ok);
+  Answer deleted = app.execute("DELETE FROM projects WHERE uid = $1", {"p1"});
+  ASSERT_TRUE(deleted.ok) << deleted.value;
+  EXPECT_EQ(deleted.value[0], 1);  // cascaded rows are not counted
+  EXPECT_EQ(app.rows("SELECT id FROM requests"), Json::parse(R"([{"id":"r2"}])"));
+  EXPECT_EQ(app.rows("SELECT id FROM request_body"), Json::parse(R"([{"id":"b2"}])"));
+}
+
+}  // namespace
+}  // namespace ostrelan::db::test
