@@ -18,6 +18,8 @@ struct TypeCase {
   std::string type;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
 class ContentType : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(ContentType, ChoosesTheType) {

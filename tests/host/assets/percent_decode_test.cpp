@@ -15,6 +15,8 @@ struct DecodeCase {
   std::string decoded;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << '"' << c.input << '"'; }
+
 class PercentDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(PercentDecode, Decodes) { EXPECT_EQ(percent_decode(GetParam().input), GetParam().decoded) << GetParam().input; }

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +27,8 @@ struct ServeCase {
   const char* served_key;
   const char* content_type;
 };
+
+void PrintTo(const ServeCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
 
 class PackagedServe : public ::testing::TestWithParam<ServeCase> {};
 
@@ -79,6 +83,26 @@ TEST(Resolver, NeverReadsFilesOutsideTheMap) {
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, *AssetMap::packaged().get("/index.html"));
   EXPECT_EQ(response.body.find("do not serve me"), std::string::npos);
+}
+
+TEST(Resolver, AnyPathIsAnsweredWithAPackagedAsset) {
+  const AssetMap& map = AssetMap::packaged();
+  std::vector<std::string> values;
+  for (std::string_view key : map.keys()) values.push_back(*map.get(key));
+  // Paths built from the characters that matter to resolution, plus arbitrary bytes.
+  const std::string alphabet = std::string("/%.2eEfF0aA_-x\?#") + '\0' + "\xff\xc3\xa9";
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    std::string path;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) {
+      path += round % 3 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+    }
+    const AssetResponse response = serve(path, kOrigin);
+    ASSERT_EQ(response.status, 200) << path;
+    ASSERT_FALSE(response.content_type.empty()) << path;
+    ASSERT_NE(std::find(values.begin(), values.end(), response.body), values.end()) << path;
+  }
 }
 
 TEST(Resolver, NormalizedPathAndCandidates) {
