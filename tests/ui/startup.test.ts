@@ -16,9 +16,12 @@ async function until(condition: () => boolean, what: string): Promise<void> {
   const deadline = Date.now() + 10_000;
   while (!condition()) {
     if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
-    await new Promise((resolve) => setImmediate(resolve));
+    await flush();
   }
 }
+
+/** Lets pending promise callbacks and host answers already in run. */
+const flush = () => new Promise((resolve) => setImmediate(resolve));
 
 const splashCalls = (host: HostProcess) => host.sent().filter((c) => c.cmd === "close_splashscreen");
 
@@ -54,11 +57,13 @@ describe("start-up", () => {
     await until(() => core.workspaceStore.getSnapshot().projects.length === 1, "the projects");
     expect(core.workspaceStore.getSnapshot().projects[0]).toMatchObject({ uid: "p1", name: "Seeded" });
 
-    await new Promise((resolve) => setImmediate(resolve));
+    await flush();
     expect(splashCalls(host)).toEqual([]);
-    vi.advanceTimersByTime(499);
+    await vi.advanceTimersByTimeAsync(499);
+    await flush();
     expect(splashCalls(host)).toEqual([]);
-    vi.advanceTimersByTime(1);
+    await vi.advanceTimersByTimeAsync(1);
+    await flush();
     expect(splashCalls(host)).toEqual([{ cmd: "close_splashscreen", args: {} }]);
     await handle.done;
 
@@ -88,10 +93,11 @@ describe("start-up", () => {
     expect(core.settingsStore.getSnapshot().settings.language).toBe("es");
     expect([...document.documentElement.classList]).toEqual(["dark"]);
 
-    await new Promise((resolve) => setImmediate(resolve));
-    vi.advanceTimersByTime(499);
+    await flush();
+    await vi.advanceTimersByTimeAsync(499);
+    await flush();
     expect(splashCalls(host)).toEqual([]);
-    vi.advanceTimersByTime(1);
+    await vi.advanceTimersByTimeAsync(1);
     await handle.done;
     expect(splashCalls(host)).toEqual([{ cmd: "close_splashscreen", args: {} }]);
     expect(host.sent().some((c) => String(c.args.query ?? "").includes("FROM projects"))).toBe(false);
@@ -113,8 +119,8 @@ describe("start-up", () => {
     const system = new SystemScheme(false);
     const handle = core.runStartup({ root: document.documentElement, matchMedia: system.matchMedia, loadProjects: false });
     await until(() => core.settingsStore.getSnapshot().settings.language === "en", "the settings");
-    await new Promise((resolve) => setImmediate(resolve));
-    vi.advanceTimersByTime(500);
+    await flush();
+    await vi.advanceTimersByTimeAsync(500);
     await expect(handle.done).resolves.toBeUndefined();
     handle.stop();
   });

@@ -32,7 +32,7 @@ export interface HostProcess {
   stop(): Promise<void>;
 }
 
-const UI_DIR = fileURLToPath(new URL("../../../ui/", import.meta.url));
+const UI_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../../ui");
 
 export function invokeBinary(): string {
   const configured = process.env.OSTRELAN_INVOKE;
