@@ -59,9 +59,10 @@ std::optional<std::string> idn2_label(const std::string& utf8, int flags, int* r
 }
 
 // One label that is not plain ASCII (or is an A-label to check) through libidn2. libidn2 also
-// applies IDNA2008's code point rules, which reject symbols such as emoji that UTS #46 accepts;
-// transitional processing skips those rules and only differs from non-transitional processing
-// on the deviation characters, so it is the fallback when there are none.
+// applies IDNA2008's code point rules, which reject symbols such as emoji that UTS #46 accepts.
+// Its transitional processing skips those rules (and its bidi check) and differs from
+// non-transitional processing only on the deviation characters, so it is the fallback for a
+// label without them.
 std::optional<std::string> label_to_ascii(std::u32string_view label) {
   const std::string utf8 = encode_utf8(label);
   if (utf8.find('\0') != std::string::npos) return std::nullopt;
