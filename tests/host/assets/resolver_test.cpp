@@ -90,7 +90,7 @@ TEST(Resolver, AnyPathIsAnsweredWithAPackagedAsset) {
   std::vector<std::string> values;
   for (std::string_view key : map.keys()) values.push_back(*map.get(key));
   // Paths built from the characters that matter to resolution, plus arbitrary bytes.
-  const std::string alphabet = std::string("/%.2eEfF0aA_-x\?#") + '\0' + "\xff\xc3\xa9";
+  const std::string alphabet = std::string("/%.2eEfF0aA_-x\\?#") + '\0' + "\xff\xc3\xa9";
   std::mt19937 random(20240611);
   for (int round = 0; round < 3000; ++round) {
     std::string path;
