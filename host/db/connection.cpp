@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <thread>
 
 #include "db/db_error.h"
 #include "db/statement.h"
@@ -33,7 +34,7 @@ Connection::Connection(const ConnectionOptions& options) : opened_at_(Clock::now
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     execute_script("PRAGMA foreign_keys = ON;");
-    if (options.wal) execute_script("PRAGMA journal_mode = WAL;");
+    if (options.wal) switch_to_wal();
   } catch (...) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -54,6 +55,18 @@ void Connection::execute_script(std::string_view sql) {
     if (!statement) continue;  // whitespace or a comment
     while (statement.step()) {
     }
+  }
+}
+
+// Changing the journal mode needs the file to itself for a moment, and SQLite answers BUSY at
+// once rather than through the busy handler; so retry within the same 5 s budget.
+void Connection::switch_to_wal() {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if ((rc & 0xff) != SQLITE_BUSY || Clock::now() >= deadline) throw_sqlite_error(db_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

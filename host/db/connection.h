@@ -13,7 +13,7 @@ namespace ostrelan::db {
 struct ConnectionOptions {
   std::filesystem::path file;
   bool create_if_missing = false;
-  bool wal = false;  // switch the file to journal_mode=WAL (set for files this process creates)
+  bool wal = false;  // switch the file to journal_mode=WAL (only the connection that creates it)
 };
 
 class Connection {
@@ -34,6 +34,8 @@ class Connection {
   bool in_transaction() const;
 
  private:
+  void switch_to_wal();
+
   sqlite3* db_ = nullptr;
   Clock::time_point opened_at_;
 };

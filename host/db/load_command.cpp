@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "core/args.h"
@@ -17,12 +18,14 @@ Json load_command(SqlState& state, const Json& json) {
   const std::filesystem::path file = resolve_database_file(ensure_app_config_dir(), path_part);
 
   // A file this load creates starts in write-ahead-log mode; an existing one keeps its mode.
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(file, ec) && !ec;
-  ConnectionOptions connection{file, !exists, !exists};
-
   // Opening the first connection must succeed before the pending list is touched.
-  std::shared_ptr<Pool> pool = Pool::open(connection, state.pool_options);
+  std::shared_ptr<Pool> pool;
+  {
+    std::lock_guard lock(state.opening);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec) && !ec;
+    pool = Pool::open(ConnectionOptions{file, !exists, !exists}, state.pool_options);
+  }
 
   state.pending.take_and_apply(db, [&](const std::vector<Migration>& migrations) {
     Pool::Lease lease = pool->acquire();

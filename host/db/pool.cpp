@@ -26,8 +26,12 @@ Pool::Lease::~Lease() {
 }
 
 std::shared_ptr<Pool> Pool::open(ConnectionOptions connection_options, PoolOptions options) {
+  // Only the first connection creates the file and sets its journal mode; the mode is kept
+  // in the file, and the later connections must not race each other to set it again.
+  auto first = std::make_unique<Connection>(connection_options);
+  connection_options.create_if_missing = false;
+  connection_options.wal = false;
   std::shared_ptr<Pool> pool(new Pool(std::move(connection_options), options));
-  auto first = std::make_unique<Connection>(pool->connection_options_);
   std::lock_guard lock(pool->mutex_);
   pool->idle_.push_back({std::move(first), Clock::now()});
   pool->open_ = 1;

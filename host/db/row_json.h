@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 
 namespace ostrelan::db {
 
-// The result column names of `stmt`, in statement order (the alias where one is given).
+// The result column names of `stmt`, in statement order (the alias where one is given), made
+// valid UTF-8.
 std::vector<std::string> column_names(sqlite3_stmt* stmt);
 
 // The current row as an object keyed by column name. A repeated name keeps one key at its
@@ -23,5 +24,7 @@ Json row_to_json(sqlite3_stmt* stmt, const std::vector<std::string>& names);
 Json column_to_json(sqlite3_stmt* stmt, int column);
 
 bool is_valid_utf8(std::string_view text);
+// `text` with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view text);
 
 }  // namespace ostrelan::db

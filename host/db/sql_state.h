@@ -2,6 +2,7 @@
 // databases, the pending migrations, and the pool settings new pools get.
 #pragma once
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct SqlState {
 
   DatabaseRegistry registry;
   PendingMigrations pending;
+  // Held from the check whether a file exists until its first connection is open, so that two
+  // loads never both create the same file.
+  std::mutex opening;
   const PoolOptions pool_options;
 };
 

@@ -2,6 +2,8 @@
 // stored, how stored values come back, SQLite's errors, and that a failed call changes nothing.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "db_test_support.h"
 
 namespace ostrelan::db::test {
@@ -118,6 +120,19 @@ TEST_F(StatementTest, RepeatedColumnNamesKeepFirstPositionAndLastValue) {
   Json rows = app.rows("SELECT 1 AS a, 2 AS b, 3 AS a, 4 AS c, 5 AS b");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].dump(), R"({"a":3,"b":5,"c":4})");
+}
+
+TEST_F(StatementTest, ColumnNamesThatAreNotUtf8AreRepaired) {
+  // Written by another program: the page itself can only send UTF-8.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(home.db_file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE odd (\"a\xff\" INTEGER); INSERT INTO odd VALUES (7);", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Json rows = app.rows("SELECT * FROM odd");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], Json::parse("{\"a\\ufffd\": 7}"));
 }
 
 TEST_F(StatementTest, ColumnAffinityDecidesWhatANumberBecomes) {
