@@ -44,6 +44,7 @@ class Transfer {
   bool configure();
   bool on_header_line(std::string_view line);
   bool on_head_end();
+  void reserve_for_body();
   static size_t header_callback(char* data, size_t size, size_t count, void* self);
   static size_t body_callback(char* data, size_t size, size_t count, void* self);
 

@@ -62,6 +62,7 @@ function makeCertificates() {
 const seen = new Map();  // id query parameter -> number of requests that carried it
 const lastEcho = new Map();  // id query parameter -> the last /echo record with that id
 const hung = new Set();  // sockets of /hang, never answered
+const sized = new Map();  // body length -> body of /size
 
 function reply(socket, req, status, reason, headers, body = Buffer.alloc(0), opts = {}) {
   const lines = [`HTTP/1.1 ${status} ${reason}`];
@@ -119,8 +120,10 @@ function route(socket, req) {
     case 'gzip':
       return reply(socket, req, 200, 'OK', [['Content-Type', 'text/plain'], ['Content-Encoding', 'gzip']],
         zlib.gzipSync(text('hello gzip')));
-    case 'size': {  // /size/N: N bytes of 'a'
-      return reply(socket, req, 200, 'OK', [['Content-Type', 'text/plain']], Buffer.alloc(Number(parts[1]), 'a'));
+    case 'size': {  // /size/N: N bytes of 'a', made once per size so benchmarks time the transfer
+      const n = Number(parts[1]);
+      if (!sized.has(n)) sized.set(n, Buffer.alloc(n, 'a'));
+      return reply(socket, req, 200, 'OK', [['Content-Type', 'text/plain']], sized.get(n));
     }
     case 'slow': {  // head now, body after ?ms=
       socket.write('HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\nConnection: close\r\n\r\n');
