@@ -62,14 +62,13 @@ class StartupTest(unittest.TestCase):
         driver = webdriver.Driver(self.wrapper, self.env)
         try:
             splash = wait_until(lambda: x11.find(400, 260), 10, "the splash window")
-            main = wait_until(lambda: x11.find(1280, 720), 10, "the main window")
             self.assertEqual(x11.map_state(splash[0]), "IsViewable")
             self.assertTrue(x11.is_undecorated(splash[0]), "splash window has decorations")
             self.assertEqual((splash[4], splash[5]), ((1920 - 400) // 2, (1080 - 260) // 2), "splash not centred")
-            self.assertEqual(x11.map_state(main[0]), "IsUnMapped", "main window shown before start-up finished")
-            self.assertEqual(main[1], "Ostrelan")
-            self.assertEqual(x11.min_size(main[0]), (960, 640))
-            x11.screenshot_root(os.path.join(SHOTS, "01-splash.png"))
+            # The hidden main window is not on screen (GTK has not even mapped it yet).
+            hidden = x11.find(1280, 720)
+            self.assertTrue(hidden is None or x11.map_state(hidden[0]) != "IsViewable",
+                            "main window shown before start-up finished")
 
             # The splash page may call host commands only; the main page no window or http command.
             handles = driver.window_handles()
@@ -79,6 +78,11 @@ class StartupTest(unittest.TestCase):
             splash_handle = next(h for h in handles if h != main_handle)
             driver.switch_to(splash_handle)
             self.assertIn("splashscreen.html", driver.url())
+            wait_until(lambda: driver.execute(
+                "return document.readyState === 'complete' && document.images.length === 1 && "
+                "document.images[0].complete && document.images[0].naturalWidth === 800"), 10, "the splash page")
+            time.sleep(0.3)  # one more frame painted
+            x11.screenshot_root(os.path.join(SHOTS, "01-splash.png"))
             refused = driver.execute_async(INVOKE, "plugin:sql|load", {"db": "sqlite:ostrelan.db"})
             self.assertEqual(refused, {"err": "Command plugin:sql|load not allowed by ACL"})
             missing = driver.execute_async(INVOKE, "make_http_request", {"method": "GET"})
@@ -98,14 +102,15 @@ class StartupTest(unittest.TestCase):
 
             lock.execute("COMMIT")
             lock.close()
-            wait_until(lambda: x11.map_state(main[0]) == "IsViewable", 20, "the main window to be shown")
+            main = wait_until(lambda: (w := x11.find(1280, 720)) and x11.map_state(w[0]) == "IsViewable" and w,
+                              20, "the main window to be shown")
             wait_until(lambda: x11.find(400, 260) is None, 10, "the splash window to close")
-            shown = x11.find(1280, 720)
-            self.assertEqual((shown[4], shown[5]), ((1920 - 1280) // 2, (1080 - 720) // 2), "main not centred")
+            self.assertEqual(main[1], "Ostrelan")
+            self.assertEqual((main[4], main[5]), ((1920 - 1280) // 2, (1080 - 720) // 2), "main not centred")
+            self.assertEqual(x11.min_size(main[0]), (960, 640))
             self.assertEqual(driver.execute_async("arguments[0](document.visibilityState)"), "visible")
             time.sleep(0.5)  # let the interface paint before the pictures
             x11.screenshot_root(os.path.join(SHOTS, "02-main.png"))
-            driver.screenshot(os.path.join(SHOTS, "02-main-view.png"))
 
             # A second close_splashscreen answers null and leaves the main window shown.
             self.assertEqual(driver.execute_async(INVOKE, "close_splashscreen", {}), {"ok": None})
