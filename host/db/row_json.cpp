@@ -22,7 +22,16 @@ std::vector<std::string> column_names(sqlite3_stmt* stmt) {
 
 Json row_to_json(sqlite3_stmt* stmt, const std::vector<std::string>& names) {
   Json row = Json::object();
-  for (size_t i = 0; i < names.size(); ++i) row[names[i]] = column_to_json(stmt, static_cast<int>(i));
+  auto& members = row.get_ref<Json::object_t&>();
+  members.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    Json value = column_to_json(stmt, static_cast<int>(i));
+    auto existing = members.find(names[i]);
+    if (existing != members.end())
+      existing->second = std::move(value);  // a repeated name keeps its place, takes the later value
+    else
+      members.emplace_back(names[i], std::move(value));
+  }
   return row;
 }
 
