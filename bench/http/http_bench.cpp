@@ -192,6 +192,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::cout << "\nRatios (median of one request; lower is better for make_http_request):\n";
     for (const char* size : {"200", "10485760"}) {
+      if (!medians_.count("BM_MakeHttpRequest/" + std::string(size))) continue;
       double ours = medians_["BM_MakeHttpRequest/" + std::string(size)];
       double raw = medians_["BM_RawLibcurl/" + std::string(size)];
       double cli = medians_["BM_CurlCommandLine/" + std::string(size)];

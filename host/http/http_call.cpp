@@ -50,9 +50,9 @@ CURL* HttpCall::hop_finished(CURLcode code) {
     return nullptr;
   }
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
-  std::string_view body = request_.method == "HEAD" ? std::string_view() : std::string_view(t.body());
+  std::string body = request_.method == "HEAD" ? std::string() : std::move(t.body());
   try {
-    finish(Answer::success(response_record(t.head(), body, static_cast<std::uint64_t>(elapsed.count()))));
+    finish(Answer::success(response_record(t.head(), std::move(body), static_cast<std::uint64_t>(elapsed.count()))));
   } catch (const std::exception&) {
     finish(Answer::failure(errors::kDecodingBody));
   }

@@ -1,5 +1,8 @@
 #include "http/response_record.h"
 
+#include <glib.h>
+
+#include <cstring>
 #include <optional>
 
 #include "http/encoding/body_decoder.h"
@@ -7,6 +10,21 @@
 #include "http/status_text.h"
 
 namespace ostrelan::http {
+namespace {
+
+// Strict UTF-8 check; runs of ASCII are skipped eight bytes at a time, since most bodies are
+// mostly ASCII.
+bool is_utf8(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  return g_utf8_validate_len(s.data() + i, static_cast<gssize>(s.size() - i), nullptr);
+}
+
+}  // namespace
 
 Json response_headers(const HeaderList& headers) {
   Json out = Json::object();
@@ -14,7 +32,19 @@ Json response_headers(const HeaderList& headers) {
   return out;
 }
 
-Json response_record(const ResponseHead& head, std::string_view body, std::uint64_t time_ms) {
+std::string body_text(std::string&& bytes, std::optional<std::string_view> content_type) {
+  std::string_view view(bytes);
+  bool has_bom = view.starts_with("\xEF\xBB\xBF") || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF");
+  if (!has_bom) {
+    std::optional<std::string> charset;
+    if (content_type) charset = encoding::charset_from_content_type(*content_type);
+    std::string label = charset ? encoding::lookup_label(*charset).value_or("UTF-8") : "UTF-8";
+    if (label == "UTF-8" && is_utf8(bytes)) return std::move(bytes);
+  }
+  return encoding::decode_body(bytes, content_type);
+}
+
+Json response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms) {
   std::optional<std::string_view> content_type;
   for (const auto& [name, value] : head.headers) {
     if (equals_ignore_case(name, "content-type")) {
@@ -26,7 +56,7 @@ Json response_record(const ResponseHead& head, std::string_view body, std::uint6
   record["status"] = head.status;
   record["status_text"] = status_text(head.status);
   record["headers"] = response_headers(head.headers);
-  record["body"] = encoding::decode_body(body, content_type);
+  record["body"] = body_text(std::move(body), content_type);
   record["time_ms"] = time_ms;
   return record;
 }

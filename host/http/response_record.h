@@ -2,6 +2,8 @@
 // time_ms, keys in that order.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/json.h"
@@ -13,7 +15,11 @@ namespace ostrelan::http {
 // outside TAB and 0x20-0x7E.
 Json response_headers(const HeaderList& headers);
 
-// `body` is the raw bytes; they are decoded by the Content-Type charset (or a byte-order mark).
-Json response_record(const ResponseHead& head, std::string_view body, std::uint64_t time_ms);
+// The body as text: decoded by the Content-Type charset (or a byte-order mark). Well-formed
+// UTF-8 decodes to itself, so such a body is handed over as it is rather than decoded into a copy.
+std::string body_text(std::string&& bytes, std::optional<std::string_view> content_type);
+
+// `body` is the raw bytes, taken over.
+Json response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms);
 
 }  // namespace ostrelan::http

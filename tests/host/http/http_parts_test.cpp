@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "http/basic_auth.h"
+#include "http/encoding/body_decoder.h"
 #include "http/header_rules.h"
 #include "http/method.h"
 #include "http/proxy_env.h"
@@ -55,6 +56,24 @@ TEST(HeaderRules, RequestNamesValuesAndShownResponseValues) {
 
   HeaderList received = {{"Set-Cookie", "a=1"}, {"X-Odd", "\xe9"}, {"set-cookie", "b=2"}, {"ETag", "\"x\""}};
   EXPECT_EQ(response_headers(received), (Json{{"set-cookie", "b=2"}, {"x-odd", ""}, {"etag", "\"x\""}}));
+}
+
+TEST(BodyText, HandingOverUtf8MatchesDecoding) {
+  const std::vector<std::string> bodies = {
+      "", "plain ascii", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", std::string("nul\0inside", 11),
+      "\xef\xbb\xbf" "bom", "\xff\xfe" "A\0", "\xed\xa0\x80",  // surrogate
+      "\xc0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "\x80", "\xe9t\xe9",
+      // past the eight-byte ASCII runs: a character across a word boundary, a bad one after a run
+      "0123456\xc3\xa9xyz", "0123456789abcdef\xc3\xa9", "01234567\xed\xa0\x80", "01234567abcdefgh\xc3"};
+  const std::vector<std::optional<std::string>> types = {
+      std::nullopt, "text/plain", "text/plain; charset=utf-8", "text/plain; charset=latin1",
+      "text/html; charset=utf-16le", "text/plain; charset=no-such", "text/plain; charset=\"UTF-8\"", "na\xc3\xafve"};
+  for (const auto& body : bodies) {
+    for (const auto& type : types) {
+      std::optional<std::string_view> t = type ? std::optional<std::string_view>(*type) : std::nullopt;
+      EXPECT_EQ(body_text(std::string(body), t), encoding::decode_body(body, t)) << body << " / " << type.value_or("-");
+    }
+  }
 }
 
 TEST(ProxyChoice, EnvironmentRules) {
