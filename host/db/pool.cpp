@@ -68,13 +68,15 @@ void Pool::forget(std::size_t closed_connections) {
 Pool::Lease Pool::acquire() {
   const auto deadline = Clock::now() + options_.acquire_timeout;
   for (;;) {
-    std::vector<std::unique_ptr<Connection>> expired;  // closed after the lock is released
+    std::vector<std::unique_ptr<Connection>> expired;
     std::unique_ptr<Connection> connection;
+    bool open_new = false;
     {
       std::unique_lock lock(mutex_);
       for (;;) {
         if (closed_) throw DbError(kClosed);
         take_expired(Clock::now(), expired);
+        if (!expired.empty()) break;  // they still count as open until really closed
         if (!idle_.empty()) {
           connection = std::move(idle_.back().connection);
           idle_.pop_back();
@@ -82,17 +84,22 @@ Pool::Lease Pool::acquire() {
         }
         if (open_ < options_.max_connections) {
           ++open_;
+          open_new = true;
           break;
         }
         if (Clock::now() >= deadline) throw DbError(kTimedOut);
         changed_.wait_until(lock, deadline);
       }
     }
-    const std::size_t stale = expired.size();
-    expired.clear();
-    forget(stale);
+    if (!expired.empty()) {
+      // Closed outside the lock, then uncounted, which makes room; then look again.
+      const std::size_t stale = expired.size();
+      expired.clear();
+      forget(stale);
+      continue;
+    }
 
-    if (!connection) {
+    if (open_new) {
       try {
         connection = std::make_unique<Connection>(connection_options_);
       } catch (...) {

@@ -71,6 +71,22 @@ TEST_F(PoolTest, AWaiterGetsTheConnectionGivenBack) {
   EXPECT_TRUE(got);
 }
 
+TEST_F(PoolTest, AWaiterGetsANewConnectionWhenTheReturnedOneHasExpired) {
+  // The returned connection is past its idle limit at once; it must make room for a new one
+  // rather than keep counting against the maximum until the wait runs out.
+  auto pool = open({1, 5s, 0ms, 30min});
+  std::optional<Pool::Lease> held(pool->acquire());
+  std::string error = "not run";
+  std::thread waiter([&] { error = error_of([&] { Pool::Lease lease = pool->acquire(); }); });
+  std::this_thread::sleep_for(20ms);
+  held.reset();
+  waiter.join();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(pool->open_connections(), 1u);
+  pool->close();
+  EXPECT_EQ(pool->open_connections(), 0u);
+}
+
 TEST_F(PoolTest, NeverMoreThanTheMaximumAtOnce) {
   auto pool = open({3, 60s, 10min, 30min});
   std::atomic<int> in_use{0}, peak{0}, failures{0};
