@@ -19,6 +19,9 @@ using namespace ostrelan;
 
 int main() {
   std::ios::sync_with_stdio(false);
+  // Answers are written by worker threads under out_mutex; an input stream tied to cout would
+  // flush it from the reading thread without that lock and could repeat a line.
+  std::cin.tie(nullptr);
   std::mutex out_mutex;
   std::condition_variable all_done;
   long pending = 0;
@@ -52,10 +55,9 @@ int main() {
       }
       Json id = request.id;
       registry.dispatch(request.cmd, std::move(request.args), request.origin, [&, id](Answer answer) {
-        Json line = answer.ok ? Json{{"id", id}, {"ok", std::move(answer.value)}}
-                              : Json{{"id", id}, {"err", std::move(answer.value)}};
+        emit(answer.ok ? Json{{"id", id}, {"ok", std::move(answer.value)}}
+                       : Json{{"id", id}, {"err", std::move(answer.value)}});
         std::lock_guard lock(out_mutex);
-        std::cout << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
         if (--pending == 0) all_done.notify_all();
       });
     }

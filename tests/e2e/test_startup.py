@@ -117,7 +117,7 @@ class StartupTest(unittest.TestCase):
             self.assertEqual(x11.map_state(main[0]), "IsViewable")
 
             # Closing the last window ends the program with status 0.
-            driver.execute("window.close(); return null;")
+            driver.execute("setTimeout(() => window.close(), 50); return null;")
             wait_until(lambda: os.path.exists(self.status_file), 20, "the program to exit")
             with open(self.status_file) as f:
                 self.assertEqual(f.read().strip(), "0")
