@@ -13,6 +13,4 @@ namespace ostrelan::http {
 // when the URL has neither.
 std::optional<std::string> basic_authorization(const url::Url& u);
 
-std::string percent_decode(std::string_view text);
-
 }  // namespace ostrelan::http

@@ -110,7 +110,6 @@ TEST(ProxyChoice, EnvironmentRules) {
 }
 
 TEST(Credentials, PercentDecodedIntoBasic) {
-  EXPECT_EQ(percent_decode("a%40b%3a%zz%4"), "a@b:%zz%4");
   struct Case {
     std::string url;
     std::optional<std::string> header;
@@ -121,6 +120,7 @@ TEST(Credentials, PercentDecodedIntoBasic) {
       {"http://user@example.com/", "Basic dXNlcjo="},
       {"http://:pass@example.com/", "Basic OnBhc3M="},
       {"http://us%20er:p%C3%A4ss@example.com/", "Basic dXMgZXI6cMOkc3M="},
+      {"http://a%40b:%zz%4@example.com/", "Basic YUBiOiV6eiU0"},
   };
   for (const auto& c : cases) {
     auto u = url::parse(c.url);
