@@ -46,7 +46,24 @@ class StartupTest(unittest.TestCase):
         with open(self.wrapper, "w") as f:
             f.write(f'#!/bin/sh\n"{BINARY}" "$@"\necho $? > "{self.status_file}"\n')
         os.chmod(self.wrapper, 0o755)
-        self.env = dict(os.environ, XDG_CONFIG_HOME=self.config)
+        # A stand-in for the desktop's browser and mail program: GIO finds it through the
+        # user's mimeapps.list and launches it like any other application.
+        self.opened = os.path.join(self.tmp.name, "opened.txt")
+        handler = os.path.join(self.tmp.name, "open-handler")
+        with open(handler, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n')
+        os.chmod(handler, 0o755)
+        apps = os.path.join(self.tmp.name, "data", "applications")
+        os.makedirs(apps)
+        with open(os.path.join(apps, "ostrelan-test-opener.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Test opener\n"
+                    f"Exec={handler} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n")
+        os.makedirs(self.config)
+        with open(os.path.join(self.config, "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/https=ostrelan-test-opener.desktop\n"
+                    "x-scheme-handler/mailto=ostrelan-test-opener.desktop\n")
+        self.env = dict(os.environ, XDG_CONFIG_HOME=self.config,
+                        XDG_DATA_HOME=os.path.join(self.tmp.name, "data"))
 
     def tearDown(self):
         self.tmp.cleanup()
@@ -55,7 +72,7 @@ class StartupTest(unittest.TestCase):
         # Hold the database file locked so the interface's settings load (and so the splash) waits
         # until the splash state has been checked.
         db_dir = os.path.join(self.config, "dev.pelloric.ostrelan")
-        os.makedirs(db_dir)
+        os.makedirs(db_dir, exist_ok=True)
         lock = sqlite3.connect(os.path.join(db_dir, "ostrelan.db"), isolation_level=None)
         lock.execute("BEGIN EXCLUSIVE")
 
@@ -115,6 +132,24 @@ class StartupTest(unittest.TestCase):
             # A second close_splashscreen answers null and leaves the main window shown.
             self.assertEqual(driver.execute_async(INVOKE, "close_splashscreen", {}), {"ok": None})
             self.assertEqual(x11.map_state(main[0]), "IsViewable")
+
+            # Links: target _blank to https goes to the desktop's opener and the page stays; the
+            # opener refuses anything but http, https, mailto and tel.
+            driver.execute("""
+                const a = document.createElement('a');
+                a.id = 'external'; a.href = 'https://example.com/docs?q=1'; a.target = '_blank';
+                a.textContent = 'docs'; a.style.position = 'fixed'; a.style.top = '10px'; a.style.left = '10px';
+                document.body.appendChild(a); return null;""")
+            driver.click("#external")
+            wait_until(lambda: os.path.exists(self.opened), 15, "the opener to launch the handler")
+            self.assertIn("index.html", driver.url())
+            self.assertEqual(driver.execute_async(INVOKE, "plugin:opener|open_url", {"url": "mailto:a@example.com"}),
+                             {"ok": None})
+            refused = driver.execute_async(INVOKE, "plugin:opener|open_url", {"url": "file:///etc/passwd"})
+            self.assertEqual(refused, {"err": "Not allowed to open url file:///etc/passwd"})
+            wait_until(lambda: len(open(self.opened).read().splitlines()) == 2, 15, "the mailto launch")
+            with open(self.opened) as f:
+                self.assertEqual(f.read().splitlines(), ["https://example.com/docs?q=1", "mailto:a@example.com"])
 
             # Closing the last window ends the program with status 0.
             driver.execute("setTimeout(() => window.close(), 50); return null;")

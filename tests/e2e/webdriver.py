@@ -61,6 +61,11 @@ class Driver:
     def execute(self, script, *args):
         return self.cmd("POST", "/execute/sync", {"script": script, "args": list(args)})
 
+    def click(self, css):
+        element = self.cmd("POST", "/element", {"using": "css selector", "value": css})
+        element_id = next(iter(element.values()))
+        self.cmd("POST", f"/element/{element_id}/click", {})
+
     def window_handles(self):
         return self.cmd("GET", "/window/handles")
 
