@@ -2,6 +2,7 @@
 
 #include "db/sql_plugin.h"
 #include "http/http_command.h"
+#include "plugins/app_info_plugin.h"
 #include "plugins/http_plugin.h"
 #include "plugins/opener_plugin.h"
 
@@ -11,6 +12,8 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app) {
   registry.add_plugin(db::sql_plugin({{"sqlite:ostrelan.db", db::ostrelan_migrations()}}));
   registry.add_plugin(plugins::opener_plugin());
   registry.add_plugin(plugins::http_plugin());
+  // The shell's own read-only group, after the three plugins.
+  registry.add_plugin(plugins::app_info_plugin());
 
   registry.add_host_command("make_http_request", http::make_http_request_command);
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {

@@ -17,8 +17,7 @@ const std::set<std::string, std::less<>>& granted() {
       "plugin:sql|close", "plugin:sql|execute", "plugin:sql|load", "plugin:sql|select",
       "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir",
       // app
-      "plugin:app|version", "plugin:app|name", "plugin:app|tauri_version", "plugin:app|identifier",
-      "plugin:app|bundle_type",
+      "plugin:app|version", "plugin:app|name", "plugin:app|identifier",
       // event
       "plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit", "plugin:event|emit_to",
       // image

@@ -1,0 +1,53 @@
+// The registry both executables build: plugin order and the host's own commands.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "app/assemble.h"
+
+using namespace ostrelan;
+
+namespace {
+
+class CountingApp : public AppHandle {
+ public:
+  void close_splashscreen() override { ++calls; }
+  std::atomic<int> calls{0};
+};
+
+Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const std::string& window = "main") {
+  std::promise<Answer> answered;
+  CallOrigin origin{window, window == "main" ? "ostrelan://localhost/index.html"
+                                             : "ostrelan://localhost/splashscreen.html"};
+  registry.dispatch(cmd, std::move(args), origin, [&](Answer a) { answered.set_value(std::move(a)); });
+  return answered.get_future().get();
+}
+
+TEST(Assemble, PluginsInOrderAndHostCommands) {
+  ThreadPool pool(2);
+  CommandRegistry registry(pool);
+  CountingApp app;
+  assemble_commands(registry, app);
+  EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app"}));
+  EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
+
+  // close_splashscreen: from either window, answers null every time.
+  for (const char* window : {"splashscreen", "main", "main"}) {
+    Answer a = call(registry, "close_splashscreen", Json::object(), window);
+    EXPECT_TRUE(a.ok);
+    EXPECT_TRUE(a.value.is_null());
+  }
+  EXPECT_EQ(app.calls, 3);
+
+  EXPECT_EQ(call(registry, "plugin:app|version", Json::object()).value, "0.1.4");
+  EXPECT_EQ(call(registry, "plugin:app|identifier", Json::object()).value, "dev.pelloric.ostrelan");
+  EXPECT_EQ(call(registry, "plugin:app|version", Json::object(), "splashscreen").value,
+            "Command plugin:app|version not allowed by ACL");
+  EXPECT_EQ(call(registry, "plugin:window|inner_size", Json::object()).value,
+            "Command plugin:window|inner_size not found");
+  EXPECT_EQ(call(registry, "plugin:http|fetch", Json::object()).value, "Command plugin:http|fetch not allowed by ACL");
+  EXPECT_EQ(call(registry, "make_http_request", {{"method", "GET"}}).value,
+            "invalid args `url` for command `make_http_request`: command make_http_request missing required key url");
+}
+
+}  // namespace
