@@ -4,6 +4,7 @@ Start-up with the splash window, the bridge's permission checks from both window
 window after start-up, a clean exit when the last window closes, and the no-display failure.
 """
 import os
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -151,7 +152,17 @@ class StartupTest(unittest.TestCase):
             with open(self.opened) as f:
                 self.assertEqual(f.read().splitlines(), ["https://example.com/docs?q=1", "mailto:a@example.com"])
 
-            # Closing the last window ends the program with status 0.
+            # Closing the last window ends the program with status 0, even with a request in flight
+            # to a server that never answers.
+            silent = socket.socket()
+            silent.bind(("127.0.0.1", 0))
+            silent.listen(8)
+            self.addCleanup(silent.close)
+            driver.execute("""
+                window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify(
+                  {cmd: 'make_http_request', args: {method: 'GET', url: arguments[0]}})).catch(() => {});
+                return null;""", f"http://127.0.0.1:{silent.getsockname()[1]}/hang")
+            time.sleep(0.3)
             driver.execute("setTimeout(() => window.close(), 50); return null;")
             wait_until(lambda: os.path.exists(self.status_file), 20, "the program to exit")
             with open(self.status_file) as f:
