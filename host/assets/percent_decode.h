@@ -8,7 +8,4 @@ namespace ostrelan::assets {
 
 std::string percent_decode(std::string_view input);
 
-// Replaces each maximal ill-formed subsequence with U+FFFD (the Unicode recommended practice).
-std::string utf8_lossy(std::string_view bytes);
-
 }  // namespace ostrelan::assets

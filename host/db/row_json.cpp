@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/utf8.h"
+
 namespace ostrelan::db {
 
 std::vector<std::string> column_names(sqlite3_stmt* stmt) {
@@ -59,67 +61,6 @@ Json column_to_json(sqlite3_stmt* stmt, int column) {
     default:
       return nullptr;
   }
-}
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `p` (strict: no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0 when there is none.
-size_t sequence_length(const unsigned char* p, const unsigned char* end) {
-  unsigned char c = *p;
-  if (c < 0x80) return 1;
-  size_t extra;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    extra = 1;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    extra = 2;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    extra = 3;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (static_cast<size_t>(end - p) <= extra) return 0;
-  if (p[1] < lo || p[1] > hi) return 0;
-  for (size_t i = 2; i <= extra; ++i)
-    if ((p[i] & 0xC0) != 0x80) return 0;
-  return extra + 1;
-}
-
-}  // namespace
-
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    size_t n = sequence_length(p, end);
-    if (n == 0) return false;
-    p += n;
-  }
-  return true;
-}
-
-std::string to_valid_utf8(std::string_view text) {
-  if (is_valid_utf8(text)) return std::string(text);
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  std::string out;
-  out.reserve(text.size() + 8);
-  while (p < end) {
-    size_t n = sequence_length(p, end);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD for each byte that starts no valid sequence
-      ++p;
-    } else {
-      out.append(reinterpret_cast<const char*>(p), n);
-      p += n;
-    }
-  }
-  return out;
 }
 
 }  // namespace ostrelan::db

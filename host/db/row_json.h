@@ -23,8 +23,4 @@ Json row_to_json(sqlite3_stmt* stmt, const std::vector<std::string>& names);
 // One value of the current row.
 Json column_to_json(sqlite3_stmt* stmt, int column);
 
-bool is_valid_utf8(std::string_view text);
-// `text` with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
-std::string to_valid_utf8(std::string_view text);
-
 }  // namespace ostrelan::db

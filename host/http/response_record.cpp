@@ -1,30 +1,13 @@
 #include "http/response_record.h"
 
-#include <glib.h>
-
-#include <cstring>
 #include <optional>
 
+#include "core/utf8.h"
 #include "http/encoding/body_decoder.h"
 #include "http/header_rules.h"
 #include "http/status_text.h"
 
 namespace ostrelan::http {
-namespace {
-
-// Strict UTF-8 check; runs of ASCII are skipped eight bytes at a time, since most bodies are
-// mostly ASCII.
-bool is_utf8(std::string_view s) {
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-  }
-  return g_utf8_validate_len(s.data() + i, static_cast<gssize>(s.size() - i), nullptr);
-}
-
-}  // namespace
 
 Json response_headers(const HeaderList& headers) {
   Json out = Json::object();
@@ -39,7 +22,7 @@ std::string body_text(std::string&& bytes, std::optional<std::string_view> conte
     std::optional<std::string> charset;
     if (content_type) charset = encoding::charset_from_content_type(*content_type);
     std::string label = charset ? encoding::lookup_label(*charset).value_or("UTF-8") : "UTF-8";
-    if (label == "UTF-8" && is_utf8(bytes)) return std::move(bytes);
+    if (label == "UTF-8" && is_valid_utf8(bytes)) return std::move(bytes);
   }
   return encoding::decode_body(bytes, content_type);
 }
