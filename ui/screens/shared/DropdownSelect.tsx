@@ -1,0 +1,158 @@
+// A select drawn by the interface itself, so each option can carry its own colour (the method
+// picker) and the list looks the same on every platform. Besides the mouse it answers the
+// keyboard: arrows move through the rows, Enter or Space chooses, Escape closes and gives the
+// focus back to the button.
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
+import { ExpandedIcon } from './icons';
+
+export interface DropdownOption {
+  label: string;
+  value: string;
+  /** Text colour that replaces the default colours of this option. */
+  className?: string;
+}
+
+export interface DropdownSelectProps {
+  value: string;
+  onChange: (value: string) => void;
+  options: readonly DropdownOption[];
+  className?: string;
+  /** Accessible name of the button, for pickers without a visible label. */
+  ariaLabel?: string;
+}
+
+export function DropdownSelect({ value, onChange, options, className = '', ariaLabel }: DropdownSelectProps) {
+  const [isOpen, setIsOpen] = useState(false);
+  const [highlighted, setHighlighted] = useState(-1);
+  const rootRef = useRef<HTMLDivElement>(null);
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  const listRef = useRef<HTMLUListElement>(null);
+  const listId = useId();
+
+  const selectedIndex = options.findIndex((option) => option.value === value);
+  const selected = selectedIndex >= 0 ? options[selectedIndex] : undefined;
+
+  // Any press outside the control closes the list; presses on the control itself are its own.
+  useEffect(() => {
+    if (!isOpen) return;
+    const onPress = (event: MouseEvent) => {
+      if (rootRef.current && !rootRef.current.contains(event.target as Node)) setIsOpen(false);
+    };
+    document.addEventListener('mousedown', onPress);
+    return () => document.removeEventListener('mousedown', onPress);
+  }, [isOpen]);
+
+  useEffect(() => {
+    if (!isOpen || highlighted < 0) return;
+    const row = listRef.current?.children[highlighted] as HTMLElement | undefined;
+    row?.scrollIntoView?.({ block: 'nearest' });
+  }, [isOpen, highlighted]);
+
+  const open = () => {
+    setHighlighted(selectedIndex >= 0 ? selectedIndex : 0);
+    setIsOpen(true);
+  };
+
+  const choose = (option: DropdownOption) => {
+    onChange(option.value);
+    setIsOpen(false);
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
+    const last = options.length - 1;
+    if (!isOpen) {
+      if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+        event.preventDefault();
+        open();
+      }
+      return;
+    }
+    switch (event.key) {
+      case 'ArrowDown':
+        setHighlighted((index) => Math.min(index + 1, last));
+        break;
+      case 'ArrowUp':
+        setHighlighted((index) => Math.max(index - 1, 0));
+        break;
+      case 'Home':
+        setHighlighted(0);
+        break;
+      case 'End':
+        setHighlighted(last);
+        break;
+      case 'Enter':
+      case ' ': {
+        const option = options[highlighted];
+        if (option) choose(option);
+        else setIsOpen(false);
+        break;
+      }
+      case 'Escape':
+        setIsOpen(false);
+        buttonRef.current?.focus();
+        break;
+      case 'Tab':
+        setIsOpen(false);
+        return;
+      default:
+        return;
+    }
+    event.preventDefault();
+  };
+
+  return (
+    <div ref={rootRef} className={`relative min-w-[120px] ${className}`}>
+      <button
+        ref={buttonRef}
+        type="button"
+        aria-label={ariaLabel}
+        aria-haspopup="listbox"
+        aria-expanded={isOpen}
+        aria-controls={isOpen ? listId : undefined}
+        aria-activedescendant={isOpen && highlighted >= 0 ? `${listId}-${highlighted}` : undefined}
+        onClick={() => (isOpen ? setIsOpen(false) : open())}
+        onKeyDown={onKeyDown}
+        className="flex w-full items-center justify-between gap-2 rounded-lg border border-gray-200 bg-gray-50 px-3 py-2.5 text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:border-gray-700 dark:bg-gray-800 dark:hover:bg-gray-700"
+      >
+        <span className={`truncate ${selected?.className ?? 'text-gray-900 dark:text-white'}`}>
+          {selected ? selected.label : value}
+        </span>
+        <ExpandedIcon
+          size={16}
+          aria-hidden="true"
+          className={`shrink-0 text-gray-500 transition-transform duration-200 ${isOpen ? 'rotate-180' : ''}`}
+        />
+      </button>
+      {isOpen && (
+        <ul
+          ref={listRef}
+          id={listId}
+          role="listbox"
+          className="absolute top-full right-0 z-50 mt-1 max-h-60 w-full overflow-y-auto rounded-lg border border-gray-200 bg-white shadow-lg dark:border-gray-700 dark:bg-gray-800"
+        >
+          {options.map((option, index) => {
+            const isSelected = option.value === value;
+            const colour = isSelected
+              ? `bg-blue-50 font-medium dark:bg-blue-900/30 ${option.className ?? 'text-blue-600 dark:text-blue-400'}`
+              : `hover:bg-gray-100 dark:hover:bg-gray-700 ${option.className ?? 'text-gray-700 dark:text-gray-200'}` +
+                (index === highlighted ? ' bg-gray-100 dark:bg-gray-700' : '');
+            return (
+              <li
+                key={option.value}
+                id={`${listId}-${index}`}
+                role="option"
+                aria-selected={isSelected}
+                data-highlighted={index === highlighted || undefined}
+                onClick={() => choose(option)}
+                onMouseEnter={() => setHighlighted(index)}
+                className={`cursor-pointer px-3 py-2 text-sm ${colour} ${index === highlighted && isSelected ? 'ring-1 ring-blue-500 ring-inset' : ''}`}
+              >
+                {option.label}
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,61 @@
+// The frame of the small dialogs: a dimmed, blurred layer over the whole window with the panel
+// centred in it. Clicking the layer does nothing; the dialog closes through its own buttons, or
+// with Escape when the dialog allows it (not while it is busy).
+import { useEffect, useId, type ReactNode } from 'react';
+import { CloseIcon } from './icons';
+
+export interface ModalFrameProps {
+  title: ReactNode;
+  /** Drawn before the title, 8 px from it. */
+  icon?: ReactNode;
+  onClose: () => void;
+  /** Space between the title row and the content: 24 px, or 16 px when compact. */
+  compact?: boolean;
+  /** Whether Escape runs onClose; dialogs turn it off while busy. */
+  closeOnEscape?: boolean;
+  children: ReactNode;
+}
+
+export function ModalFrame({ title, icon, onClose, compact = false, closeOnEscape = true, children }: ModalFrameProps) {
+  const titleId = useId();
+
+  useEffect(() => {
+    if (!closeOnEscape) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && !event.defaultPrevented) {
+        event.preventDefault();
+        onClose();
+      }
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [closeOnEscape, onClose]);
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 backdrop-blur-sm">
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        onClick={(event) => event.stopPropagation()}
+        className="w-full max-w-md rounded-2xl bg-white p-6 shadow-xl dark:bg-gray-800"
+      >
+        <div className={`flex items-center justify-between ${compact ? 'mb-4' : 'mb-6'}`}>
+          <h2 id={titleId} className="flex items-center gap-2 text-xl font-bold text-gray-800 dark:text-white">
+            {icon}
+            {title}
+          </h2>
+          <button
+            type="button"
+            aria-label="Close"
+            onClick={onClose}
+            className="rounded-full p-1 text-gray-500 transition-colors hover:bg-gray-100 dark:text-gray-400 dark:hover:bg-gray-700"
+          >
+            <CloseIcon size={20} aria-hidden="true" />
+          </button>
+        </div>
+        {children}
+      </div>
+    </div>
+  );
+}

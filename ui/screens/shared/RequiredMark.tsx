@@ -1,0 +1,4 @@
+// The red asterisk that ends a required field's label.
+export function RequiredMark() {
+  return <span className="text-red-500">*</span>;
+}
