@@ -125,13 +125,23 @@ describe("deleting projects", () => {
     );
   });
 
-  it("leaves an open tab of a deleted project in place", async () => {
-    const project = await core.projectController.createNewProject("Tabbed", "", "");
-    core.projectController.openProject(project);
-    await core.projectController.deleteProject(project.uid);
-    const { tabs, activeTabId } = core.workspaceStore.getSnapshot();
-    expect(tabs.some((t) => t.projectId === project.uid)).toBe(true);
-    expect(activeTabId).toBe(`project-${project.uid}`);
+  it("closes the deleted project's tab; its left neighbour takes over when it was active", async () => {
+    const left = await core.projectController.createNewProject("Left", "", "");
+    const doomed = await core.projectController.createNewProject("Tabbed", "", "");
+    const right = await core.projectController.createNewProject("Right", "", "");
+    for (const project of [left, doomed, right]) core.projectController.openProject(project);
+
+    core.projectController.selectTab(`project-${doomed.uid}`);
+    await core.projectController.deleteProject(doomed.uid);
+    let { tabs, activeTabId } = core.workspaceStore.getSnapshot();
+    expect(tabs.map((t) => t.projectId ?? t.id)).toEqual(["home", left.uid, right.uid]);
+    expect(activeTabId).toBe(`project-${left.uid}`);
+
+    // Deleting a project whose tab is open but not active leaves the active tab alone.
+    await core.projectController.deleteProject(right.uid);
+    ({ tabs, activeTabId } = core.workspaceStore.getSnapshot());
+    expect(tabs.map((t) => t.projectId ?? t.id)).toEqual(["home", left.uid]);
+    expect(activeTabId).toBe(`project-${left.uid}`);
   });
 });
 

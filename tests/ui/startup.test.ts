@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
-// The start-up sequence against the real host: theme at once, settings and projects loaded
-// together, and the splash closed 500 ms after the settings load finished, failed or not.
+// The start-up sequence against the real host: theme at once, settings loaded, and the splash
+// closed 500 ms after the settings load finished, failed or not. The project list is the home
+// screen's to load, so start-up never asks for it.
 
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { captureConsoleErrors, loadCore, recordToasts } from "./support/core";
@@ -34,14 +35,9 @@ afterEach(async () => {
 });
 
 describe("start-up", () => {
-  it("applies the built-in theme at once, loads both lists, switches theme, then closes the splash", async () => {
+  it("applies the built-in theme at once, loads the settings, switches theme, then closes the splash", async () => {
     host = startHost();
     await sqlExecute(host, UPSERT, ["theme", "dark"]);
-    await sqlExecute(
-      host,
-      "INSERT INTO projects (uid, name, description, iconColor, lastOpenAt) VALUES ($1, $2, $3, $4, $5)",
-      ["p1", "Seeded", "", "", null],
-    );
     const core = await loadCore(host);
     const toasts = recordToasts(core);
     const system = new SystemScheme(false);
@@ -54,8 +50,7 @@ describe("start-up", () => {
     await until(() => core.settingsStore.getSnapshot().settings.theme === "dark", "the settings");
     expect([...root.classList]).toEqual(["dark"]);
     expect(system.listeners.size).toBe(0);
-    await until(() => core.workspaceStore.getSnapshot().projects.length === 1, "the projects");
-    expect(core.workspaceStore.getSnapshot().projects[0]).toMatchObject({ uid: "p1", name: "Seeded" });
+    expect(host.sent().some((c) => String(c.args.query ?? "").includes("FROM projects"))).toBe(false);
 
     await flush();
     expect(splashCalls(host)).toEqual([]);
@@ -86,7 +81,7 @@ describe("start-up", () => {
     const system = new SystemScheme(true);
 
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    const handle = core.runStartup({ root: document.documentElement, matchMedia: system.matchMedia, loadProjects: false });
+    const handle = core.runStartup({ root: document.documentElement, matchMedia: system.matchMedia });
     await until(() => toasts.length > 0, "the failure toast");
     expect(toasts).toEqual([{ kind: "error", text: "Failed to load settings" }]);
     expect(errors.mock.calls).toEqual([["Failed to load settings:", expect.stringMatching(/no such table: settings/)]]);
@@ -117,7 +112,7 @@ describe("start-up", () => {
     );
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     const system = new SystemScheme(false);
-    const handle = core.runStartup({ root: document.documentElement, matchMedia: system.matchMedia, loadProjects: false });
+    const handle = core.runStartup({ root: document.documentElement, matchMedia: system.matchMedia });
     await until(() => core.settingsStore.getSnapshot().settings.language === "en", "the settings");
     await flush();
     await vi.advanceTimersByTimeAsync(500);

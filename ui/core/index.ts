@@ -12,7 +12,7 @@ export type { Notifier } from "./notify";
 export { newId, nowIso } from "./ids";
 
 export type { Project, WorkspaceTab } from "./projects/types";
-export { HOME_TAB } from "./projects/types";
+export { HOME_TAB, projectTabId } from "./projects/types";
 export { WorkspaceStore, workspaceStore } from "./projects/WorkspaceStore";
 export type { WorkspaceState } from "./projects/WorkspaceStore";
 export { ProjectService } from "./projects/ProjectService";

@@ -4,7 +4,7 @@
 import { newId, nowIso } from "../ids";
 import { ProjectService } from "./ProjectService";
 import { workspaceStore, type WorkspaceStore } from "./WorkspaceStore";
-import type { Project } from "./types";
+import { projectTabId, type Project } from "./types";
 
 export class ProjectController {
   service: ProjectService | null = null;
@@ -41,11 +41,16 @@ export class ProjectController {
     }
   }
 
-  /** Deletes the project, drops it from the list at once, then reloads the list without waiting. */
+  /**
+   * Deletes the project, drops it from the list and closes its tab at once (its left neighbour
+   * takes over when that tab was active, as with a normal close), then reloads the list without
+   * waiting. A tab of a project that no longer exists could only ever show an empty area.
+   */
   async deleteProject(uid: string): Promise<void> {
     try {
       await (await this.getService()).deleteProject(uid);
       this.store.removeProject(uid);
+      this.store.closeTab(projectTabId(uid));
       void this.loadProjects();
     } catch (error) {
       console.error("Failed to delete project:", error);

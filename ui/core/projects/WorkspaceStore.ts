@@ -2,7 +2,7 @@
 // Tabs live in memory only; each start begins with the Home tab alone.
 
 import { ObservableStore } from "../store/ObservableStore";
-import { HOME_TAB, type Project, type WorkspaceTab } from "./types";
+import { HOME_TAB, projectTabId, type Project, type WorkspaceTab } from "./types";
 
 export interface WorkspaceState {
   projects: readonly Project[];
@@ -35,7 +35,7 @@ export class WorkspaceStore extends ObservableStore<WorkspaceState> {
       return;
     }
     const tab: WorkspaceTab = {
-      id: `project-${project.uid}`,
+      id: projectTabId(project.uid),
       type: "project",
       projectId: project.uid,
       title: project.name,

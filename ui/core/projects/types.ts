@@ -24,3 +24,8 @@ export const HOME_TAB: Readonly<WorkspaceTab> = Object.freeze({
   title: "Home",
   closable: false,
 });
+
+/** The id of a project's tab; a project has at most one. */
+export function projectTabId(projectUid: string): string {
+  return `project-${projectUid}`;
+}

@@ -1,18 +1,15 @@
 // The interface's start-up: apply the theme from the built-in settings at once, load the
-// settings and the project list together, and 500 ms after the settings load has finished
-// (successfully or not) ask the host to close the splash window.
+// settings, and 500 ms after that load has finished (successfully or not) ask the host to close
+// the splash window. The project list loads at the same moment from the home screen's project
+// panel, which is created with the app shell.
 
 import { invoke } from "../bridge/invoke";
-import { projectController } from "../projects/ProjectController";
 import { settingsController } from "../settings/SettingsController";
 import { startThemeApplier, type ThemeOptions } from "../theme/ThemeApplier";
 
 export const SPLASH_DELAY_MS = 500;
 
-export interface StartupOptions extends ThemeOptions {
-  /** Whether start-up also loads the project list (default true). */
-  loadProjects?: boolean;
-}
+export type StartupOptions = ThemeOptions;
 
 export interface StartupHandle {
   /** Settles once the splash window has been asked to close. */
@@ -25,8 +22,7 @@ function wait(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-async function loadAndCloseSplash(loadProjects: boolean): Promise<void> {
-  if (loadProjects) void projectController.loadProjects();
+async function loadAndCloseSplash(): Promise<void> {
   await settingsController.loadSettings();
   await wait(SPLASH_DELAY_MS);
   await invoke("close_splashscreen").catch(() => undefined);
@@ -40,6 +36,6 @@ let sequence: Promise<void> | null = null;
  */
 export function runStartup(options: StartupOptions = {}): StartupHandle {
   const stop = startThemeApplier(options);
-  sequence ??= loadAndCloseSplash(options.loadProjects ?? true);
+  sequence ??= loadAndCloseSplash();
   return { done: sequence, stop };
 }

@@ -1,0 +1,75 @@
+// The project panel: its title block, the new-project card and one card per project that passes
+// the search, with the create and delete dialogs. It loads the project list once, when it is
+// first created at start-up.
+import { useEffect, useRef, useState } from 'react';
+import { projectController, workspaceStore, type Project, type WorkspaceState } from '../../core';
+import { useStore } from '../shared/useStore';
+import { CreateProjectDialog } from './CreateProjectDialog';
+import { DeleteProjectDialog } from './DeleteProjectDialog';
+import { NewProjectCard } from './NewProjectCard';
+import { ProjectCard } from './ProjectCard';
+import { filterProjects, panelBorder, panelBorderClass } from './projectFilter';
+
+const selectProjects = (state: WorkspaceState) => state.projects;
+
+export function ProjectList({ search }: { search: string }) {
+  const projects = useStore(workspaceStore, selectProjects);
+  const [createOpen, setCreateOpen] = useState(false);
+  const [deleteOpen, setDeleteOpen] = useState(false);
+  const [chosen, setChosen] = useState<Project | null>(null);
+
+  // Once per panel, even where a development build mounts effects twice.
+  const loaded = useRef(false);
+  useEffect(() => {
+    if (loaded.current) return;
+    loaded.current = true;
+    void projectController.loadProjects();
+  }, []);
+
+  const passing = filterProjects(projects, search);
+  const border = panelBorderClass[panelBorder(search, passing.length)];
+
+  return (
+    <section
+      aria-label="Your projects"
+      className={`m-4 flex h-[calc(100vh-160px)] flex-col rounded-3xl border bg-[#F9FAFC] p-4 transition-colors dark:bg-gray-900/80 ${border}`}
+    >
+      <div className="mb-8">
+        <h1 className="text-2xl font-bold text-gray-800 dark:text-white">Your projects</h1>
+        <p className="truncate text-gray-500 dark:text-gray-400">
+          {search === '' ? (
+            'Manage your projects'
+          ) : (
+            <>
+              <span className="text-sm font-light text-gray-400">Filtered by: </span>
+              <span className="font-bold text-gray-600">{search}</span>
+            </>
+          )}
+        </p>
+      </div>
+      <div className="flex h-[calc(100vh-272px)] flex-wrap content-start gap-4 overflow-y-auto">
+        <NewProjectCard onCreate={() => setCreateOpen(true)} />
+        {passing.map((project) => (
+          <ProjectCard
+            key={project.uid}
+            project={project}
+            onDelete={(target) => {
+              setChosen(target);
+              setDeleteOpen(true);
+            }}
+          />
+        ))}
+      </div>
+      <CreateProjectDialog isOpen={createOpen} onClose={() => setCreateOpen(false)} />
+      <DeleteProjectDialog
+        isOpen={deleteOpen}
+        project={chosen}
+        onClose={() => setDeleteOpen(false)}
+        onFinished={() => {
+          setDeleteOpen(false);
+          setChosen(null);
+        }}
+      />
+    </section>
+  );
+}

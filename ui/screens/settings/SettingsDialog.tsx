@@ -1,0 +1,72 @@
+// The settings dialog: a large panel over the whole window with the appearance settings and the
+// maker's credit. It reloads the settings each time it opens, so it shows what the database
+// holds; everything it shows lives in the settings store.
+import { useEffect, useId, useRef } from 'react';
+import { settingsController, settingsStore, type SettingsState } from '../../core';
+import { CloseIcon } from '../shared/icons';
+import { useStore } from '../shared/useStore';
+import { AppearanceSection } from './AppearanceSection';
+import { SettingsFooter } from './SettingsFooter';
+
+const selectSettings = (state: SettingsState) => state.settings;
+
+export function SettingsDialog({ onClose }: { onClose: () => void }) {
+  const settings = useStore(settingsStore, selectSettings);
+  const titleId = useId();
+
+  const loaded = useRef(false);
+  useEffect(() => {
+    if (loaded.current) return;
+    loaded.current = true;
+    void settingsController.loadSettings();
+  }, []);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && !event.defaultPrevented) {
+        event.preventDefault();
+        onClose();
+      }
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [onClose]);
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 backdrop-blur-sm">
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        className="flex h-[95vh] w-[95vw] flex-col overflow-hidden rounded-xl bg-white shadow-2xl dark:bg-gray-900"
+      >
+        <header className="flex items-center justify-between border-b border-gray-100 bg-gray-50/50 p-6 dark:border-gray-800 dark:bg-gray-900/50">
+          <div>
+            <h2 id={titleId} className="text-2xl font-bold text-gray-800 dark:text-white">
+              Settings
+            </h2>
+            <p className="mt-1 text-sm text-gray-500 dark:text-gray-400">Manage your application preferences</p>
+          </div>
+          <button
+            type="button"
+            aria-label="Close settings"
+            onClick={onClose}
+            className="rounded-full p-2 transition-colors hover:bg-gray-200 dark:hover:bg-gray-800"
+          >
+            <CloseIcon size={24} aria-hidden="true" className="text-gray-500 dark:text-gray-400" />
+          </button>
+        </header>
+        <div className="min-h-0 flex-1 overflow-y-auto overscroll-contain bg-gray-50/30 dark:bg-black/20">
+          <div className="mx-auto flex max-w-4xl flex-col gap-8 p-8">
+            <AppearanceSection
+              theme={String(settings.theme)}
+              language={String(settings.language)}
+              editorFontSize={Number(settings.editor_font_size)}
+            />
+            <SettingsFooter />
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}
