@@ -149,3 +149,20 @@ describe("home screen rules", () => {
     expect(randomIconColor(() => u)).toBe(colour);
   });
 });
+
+describe("toast host", () => {
+  it("stacks newer toasts below older ones at the bottom right, in the theme it is given", async () => {
+    const { ToastHost } = await import("../../ui/screens/shared/ToastHost");
+    const { notify } = await import("../../ui/core");
+    const { act } = await import("@testing-library/react");
+    const { container } = render(<ToastHost theme="dark" />);
+    act(() => {
+      notify.success("first");
+      notify.error("second");
+    });
+    const toasts = await screen.findAllByRole("alert");
+    expect(toasts.map((toast) => toast.textContent)).toEqual(["first", "second"]);
+    expect(container.querySelector(".Toastify__toast-container--bottom-right")).not.toBeNull();
+    expect(container.querySelectorAll(".Toastify__toast-theme--dark")).toHaveLength(2);
+  });
+});

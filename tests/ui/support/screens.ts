@@ -14,6 +14,9 @@ export interface Screens {
 }
 
 export async function loadScreens(host: HostProcess): Promise<Screens> {
+  // Host answers arrive on their own time, as in the app, and update the views outside act();
+  // Testing Library's own helpers still wrap what they do.
+  (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = false;
   const core = await loadCore(host);
   const toasts = recordToasts(core);
   return {
