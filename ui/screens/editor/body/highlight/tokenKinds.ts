@@ -1,0 +1,11 @@
+// The five kinds of coloured JSON token, as small codes so that large texts can keep their tokens
+// in typed arrays, and their names for everything else.
+
+export const TOKEN_KINDS = ["key", "string", "boolean", "null", "number"] as const;
+export type TokenKind = (typeof TOKEN_KINDS)[number];
+
+export const KEY = 0;
+export const STRING = 1;
+export const BOOLEAN = 2;
+export const NULL = 3;
+export const NUMBER = 4;
