@@ -1,6 +1,7 @@
 // What the screens call for requests: database work goes through the service first, then into
 // the RequestStore. Sending goes to the host's make_http_request; the response and the values
-// that were sent are laid over the record in memory only, never written to the database.
+// that were sent are laid over the record in memory only, never written to the database. A send
+// started with a request id can be cancelled by that id; the host then fails it at once.
 
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
@@ -12,6 +13,10 @@ export class RequestController {
   service: RequestService | null = null;
 
   private readonly store: RequestStore;
+
+  /** Request ids of sends in flight, and those of them the user has cancelled. */
+  private readonly inFlight = new Set<string>();
+  private readonly cancelled = new Set<string>();
 
   constructor(store: RequestStore) {
     this.store = store;
@@ -67,13 +72,19 @@ export class RequestController {
     }
   }
 
-  async executeRequest(record: RequestRecord): Promise<HttpResponse> {
+  /**
+   * Sends the record's method, URL and body. With a `requestId` (a fresh one per send) the send
+   * can be ended early through cancelRequest; a send failed by its cancel is not logged.
+   */
+  async executeRequest(record: RequestRecord, requestId?: string): Promise<HttpResponse> {
+    if (requestId !== undefined) this.inFlight.add(requestId);
     try {
       const response = await invoke<HttpResponse>("make_http_request", {
         method: record.method,
         url: record.url,
         headers: {},
         body: record.body || null,
+        ...(requestId === undefined ? {} : { requestId }),
       });
       this.store.updateRequest({
         id: record.id,
@@ -86,8 +97,30 @@ export class RequestController {
       });
       return response;
     } catch (error) {
-      console.error("Failed to execute request:", error);
+      if (requestId === undefined || !this.cancelled.has(requestId)) console.error("Failed to execute request:", error);
       throw error;
+    } finally {
+      if (requestId !== undefined) {
+        this.inFlight.delete(requestId);
+        this.cancelled.delete(requestId);
+      }
+    }
+  }
+
+  /**
+   * Asks the host to end the send with this request id. Says whether the host took the request;
+   * it does so also when that send has already ended.
+   */
+  async cancelRequest(requestId: string): Promise<boolean> {
+    const pending = this.inFlight.has(requestId);
+    if (pending) this.cancelled.add(requestId);
+    try {
+      await invoke("cancel_http_request", { requestId });
+      return true;
+    } catch (error) {
+      if (pending) this.cancelled.delete(requestId);
+      console.error("Failed to cancel request:", error);
+      return false;
     }
   }
 }

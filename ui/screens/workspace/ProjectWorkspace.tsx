@@ -1,7 +1,41 @@
 // The content of a project tab: the project's request list beside the editor of the selected
-// request.
-import type { Project } from '../../core';
+// request. The workspace holds only which request is selected; the record itself is looked up
+// in the store on every change, so the editor always edits the store's current record.
+import { useCallback, useState } from 'react';
+import { requestStore, type Project, type RequestRecord, type RequestState } from '../../core';
+import { RequestEditor } from '../editor/RequestEditor';
+import { useStore } from '../shared/useStore';
+import { RequestSidebar } from './RequestSidebar';
 
 export function ProjectWorkspace({ project }: { project: Project }) {
-  return <div className="flex h-full items-center justify-center text-gray-400">{project.name}</div>;
+  const [selectedRequestId, setSelectedRequestId] = useState<string | null>(null);
+  const projectId = project.uid;
+  const selected = useStore(
+    requestStore,
+    useCallback(
+      (state: RequestState) =>
+        selectedRequestId === null
+          ? undefined
+          : state.requestsByProject[projectId]?.find((request) => request.id === selectedRequestId),
+      [projectId, selectedRequestId],
+    ),
+  );
+
+  const selectRequest = useCallback((request: RequestRecord) => setSelectedRequestId(request.id), []);
+
+  return (
+    <div className="flex h-full min-h-0 w-full">
+      <RequestSidebar projectId={projectId} activeRequestId={selectedRequestId} onSelectRequest={selectRequest} />
+      <main className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">
+        {selected ? (
+          // A fresh editor per request: selecting another one drops the previous unsaved edits.
+          <RequestEditor key={selected.id} request={selected} />
+        ) : (
+          <div className="flex h-full items-center justify-center text-gray-400 dark:text-gray-600">
+            Select a request to start
+          </div>
+        )}
+      </main>
+    </div>
+  );
 }

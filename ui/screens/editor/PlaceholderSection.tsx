@@ -1,0 +1,18 @@
+// The sections that have no function yet: a heading and one line saying what will go there.
+const placeholders: Readonly<Record<string, { heading: string; text: string }>> = Object.freeze({
+  Params: { heading: 'Query Params', text: 'Params configuration will go here.' },
+  Authorization: { heading: 'Authorization', text: 'Authorization configuration will go here.' },
+  Headers: { heading: 'Headers', text: 'Headers configuration will go here.' },
+  Settings: { heading: 'Settings', text: 'Request settings will go here.' },
+});
+
+export function PlaceholderSection({ section }: { section: string }) {
+  const placeholder = Object.hasOwn(placeholders, section) ? placeholders[section] : undefined;
+  if (!placeholder) return null;
+  return (
+    <div className="p-4">
+      <h3 className="mb-2 text-sm font-semibold text-gray-700">{placeholder.heading}</h3>
+      <p className="text-sm text-gray-500">{placeholder.text}</p>
+    </div>
+  );
+}

@@ -1,0 +1,33 @@
+// The strip of section tabs under the URL bar. It scrolls sideways when the column is narrow.
+export const requestSections = ['Body', 'Params', 'Authorization', 'Headers', 'Settings'] as const;
+
+export interface RequestSectionTabsProps {
+  activeTab: string;
+  setActiveTab: (tab: string) => void;
+}
+
+const activeLook = 'border-brand text-brand dark:border-blue-400 dark:text-blue-400';
+const idleLook = 'border-transparent text-gray-500 hover:text-gray-700 dark:text-gray-400 dark:hover:text-gray-200';
+
+export function RequestSectionTabs({ activeTab, setActiveTab }: RequestSectionTabsProps) {
+  return (
+    <div
+      role="tablist"
+      aria-label="Request sections"
+      className="flex shrink-0 gap-6 overflow-x-auto border-b border-gray-200 px-4 dark:border-gray-800"
+    >
+      {requestSections.map((section) => (
+        <button
+          key={section}
+          type="button"
+          role="tab"
+          aria-selected={section === activeTab}
+          onClick={() => setActiveTab(section)}
+          className={`shrink-0 border-b-2 py-3 text-sm font-medium whitespace-nowrap transition-colors ${section === activeTab ? activeLook : idleLook}`}
+        >
+          {section}
+        </button>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,86 @@
+// The editor's top row: the method picker and the URL in one address group, then Send (with
+// Cancel beside it while a send is in flight) and the save button.
+import { DropdownSelect } from '../shared/DropdownSelect';
+import { SaveIcon, SendIcon } from '../shared/icons';
+import { methodOptions } from '../shared/methods';
+
+export interface UrlBarProps {
+  method: string;
+  url: string;
+  isLoading: boolean;
+  handleSend: () => void;
+  handleSave: () => void;
+  handleMethodChange: (method: string) => void;
+  handleUrlChange: (url: string) => void;
+  /** Ends the send in flight; the Cancel control shows only when this is given. */
+  handleCancel?: () => void;
+  isCancelling?: boolean;
+}
+
+export function UrlBar({
+  method,
+  url,
+  isLoading,
+  handleSend,
+  handleSave,
+  handleMethodChange,
+  handleUrlChange,
+  handleCancel,
+  isCancelling = false,
+}: UrlBarProps) {
+  return (
+    <div className="flex items-center gap-2 border-b border-gray-200 p-4 dark:border-gray-800">
+      <div className="flex min-w-0 flex-1 items-center rounded-lg border border-transparent bg-gray-100 p-1 transition-colors focus-within:border-blue-500 focus-within:bg-white dark:bg-gray-800 dark:focus-within:bg-gray-900">
+        <DropdownSelect
+          value={method}
+          onChange={handleMethodChange}
+          options={methodOptions}
+          ariaLabel="Method"
+          className="w-28 shrink-0 font-bold"
+        />
+        <div aria-hidden="true" className="mx-2 h-6 w-px shrink-0 bg-gray-300 dark:bg-gray-600" />
+        {/* Not inside a form, so Enter here submits nothing. */}
+        <input
+          type="text"
+          aria-label="Request URL"
+          placeholder="Enter request URL"
+          value={url}
+          onChange={(event) => handleUrlChange(event.target.value)}
+          spellCheck={false}
+          autoCapitalize="off"
+          autoComplete="off"
+          autoCorrect="off"
+          className="min-w-0 flex-1 bg-transparent text-sm text-gray-700 placeholder-gray-400 outline-none dark:text-gray-200 dark:placeholder-gray-500"
+        />
+      </div>
+      <button
+        type="button"
+        onClick={handleSend}
+        disabled={isLoading}
+        className="flex shrink-0 items-center gap-2 rounded-lg bg-brand px-6 py-2 font-bold text-white shadow-sm transition-all enabled:hover:bg-brand/90 enabled:active:scale-95 disabled:cursor-not-allowed disabled:opacity-50"
+      >
+        <SendIcon size={16} fill="currentColor" aria-hidden="true" />
+        {isLoading ? 'Sending...' : 'Send'}
+      </button>
+      {isLoading && handleCancel && (
+        <button
+          type="button"
+          onClick={handleCancel}
+          disabled={isCancelling}
+          className="shrink-0 rounded-lg border border-gray-300 px-4 py-2 font-medium text-gray-600 transition-colors enabled:hover:bg-gray-100 disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:text-gray-300 dark:enabled:hover:bg-gray-800"
+        >
+          Cancel
+        </button>
+      )}
+      <button
+        type="button"
+        title="Save Request"
+        aria-label="Save Request"
+        onClick={handleSave}
+        className="shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
+      >
+        <SaveIcon size={20} aria-hidden="true" />
+      </button>
+    </div>
+  );
+}
