@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "core/untrusted_json.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
 
@@ -35,16 +36,21 @@ std::string default_page(const std::string& window) {
 
 Request parse_request(const std::string& line) {
   Request r;
-  Json j = Json::parse(line, nullptr, false);
-  if (j.is_discarded()) {
+  UntrustedJson parsed = parse_untrusted_json(line);
+  if (parsed.outcome == UntrustedJson::Outcome::too_deep) {
+    r.error = "malformed request line: " + too_deep_message();
+    return r;
+  }
+  if (parsed.outcome != UntrustedJson::Outcome::parsed) {
     r.error = "malformed request line: not JSON";
     return r;
   }
+  Json& j = parsed.value;
   if (!j.is_object()) {
     r.error = "malformed request line: expected an object";
     return r;
   }
-  if (j.contains("id")) r.id = j["id"];
+  if (j.contains("id")) r.id = std::move(j["id"]);
   if (j.contains("asset")) {
     if (!j["asset"].is_string()) r.error = "malformed request line: asset must be a string";
     else r.asset = j["asset"].get<std::string>();
@@ -55,7 +61,7 @@ Request parse_request(const std::string& line) {
     return r;
   }
   r.cmd = j["cmd"].get<std::string>();
-  if (j.contains("args")) r.args = j["args"];
+  if (j.contains("args")) r.args = std::move(j["args"]);
   r.origin.window = manifest::kMainLabel;
   if (j.contains("window")) {
     if (!j["window"].is_string()) {
