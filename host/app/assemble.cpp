@@ -1,6 +1,7 @@
 #include "app/assemble.h"
 
 #include "db/sql_plugin.h"
+#include "http/cancel_command.h"
 #include "http/http_command.h"
 #include "plugins/app_info_plugin.h"
 #include "plugins/http_plugin.h"
@@ -16,6 +17,7 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app) {
   registry.add_plugin(plugins::app_info_plugin());
 
   registry.add_host_command("make_http_request", http::make_http_request_command);
+  registry.add_host_command("cancel_http_request", http::cancel_http_request_command);
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
     app.close_splashscreen();
     reply(Answer::success(nullptr));

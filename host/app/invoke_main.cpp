@@ -1,6 +1,7 @@
 // ostrelan-invoke: the command registry, permissions and plugins without any window.
 // Reads one JSON request per line on standard input and prints one JSON answer per line as
-// each completes; exits when input has ended and every answer is out.
+// each completes. When input ends, requests still in flight are answered with their sending error
+// (as the windowed program does at exit), so it exits as soon as the other calls are answered.
 //   {"id": 1, "cmd": "plugin:sql|load", "args": {...}, "window": "main", "origin": "<page URL>"}
 //   {"id": 2, "asset": "/index.html"}
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include "app/assemble.h"
 #include "assets/asset_server.h"
 #include "core/thread_pool.h"
+#include "http/http_command.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
 #include "app/invoke_protocol.h"
@@ -61,6 +63,8 @@ int main() {
         if (--pending == 0) all_done.notify_all();
       });
     }
+    // Nothing more will come to wait for a request that hangs.
+    http::stop_requests();
     std::unique_lock lock(out_mutex);
     all_done.wait(lock, [&] { return pending == 0; });
     lock.unlock();

@@ -1,5 +1,7 @@
 #include "http/error_text.h"
 
+#include "http/body_limit.h"
+
 namespace ostrelan::http::errors {
 
 std::string shown_url(const url::Url& u) {
@@ -14,5 +16,9 @@ std::string sending_for(const url::Url& u) { return "error sending request for u
 std::string following_redirect_for(const url::Url& u) {
   return "error following redirect for url (" + shown_url(u) + ")";
 }
+std::string body_too_large_for(const url::Url& u) {
+  return "response body exceeds the " + std::to_string(kMaxBodyMiB) + " MiB limit for url (" + shown_url(u) + ")";
+}
+std::string cancelled_for(const url::Url& u) { return "request cancelled for url (" + shown_url(u) + ")"; }
 
 }  // namespace ostrelan::http::errors

@@ -9,8 +9,8 @@
 
 namespace ostrelan::http {
 
-HttpCall::HttpCall(Request request, Clock::time_point started, Reply reply)
-    : request_(std::move(request)), started_(started), reply_(std::move(reply)) {}
+HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply)
+    : request_(std::move(request)), started_(started), request_id_(std::move(request_id)), reply_(std::move(reply)) {}
 
 CURL* HttpCall::begin() { return start_hop(); }
 
@@ -41,6 +41,10 @@ CURL* HttpCall::hop_finished(CURLcode code) {
     request_ = std::move(next);
     return start_hop();
   }
+  if (t.body_over_limit()) {
+    finish(Answer::failure(errors::body_too_large_for(request_.url)));
+    return nullptr;
+  }
   if (!t.head_complete()) {
     finish(Answer::failure(errors::sending_for(request_.url)));
     return nullptr;
@@ -60,6 +64,8 @@ CURL* HttpCall::hop_finished(CURLcode code) {
 }
 
 void HttpCall::abandon() { finish(Answer::failure(errors::sending_for(request_.url))); }
+
+void HttpCall::cancel() { finish(Answer::failure(errors::cancelled_for(request_.url))); }
 
 void HttpCall::finish(Answer answer) {
   transfer_.reset();

@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/answer.h"
 #include "http/request.h"
@@ -14,8 +16,11 @@ namespace ostrelan::http {
 
 class HttpCall {
  public:
-  // `started` is the clock reading taken before the request was built.
-  HttpCall(Request request, Clock::time_point started, Reply reply);
+  // `started` is the clock reading taken before the request was built. `request_id` is the
+  // caller's name for the call, by which it can be cancelled.
+  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply);
+
+  const std::optional<std::string>& request_id() const { return request_id_; }
 
   // Starts the first hop. nullptr means the call has already answered.
   CURL* begin();
@@ -24,6 +29,8 @@ class HttpCall {
   CURL* hop_finished(CURLcode code);
   // The loop is shutting down with this call still in flight.
   void abandon();
+  // The caller cancelled the call; its handle is already out of the multi.
+  void cancel();
 
  private:
   CURL* start_hop();
@@ -31,6 +38,7 @@ class HttpCall {
 
   Request request_;
   Clock::time_point started_;
+  std::optional<std::string> request_id_;
   Reply reply_;
   int redirects_ = 0;
   std::unique_ptr<Transfer> transfer_;

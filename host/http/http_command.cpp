@@ -19,6 +19,7 @@ void make_http_request_command(const Json& args, Reply reply) {
   std::string url_text = a.required_string("url");
   std::optional<Json> headers = a.optional_string_map("headers");
   std::optional<std::string> body = a.optional_string("body");
+  std::optional<std::string> request_id = a.optional_string("requestId");
 
   auto method = normalize_method(method_text);
   if (!method) return reply(Answer::failure(errors::kInvalidMethod));
@@ -44,7 +45,10 @@ void make_http_request_command(const Json& args, Reply reply) {
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
     request.headers.emplace_back("authorization", *auth);
 
-  IoLoop::shared().submit(std::make_unique<HttpCall>(std::move(request), started, std::move(reply)));
+  IoLoop::shared().submit(
+      std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply)));
 }
+
+void stop_requests() { IoLoop::shared().stop_calls(); }
 
 }  // namespace ostrelan::http

@@ -7,7 +7,12 @@
 namespace ostrelan::http {
 
 // Reads the arguments (ArgumentError on a bad shape), starts the transfer on the HTTP I/O thread
-// and answers through `reply` when the response is complete. Returns without waiting.
+// and answers through `reply` when the response is complete. Returns without waiting. An optional
+// `requestId` string names the call for cancel_http_request.
 void make_http_request_command(const Json& args, Reply reply);
+
+// For a process about to end: every call still in flight answers with its sending error, as at
+// exit, and so does every later call, at once.
+void stop_requests();
 
 }  // namespace ostrelan::http

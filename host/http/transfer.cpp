@@ -1,8 +1,10 @@
 #include "http/transfer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
+#include "http/body_limit.h"
 #include "http/header_rules.h"
 #include "http/proxy_env.h"
 #include "http/redirect.h"
@@ -150,20 +152,35 @@ size_t Transfer::header_callback(char* data, size_t size, size_t count, void* se
 }
 
 size_t Transfer::body_callback(char* data, size_t size, size_t count, void* self) {
-  auto* t = static_cast<Transfer*>(self);
   size_t n = size * count;
-  if (t->stopped_at_head_) return 0;
-  if (t->body_.empty()) t->reserve_for_body();
-  t->body_.append(data, n);
-  return n;
+  // Anything but n stops the transfer.
+  return static_cast<Transfer*>(self)->take_body_bytes(data, n) ? n : 0;
+}
+
+// Returns false to stop the transfer.
+bool Transfer::take_body_bytes(const char* data, size_t n) {
+  if (stopped_at_head_ || body_over_limit_) return false;
+  if (body_.empty()) reserve_for_body();
+  if (body_over_limit_ || n > kMaxBodyBytes - body_.size()) {
+    body_over_limit_ = true;
+    std::string().swap(body_);  // give the memory back now, not when the call is answered
+    return false;
+  }
+  body_.append(data, n);
+  return true;
 }
 
 void Transfer::reserve_for_body() {
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) return;
+  // A body announced larger than the limit would only be received to be thrown away.
+  if (static_cast<std::uint64_t>(length) > kMaxBodyBytes) {
+    body_over_limit_ = true;
+    return;
+  }
   // Trust the announced length only so far: it saves regrowing a large body, not more.
   constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
-  curl_off_t length = -1;
-  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
-    body_.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
+  body_.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
 }
 
 // Returns false to stop the transfer (a redirect about to be followed needs no body).

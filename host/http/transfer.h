@@ -39,11 +39,15 @@ class Transfer {
   const std::optional<url::Url>& redirect() const { return redirect_; }
   // The transfer was ended on purpose once the head was in: a redirect, or a HEAD request.
   bool stopped_at_head() const { return stopped_at_head_; }
+  // The body passed kMaxBodyBytes (or announced it would): the transfer was stopped there and what
+  // had arrived was released.
+  bool body_over_limit() const { return body_over_limit_; }
 
  private:
   bool configure();
   bool on_header_line(std::string_view line);
   bool on_head_end();
+  bool take_body_bytes(const char* data, size_t n);
   void reserve_for_body();
   static size_t header_callback(char* data, size_t size, size_t count, void* self);
   static size_t body_callback(char* data, size_t size, size_t count, void* self);
@@ -57,6 +61,7 @@ class Transfer {
   ResponseHead head_;
   bool head_complete_ = false;
   bool stopped_at_head_ = false;
+  bool body_over_limit_ = false;
   std::optional<url::Url> redirect_;
   std::string body_;
 };

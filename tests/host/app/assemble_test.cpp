@@ -48,6 +48,14 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   EXPECT_EQ(call(registry, "plugin:http|fetch", Json::object()).value, "Command plugin:http|fetch not allowed by ACL");
   EXPECT_EQ(call(registry, "make_http_request", {{"method", "GET"}}).value,
             "invalid args `url` for command `make_http_request`: command make_http_request missing required key url");
+  // cancel_http_request, from wherever make_http_request may be called: null with nothing to cancel.
+  for (const char* window : {"main", "splashscreen"}) {
+    Answer a = call(registry, "cancel_http_request", {{"requestId", "nothing-in-flight"}}, window);
+    EXPECT_TRUE(a.ok && a.value.is_null()) << window << ": " << a.value.dump();
+  }
+  EXPECT_EQ(call(registry, "cancel_http_request", Json::object()).value,
+            "invalid args `requestId` for command `cancel_http_request`: command cancel_http_request missing required "
+            "key requestId");
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ TEST(Capabilities, Matrix) {
       {"plugin:http|fetch_send", "main", own, false},
       // Host commands: any window, but only from our own pages.
       {"make_http_request", "main", own, true},
+      {"cancel_http_request", "main", own, true},
+      {"cancel_http_request", "splashscreen", splash, true},
+      {"cancel_http_request", "main", "https://evil.example/", false},
       {"close_splashscreen", "splashscreen", splash, true},
       {"no_such_command", "main", own, true},  // allowed here, then "not found"
       {"make_http_request", "main", "https://evil.example/", false},

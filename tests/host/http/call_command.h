@@ -1,5 +1,5 @@
-// Calls make_http_request the way the command registry does (an ArgumentError becomes the
-// answer) and waits for its one answer, at most a minute.
+// Calls make_http_request (and cancel_http_request) the way the command registry does (an
+// ArgumentError becomes the answer) and waits for its one answer, at most a minute.
 #pragma once
 #include <chrono>
 #include <future>
@@ -9,21 +9,25 @@
 
 #include "core/answer.h"
 #include "core/args.h"
+#include "http/cancel_command.h"
 #include "http/http_command.h"
 
 namespace ostrelan::testing {
 
-// Starts the call; the future holds its answer.
-inline std::future<Answer> start_call(const Json& args) {
+// Starts a call of `command`; the future holds its answer.
+inline std::future<Answer> start_command(void (*command)(const Json&, Reply), const Json& args) {
   auto promise = std::make_shared<std::promise<Answer>>();
   auto future = promise->get_future();
   try {
-    http::make_http_request_command(args, [promise](Answer a) { promise->set_value(std::move(a)); });
+    command(args, [promise](Answer a) { promise->set_value(std::move(a)); });
   } catch (const ArgumentError& e) {
     promise->set_value(Answer::failure(e.what()));
   }
   return future;
 }
+
+// Starts a make_http_request call.
+inline std::future<Answer> start_call(const Json& args) { return start_command(http::make_http_request_command, args); }
 
 inline Answer wait_answer(std::future<Answer>& future) {
   if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
@@ -35,6 +39,12 @@ inline Answer wait_answer(std::future<Answer>& future) {
 
 inline Answer call(const Json& args) {
   auto future = start_call(args);
+  return wait_answer(future);
+}
+
+// cancel_http_request with these arguments; waits for its answer.
+inline Answer cancel_call(const Json& args) {
+  auto future = start_command(http::cancel_http_request_command, args);
   return wait_answer(future);
 }
 

@@ -63,6 +63,7 @@ const seen = new Map();  // id query parameter -> number of requests that carrie
 const lastEcho = new Map();  // id query parameter -> the last /echo record with that id
 const hung = new Set();  // sockets of /hang, never answered
 const sized = new Map();  // body length -> body of /size
+const endlessSent = new Map();  // id query parameter -> body bytes /endless handed to its socket
 
 function reply(socket, req, status, reason, headers, body = Buffer.alloc(0), opts = {}) {
   const lines = [`HTTP/1.1 ${status} ${reason}`];
@@ -131,6 +132,27 @@ function route(socket, req) {
       return;
     }
     case 'hang':
+      hung.add(socket);
+      socket.on('close', () => hung.delete(socket));
+      return;
+    case 'endless': {  // a chunked body that never ends, 1 MiB chunks as fast as the client reads
+      const id = q.get('id');
+      const chunk = Buffer.alloc(1 << 20, 'a');
+      const frame = Buffer.concat([Buffer.from(`${chunk.length.toString(16)}\r\n`), chunk, Buffer.from('\r\n')]);
+      socket.write('HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n');
+      endlessSent.set(id, 0);
+      const pump = () => {
+        while (!socket.destroyed && socket.writable) {
+          endlessSent.set(id, endlessSent.get(id) + chunk.length);
+          if (!socket.write(frame)) return socket.once('drain', pump);
+        }
+      };
+      return pump();
+    }
+    case 'endless-sent':  // body bytes /endless?id= handed to its socket before the client left
+      return reply(socket, req, 200, 'OK', [], text(String(endlessSent.get(q.get('id')) ?? -1)));
+    case 'announce':  // a head announcing ?length= body bytes, then three of them and silence
+      socket.write(`HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: ${q.get('length')}\r\n\r\nabc`);
       hung.add(socket);
       socket.on('close', () => hung.delete(socket));
       return;
