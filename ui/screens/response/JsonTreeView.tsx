@@ -1,0 +1,71 @@
+// A JSON response as a collapsible tree that stays quick at any size: the tree is the flat line
+// list made from the body, and only the lines in and near the viewport are drawn, each one row of
+// the same height, inside a spacer as tall as every visible line together. Collapsing hides the
+// container's line range; nothing is built per node.
+
+import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { CollapsedRanges } from "./lines/CollapsedRanges";
+import { ARRAY, OBJECT, type JsonLines } from "./lines/JsonLines";
+import { TreeLine } from "./TreeLine";
+import { LINE_HEIGHT_PX, TREE_PADDING_PX } from "./treeMetrics";
+import { useRenderEndMark } from "./useRenderEndMark";
+import { useScrollViewport } from "./useScrollViewport";
+
+/** Lines drawn beyond each edge of the viewport, so a scroll shows drawn lines at once. */
+const OVERSCAN_LINES = 20;
+
+export function JsonTreeView({ lines }: { lines: JsonLines }) {
+  const [collapsed, setCollapsed] = useState(CollapsedRanges.none);
+  const scrollerRef = useRef<HTMLDivElement>(null);
+  const windowRef = useRef<HTMLDivElement>(null);
+  const { viewport, onScroll } = useScrollViewport(scrollerRef);
+  const [measuredWidth, setMeasuredWidth] = useState(0);
+  useRenderEndMark();
+
+  const visibleCount = collapsed.visibleCount(lines.count);
+  const first = Math.max(0, Math.floor((viewport.top - TREE_PADDING_PX) / LINE_HEIGHT_PX) - OVERSCAN_LINES);
+  const end = Math.min(visibleCount, Math.ceil((viewport.top + viewport.height - TREE_PADDING_PX) / LINE_HEIGHT_PX) + OVERSCAN_LINES);
+  const shown = collapsed.fullLines(first, end - first, lines.count);
+
+  const toggle = useCallback(
+    (header: number) =>
+      setCollapsed((current) =>
+        current.isCollapsed(header) ? current.expand(header) : current.collapse(header, lines.closingLineOf(header)),
+      ),
+    [lines],
+  );
+
+  // The width is estimated while scanning; a drawn line that turns out wider (wide characters,
+  // say) widens the tree. A line's content ends where its last piece ends.
+  useLayoutEffect(() => {
+    let drawn = 0;
+    for (const row of windowRef.current?.children ?? []) {
+      const last = row.lastElementChild?.lastElementChild;
+      if (last instanceof HTMLElement) drawn = Math.max(drawn, last.offsetLeft + last.offsetWidth);
+    }
+    if (drawn > measuredWidth) setMeasuredWidth(drawn);
+  });
+
+  const width = Math.max(lines.widestLinePx, measuredWidth) + 2 * TREE_PADDING_PX;
+
+  return (
+    <div ref={scrollerRef} onScroll={onScroll} aria-label="Response body" className="absolute inset-0 overflow-auto">
+      <div className="relative min-w-full" style={{ width, height: visibleCount * LINE_HEIGHT_PX + 2 * TREE_PADDING_PX }}>
+        <div
+          ref={windowRef}
+          className="absolute"
+          style={{ top: TREE_PADDING_PX + first * LINE_HEIGHT_PX, left: TREE_PADDING_PX, right: TREE_PADDING_PX }}
+        >
+          {shown.map((line) => {
+            const kind = lines.kind(line);
+            const isHeader = kind === OBJECT || kind === ARRAY;
+            const closing = isHeader ? collapsed.closingOf(line) : -1;
+            const isCollapsed = closing >= 0;
+            const isLast = isHeader ? !isCollapsed || lines.endsLastNode(closing) : lines.endsLastNode(line);
+            return <TreeLine key={line} lines={lines} line={line} isCollapsed={isCollapsed} isLast={isLast} onToggle={toggle} />;
+          })}
+        </div>
+      </div>
+    </div>
+  );
+}

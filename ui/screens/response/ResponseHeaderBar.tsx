@@ -1,0 +1,35 @@
+import type { RequestRecord } from "../../core";
+import { CopyResponseButton } from "./CopyResponseButton";
+import { ResponseViewSwitch, type ResponseView } from "./ResponseViewSwitch";
+import { statusColorClass } from "./statusColor";
+import { useCopyResponse } from "./useCopyResponse";
+
+interface ResponseHeaderBarProps {
+  request: RequestRecord;
+  view: ResponseView;
+  onViewChange: (view: ResponseView) => void;
+}
+
+export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeaderBarProps) {
+  const response = request.response;
+  const { isCopied, copy } = useCopyResponse(response?.body);
+
+  return (
+    <div className="flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">
+      <div className="flex items-center gap-3">
+        <span className="text-xs font-bold text-gray-500 uppercase dark:text-gray-400">Response</span>
+        {response && <ResponseViewSwitch view={view} onChange={onViewChange} />}
+      </div>
+      {response && (
+        <div className="flex items-center gap-4">
+          <span className={`font-mono text-xs font-bold ${statusColorClass(response.status)}`}>
+            {`Status: ${response.status} ${response.status_text}`}
+          </span>
+          <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
+          <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
+          <CopyResponseButton isCopied={isCopied} onCopy={copy} />
+        </div>
+      )}
+    </div>
+  );
+}

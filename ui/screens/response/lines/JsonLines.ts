@@ -1,0 +1,90 @@
+// A JSON body as the flat list of lines a fully expanded tree shows: one line per member or
+// element (a leaf, or a container's header) plus one closing line per non-empty container, each
+// with its depth. Nothing is copied out of the body: a line is three 32-bit numbers that point
+// back into the body text, so even a 100 MB body costs about 12 bytes per line and no parsed
+// objects at all. Keys and values are decoded only for the lines that are drawn or copied.
+
+export const STRING = 0;
+export const NUMBER = 1;
+export const TRUE = 2;
+export const FALSE = 3;
+export const NULL = 4;
+export const EMPTY_OBJECT = 5;
+export const EMPTY_ARRAY = 6;
+export const OBJECT = 7;
+export const ARRAY = 8;
+export const CLOSE_OBJECT = 9;
+export const CLOSE_ARRAY = 10;
+
+export type LineKind = number;
+
+/** `keys` value of a line whose node has no name (the root, array elements, closing lines). */
+export const NO_KEY = 0xffffffff;
+
+const KIND_BITS = 4;
+const KIND_MASK = (1 << KIND_BITS) - 1;
+
+export function packTag(kind: LineKind, depth: number): number {
+  return depth * (KIND_MASK + 1) + kind;
+}
+
+export function isContainerHeader(kind: LineKind): boolean {
+  return kind === OBJECT || kind === ARRAY;
+}
+
+export function isClosing(kind: LineKind): boolean {
+  return kind === CLOSE_OBJECT || kind === CLOSE_ARRAY;
+}
+
+export class JsonLines {
+  /** The body the offsets point into. */
+  readonly text: string;
+  readonly count: number;
+  /** depth × 16 + kind. */
+  readonly tags: Uint32Array;
+  /** Offset of the opening quote of the line's key in `text`, or NO_KEY. */
+  readonly keys: Uint32Array;
+  /** Leaves: offset of the value in `text`. Headers: the number of members or elements. */
+  readonly values: Uint32Array;
+  /** A generous estimate of the widest line in px, so the tree can scroll sideways before every line was drawn. */
+  readonly widestLinePx: number;
+
+  constructor(text: string, count: number, tags: Uint32Array, keys: Uint32Array, values: Uint32Array, widestLinePx: number) {
+    this.text = text;
+    this.count = count;
+    this.tags = tags;
+    this.keys = keys;
+    this.values = values;
+    this.widestLinePx = widestLinePx;
+  }
+
+  kind(line: number): LineKind {
+    return this.tags[line] & KIND_MASK;
+  }
+
+  depth(line: number): number {
+    return this.tags[line] >>> KIND_BITS;
+  }
+
+  /** Header lines only: how many members or elements the container has. */
+  childCount(line: number): number {
+    return this.values[line];
+  }
+
+  /** The closing line of the container whose header is `header`; linear in the container's size. */
+  closingLineOf(header: number): number {
+    const depth = this.depth(header);
+    let line = header + 1;
+    while (line < this.count && this.tags[line] >>> KIND_BITS !== depth) line++;
+    return line;
+  }
+
+  /**
+   * Whether the node that ends at `line` (a leaf or a closing line) is the last of its parent and
+   * so takes no comma: what follows it is its parent's closing line, or nothing.
+   */
+  endsLastNode(line: number): boolean {
+    const next = line + 1;
+    return next >= this.count || isClosing(this.kind(next));
+  }
+}
