@@ -61,10 +61,23 @@ class Driver:
     def execute(self, script, *args):
         return self.cmd("POST", "/execute/sync", {"script": script, "args": list(args)})
 
+    def element(self, css):
+        found = self.cmd("POST", "/element", {"using": "css selector", "value": css})
+        return next(iter(found.values()))
+
     def click(self, css):
-        element = self.cmd("POST", "/element", {"using": "css selector", "value": css})
-        element_id = next(iter(element.values()))
-        self.cmd("POST", f"/element/{element_id}/click", {})
+        self.cmd("POST", f"/element/{self.element(css)}/click", {})
+
+    def send_keys(self, css, text):
+        self.cmd("POST", f"/element/{self.element(css)}/value", {"text": text})
+
+    def press(self, *keys):
+        """Key presses on the focused element through the actions API; all keys go down in
+        order and come up in reverse, so a modifier listed first is held for the rest."""
+        downs = [{"type": "keyDown", "value": k} for k in keys]
+        ups = [{"type": "keyUp", "value": k} for k in reversed(keys)]
+        self.cmd("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": downs + ups}]})
+        self.cmd("DELETE", "/actions")
 
     def window_handles(self):
         return self.cmd("GET", "/window/handles")

@@ -85,6 +85,17 @@ describe("loading projects", () => {
     expect(projects.slice(1).every((p) => p.created_at === "2020-01-01 00:00:00")).toBe(true);
     expect(projects.map((p) => p.uid).sort()).toEqual((await projectRows()).map((r) => r.uid).sort());
   });
+
+  it("keeps newest first among projects created within the same second", async () => {
+    const first = await core.projectController.createNewProject("First", "", "");
+    const second = await core.projectController.createNewProject("Second", "", "");
+    await sqlExecute(host, "UPDATE projects SET created_at = '2030-01-01 00:00:00' WHERE uid IN ($1, $2)", [
+      first.uid,
+      second.uid,
+    ]);
+    await core.projectController.loadProjects();
+    expect(core.workspaceStore.getSnapshot().projects.slice(0, 2).map((p) => p.name)).toEqual(["Second", "First"]);
+  });
 });
 
 describe("deleting projects", () => {
@@ -114,7 +125,7 @@ describe("deleting projects", () => {
       },
       {
         cmd: "plugin:sql|select",
-        args: { db: "sqlite:ostrelan.db", query: "SELECT * FROM projects ORDER BY created_at DESC", values: [] },
+        args: { db: "sqlite:ostrelan.db", query: "SELECT * FROM projects ORDER BY created_at DESC, rowid DESC", values: [] },
       },
     ]);
     expect(await sqlSelect(host, "SELECT id FROM requests WHERE project_id = $1", [doomed.uid])).toEqual([]);

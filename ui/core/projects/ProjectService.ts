@@ -27,7 +27,8 @@ export class ProjectService {
 
   async getProjects(): Promise<Project[]> {
     const db = await this.db();
-    return db.select<Project>("SELECT * FROM projects ORDER BY created_at DESC");
+    // created_at has whole seconds; among projects of the same second the later insert is newer.
+    return db.select<Project>("SELECT * FROM projects ORDER BY created_at DESC, rowid DESC");
   }
 
   async createProject(project: NewProject): Promise<void> {

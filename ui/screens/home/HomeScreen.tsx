@@ -12,7 +12,7 @@ export function HomeScreen() {
   const [settingsOpen, setSettingsOpen] = useState(false);
 
   return (
-    <div className="flex h-screen flex-col bg-[#e4e8f1b7] transition-colors dark:bg-gray-900/70">
+    <div className="flex h-full flex-col bg-[#e4e8f1b7] transition-colors dark:bg-gray-900/70">
       <HomeHeader search={search} onSearchChange={setSearch} onOpenSettings={() => setSettingsOpen(true)} />
       <ProjectList search={search} />
       <StatusFooter />

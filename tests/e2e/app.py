@@ -1,0 +1,124 @@
+"""The real ostrelan binary under WebKitWebDriver, with its own configuration directory.
+
+Start-up waits until the main window is shown and the interface is on screen. The program's
+standard error (where page console lines go in automation mode) is kept, so a test can fail on
+any console error or warning from the interface.
+"""
+import os
+import re
+import tempfile
+import time
+
+import webdriver
+import x11
+
+BINARY = os.environ["OSTRELAN_BINARY"]
+SHOTS = os.environ.get("OSTRELAN_SCREENSHOTS", os.path.join(os.path.dirname(BINARY), "screenshots"))
+
+ENTER = "\ue007"
+ESCAPE = "\ue00c"
+CONTROL = "\ue009"
+
+# Console lines WebKit writes for the page: "CONSOLE <source> <level> <message>".
+CONSOLE_PROBLEM = re.compile(r"^CONSOLE \S+ (ERROR|WARN|WARNING)\b")
+
+
+def wait_until(predicate, timeout, what):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class App:
+    def __init__(self, workdir=None, env=None):
+        self._own_dir = None
+        if workdir is None:
+            self._own_dir = tempfile.TemporaryDirectory()
+            workdir = self._own_dir.name
+        self.workdir = workdir
+        self.config = os.path.join(workdir, "config")
+        os.makedirs(self.config, exist_ok=True)
+        self.stderr_path = os.path.join(workdir, "stderr.log")
+        self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, **(env or {}))
+        self.wrapper = os.path.join(workdir, "ostrelan-wrapper")
+        with open(self.wrapper, "w") as f:
+            f.write(f'#!/bin/sh\nexec "{BINARY}" "$@" 2>>"{self.stderr_path}"\n')
+        os.chmod(self.wrapper, 0o755)
+        self.driver = None
+        os.makedirs(SHOTS, exist_ok=True)
+
+    @property
+    def database(self):
+        return os.path.join(self.config, "dev.pelloric.ostrelan", "ostrelan.db")
+
+    def start(self, ready_css='input[aria-label="Search project"]'):
+        """Starts the program and waits for the main window and the home screen."""
+        self.driver = webdriver.Driver(self.wrapper, self.env)
+        wait_until(lambda: (w := x11.find(1280, 720)) and x11.map_state(w[0]) == "IsViewable", 30,
+                   "the main window to be shown")
+        self.wait(ready_css)
+        # Let the fonts, scaled pictures and the first paint settle.
+        self.driver.execute_async("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
+        return self
+
+    def quit(self):
+        if self.driver:
+            self.driver.quit()
+            self.driver = None
+
+    def close(self):
+        self.quit()
+        if self._own_dir:
+            self._own_dir.cleanup()
+
+    # Page access -------------------------------------------------------------------------------
+
+    def js(self, script, *args):
+        return self.driver.execute(script, *args)
+
+    def exists(self, css):
+        return self.js("return document.querySelector(arguments[0]) !== null", css)
+
+    def wait(self, css, timeout=15):
+        return wait_until(lambda: self.exists(css), timeout, css)
+
+    def wait_gone(self, css, timeout=15):
+        return wait_until(lambda: not self.exists(css), timeout, f"{css} to go")
+
+    def wait_js(self, script, timeout=15, what=None, *args):
+        return wait_until(lambda: self.js(script, *args), timeout, what or script)
+
+    def click(self, css):
+        self.driver.click(css)
+
+    def type(self, css, text):
+        self.driver.send_keys(css, text)
+
+    def text(self, css):
+        return self.js("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css)
+
+    def texts(self, css):
+        return self.js("return [...document.querySelectorAll(arguments[0])].map(e => e.textContent)", css)
+
+    def keys(self, *keys):
+        """Presses keys on whatever has the focus (modifiers held until the end)."""
+        self.driver.press(*keys)
+
+    def root_classes(self):
+        return self.js("return [...document.documentElement.classList]")
+
+    def shot(self, name):
+        """Saves the window's page as build/screenshots/<name>.png after the next paint."""
+        self.driver.execute_async("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
+        self.driver.screenshot(os.path.join(SHOTS, f"{name}.png"))
+
+    def console_problems(self):
+        if not os.path.exists(self.stderr_path):
+            return []
+        with open(self.stderr_path, errors="replace") as f:
+            return [line.rstrip() for line in f if CONSOLE_PROBLEM.match(line)]
