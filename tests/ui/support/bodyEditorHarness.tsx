@@ -1,0 +1,52 @@
+// Mounts the body editors under a parent that holds the body text and body type in state, the way
+// the request editor does, and records every value the editors hand up.
+
+import { useState } from "react";
+import { render } from "@testing-library/react";
+import { BodyEditor, JsonCodeEditor } from "../../../ui/screens/editor/body";
+
+export interface Handed {
+  bodies: string[];
+  bodyTypes: string[];
+}
+
+export function renderBodyEditor(initial: { body?: string; bodyType?: string } = {}) {
+  const handed: Handed = { bodies: [], bodyTypes: [] };
+  function Parent() {
+    const [body, setBody] = useState(initial.body ?? "");
+    const [bodyType, setBodyType] = useState(initial.bodyType ?? "none");
+    return (
+      <BodyEditor
+        body={body}
+        setBody={(next) => {
+          handed.bodies.push(next);
+          setBody(next);
+        }}
+        bodyType={bodyType}
+        setBodyType={(next) => {
+          handed.bodyTypes.push(next);
+          setBodyType(next);
+        }}
+      />
+    );
+  }
+  return { ...render(<Parent />), handed };
+}
+
+export function renderCodeEditor(text: string, isValidJson = true) {
+  const handed: string[] = [];
+  function Parent() {
+    const [value, setValue] = useState(text);
+    return (
+      <JsonCodeEditor
+        value={value}
+        onChange={(next) => {
+          handed.push(next);
+          setValue(next);
+        }}
+        isValidJson={isValidJson}
+      />
+    );
+  }
+  return { ...render(<Parent />), handed };
+}

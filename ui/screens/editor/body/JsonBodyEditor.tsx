@@ -1,0 +1,28 @@
+// The JSON body: the code editor with a border that turns red while the text does not parse.
+// Each time it is shown the border starts grey, whatever the text; the empty text counts as
+// invalid once edited to it.
+
+import { useCallback } from "react";
+import { JsonCodeEditor } from "./code/JsonCodeEditor";
+import { useJsonValidity } from "./useJsonValidity";
+
+export interface JsonBodyEditorProps {
+  value: string;
+  onChange: (text: string) => void;
+}
+
+export function JsonBodyEditor({ value, onChange }: JsonBodyEditorProps) {
+  const [isValidJson, checkValidity] = useJsonValidity();
+  const handleChange = useCallback(
+    (text: string) => {
+      onChange(text);
+      checkValidity(text);
+    },
+    [onChange, checkValidity],
+  );
+  return (
+    <div className="flex min-h-0 w-full flex-1 flex-col">
+      <JsonCodeEditor value={value} onChange={handleChange} isValidJson={isValidJson} />
+    </div>
+  );
+}
