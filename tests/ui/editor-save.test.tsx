@@ -52,6 +52,7 @@ describe("the keyboard save", () => {
     ["Ctrl+S on a section tab", () => screen.getByRole("tab", { name: "Params" }), { key: "s", ctrlKey: true }],
     ["Ctrl+S with nothing focused", () => document.body, { key: "s", ctrlKey: true }],
     ["Ctrl+S in the sidebar's filter", () => screen.getByPlaceholderText("Filter..."), { key: "s", ctrlKey: true }],
+    ["Ctrl+S in the JSON editor", () => screen.getByRole("textbox", { name: "JSON body" }), { key: "s", ctrlKey: true }],
   ])("%s saves the local values and says so", async (_case, target, keys) => {
     const saved = await editorFor();
     typeUrl("http://edited.test/b");
@@ -106,6 +107,15 @@ describe("the save button", () => {
     fireEvent.click(button);
     await waitFor(() => expect(toasts).toEqual([savedToast]));
     expect(await stored(saved)).toEqual({ method: "GET", url: "", body_type: "json", raw_data: '{"a":1}' });
+  });
+
+  it("writes the edited body and body type, and the body is kept whatever the type", async () => {
+    const saved = await editorFor();
+    fireEvent.change(screen.getByRole("textbox", { name: "JSON body" }), { target: { value: '{"b":2}' } });
+    fireEvent.click(screen.getByRole("radio", { name: "None" }));
+    fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
+    await waitFor(() => expect(toasts).toEqual([savedToast]));
+    expect(await stored(saved)).toEqual({ method: "GET", url: SAVED.url, body_type: "none", raw_data: '{"b":2}' });
   });
 
   it("a failed save shows no toast, and the edits and the record stay", async () => {

@@ -121,6 +121,26 @@ describe("a send in flight", () => {
     expect(sends().map((c) => c.args.url)).toEqual([`${server.url}/tabs`]);
   });
 
+  it("sends the local body text whatever the body type; Ctrl+Enter in the JSON editor adds no line break", async () => {
+    await editorFor({ url: `${server.url}/body`, method: "POST", body: '{"a":1}', bodyType: "json" });
+    const json = screen.getByRole("textbox", { name: "JSON body" });
+    fireEvent.change(json, { target: { value: '{"a":2}' } });
+    fireEvent.keyDown(json, { key: "Enter", ctrlKey: true });
+    const first = await server.nextRequest();
+    expect(json).toHaveValue('{"a":2}');
+    first.answer(200, "{}");
+    await waitFor(() => expect(sendButton()).toHaveTextContent(/^Send$/));
+
+    fireEvent.click(screen.getByRole("radio", { name: "None" }));
+    fireEvent.click(sendButton());
+    (await server.nextRequest()).answer(200, "{}");
+    await waitFor(() => expect(sendButton()).toHaveTextContent(/^Send$/));
+    expect(sends().map((c) => [c.args.body, c.args.method])).toEqual([
+      ['{"a":2}', "POST"],
+      ['{"a":2}', "POST"],
+    ]);
+  });
+
   it("once the response lands, the editor shows the values that were sent", async () => {
     const saved = await editorFor({ url: "http://saved.test/" });
     typeUrl(`${server.url}/sent`);

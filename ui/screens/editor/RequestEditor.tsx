@@ -3,8 +3,8 @@
 // saves from anywhere in the window, Ctrl+Enter sends from anywhere inside the editor.
 import { useState, type KeyboardEvent } from 'react';
 import { notify, requestController, type RequestRecord } from '../../core';
-import { PendingBodyEditor as BodyEditor } from './PendingBodyEditor';
-import { PendingResponsePanel as ResponsePanel } from './PendingResponsePanel';
+import { ResponsePanel } from '../response/ResponsePanel';
+import { BodyEditor } from './body/BodyEditor';
 import { PlaceholderSection } from './PlaceholderSection';
 import { RequestSectionTabs } from './RequestSectionTabs';
 import { UrlBar } from './UrlBar';

@@ -26,7 +26,7 @@ export function ProjectWorkspace({ project }: { project: Project }) {
   return (
     <div className="flex h-full min-h-0 w-full">
       <RequestSidebar projectId={projectId} activeRequestId={selectedRequestId} onSelectRequest={selectRequest} />
-      <main className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">
+      <div className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">
         {selected ? (
           // A fresh editor per request: selecting another one drops the previous unsaved edits.
           <RequestEditor key={selected.id} request={selected} />
@@ -35,7 +35,7 @@ export function ProjectWorkspace({ project }: { project: Project }) {
             Select a request to start
           </div>
         )}
-      </main>
+      </div>
     </div>
   );
 }
