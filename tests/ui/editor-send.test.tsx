@@ -181,13 +181,7 @@ it("a failed send logs, shows its toast, and keeps the local edits and the earli
 });
 
 describe("Cancel", () => {
-  it("ends a send that never gets an answer, with no toast and nothing logged", async (context) => {
-    const supported = await host.call("cancel_http_request", { requestId: "probe" }).then(
-      () => true,
-      () => false,
-    );
-    if (!supported) context.skip();
-
+  it("ends a send that never gets an answer, with no toast and nothing logged", async () => {
     const saved = await editorFor();
     const before = recordOf(saved);
     typeUrl(`${server.url}/never`);

@@ -3,7 +3,7 @@
 // with a request id, and cancelling that id ends the send at once with the host's text, without
 // a failure line and without touching the store.
 
-import { afterAll, beforeAll, expect, it, type TestContext } from "vitest";
+import { afterAll, beforeAll, expect, it } from "vitest";
 import { captureConsoleErrors, loadCore, type Core } from "./support/core";
 import { startHeldServer, type HeldServer } from "./support/heldServer";
 import { startHost, type HostProcess } from "./support/hostProcess";
@@ -12,26 +12,17 @@ let host: HostProcess;
 let core: Core;
 let server: HeldServer;
 let projectId: string;
-let hostCancels = false;
 
 beforeAll(async () => {
   host = startHost();
   server = await startHeldServer();
   core = await loadCore(host);
   projectId = (await core.projectController.createNewProject("Cancel", "", "")).uid;
-  hostCancels = await host.call("cancel_http_request", { requestId: "probe" }).then(
-    () => true,
-    () => false,
-  );
 });
 afterAll(async () => {
   await server.close();
   await host.stop();
 });
-
-function needsHostCancel(context: TestContext) {
-  if (!hostCancels) context.skip();
-}
 
 it("a send with a request id hands it to the host beside the usual arguments", async () => {
   const record = await core.requestController.createRequest(projectId, "Named", "POST");
@@ -47,8 +38,7 @@ it("a send with a request id hands it to the host beside the usual arguments", a
   ]);
 });
 
-it("cancelling ends the send at once with the host's text, logs no failure and keeps the store", async (context) => {
-  needsHostCancel(context);
+it("cancelling ends the send at once with the host's text, logs no failure and keeps the store", async () => {
   const record = await core.requestController.createRequest(projectId, "Hung", "GET");
   const url = `${server.url}/hung`;
   const sending = core.requestController.executeRequest({ ...record, url }, "hung-1").then(
@@ -71,23 +61,23 @@ it("cancelling ends the send at once with the host's text, logs no failure and k
   ]);
 });
 
-it("cancelling only the named send leaves another in flight to finish", async (context) => {
-  needsHostCancel(context);
+it("cancelling only the named send leaves another in flight to finish", async () => {
   const record = await core.requestController.createRequest(projectId, "Two", "GET");
   const first = core.requestController.executeRequest({ ...record, url: `${server.url}/first` }, "two-1").catch((e) => e);
   const firstHeld = await server.nextRequest();
-  const second = core.requestController.executeRequest({ ...record, url: `${server.url}/second` }, "two-2");
+  const second = core.requestController
+    .executeRequest({ ...record, url: `${server.url}/second` }, "two-2")
+    .then(() => "resolved", (error: unknown) => error);
   const secondHeld = await server.nextRequest();
   expect([firstHeld.url, secondHeld.url]).toEqual(["/first", "/second"]);
 
   await core.requestController.cancelRequest("two-2");
-  await expect(second).rejects.toBe(`request cancelled for url (${server.url}/second)`);
+  expect(await second).toBe(`request cancelled for url (${server.url}/second)`);
   firstHeld.answer(200, '"done"');
   expect(await first).toMatchObject({ status: 200, body: '"done"' });
 });
 
-it("cancelling an id that names no send answers and logs nothing", async (context) => {
-  needsHostCancel(context);
+it("cancelling an id that names no send answers and logs nothing", async () => {
   const errors = captureConsoleErrors();
   try {
     await expect(core.requestController.cancelRequest("no-such-send")).resolves.toBe(true);
