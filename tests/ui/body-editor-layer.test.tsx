@@ -139,12 +139,28 @@ describe("drawing only what is near the view", () => {
     expect(drawn.segments).toEqual([{ kind: "string", text: drawn.text }]);
   });
 
-  it("draws a long line whole when it holds characters of other widths, and short lines whole", () => {
-    const columns = visibleColumns(viewport(0, 40_000), 8);
-    const wide = "[" + "\"é\",".repeat(LONG_LINE) + "]";
-    expect(drawnLine(advanceHighlight(null, wide), 0, columns).text).toBe(wide);
+  it("draws short lines whole", () => {
     const short = "[" + "1,".repeat(LONG_LINE / 4) + "]";
-    expect(drawnLine(advanceHighlight(null, short), 0, columns).text).toBe(short);
+    const drawn = drawnLine(advanceHighlight(null, short), 0, visibleColumns(viewport(0, 40_000), 8));
+    expect([drawn.text, drawn.skippedColumns, drawn.segments.length]).toEqual([short, 0, 2 * (LONG_LINE / 4) + 1]);
+  });
+
+  it("draws the rest of a long line with other characters as plain text, never splitting one", () => {
+    // An emoji (two UTF-16 units) and an e with a combining accent, between coloured tokens.
+    const text = "[" + '"\u00e9\u{1f600}e\u0301", 12, '.repeat(2000) + "0]";
+    const snapshot = advanceHighlight(null, text);
+    for (const left of [0, 8 * 5000, 8 * 5001, 8 * 5002, 8 * 5003]) {
+      const columns = visibleColumns(viewport(0, left), 8);
+      const drawn = drawnLine(snapshot, 0, columns);
+      expect(drawn.skippedColumns).toBe(0);
+      expect(drawn.segments.map((segment) => segment.text).join("")).toBe(text);
+      const coloured = drawn.segments.filter((segment) => segment.kind !== null);
+      expect(coloured.length).toBeGreaterThan(0);
+      expect(coloured.length).toBeLessThan(2000);
+      for (const segment of drawn.segments) {
+        expect(segment.text).not.toMatch(/^[\udc00-\udfff\u0301]|[\ud800-\udbff]$/);
+      }
+    }
   });
 
   it("indents the drawn part of a long line by the measured character width", () => {
