@@ -4,7 +4,7 @@
 
 import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
 import { applyKeyEdit } from "./applyKeyEdit";
-import { editForKey, type KeyEdit } from "./editorKeys";
+import { editForKey, isHandledKey, type KeyEdit } from "./editorKeys";
 import { HighlightLayer } from "./HighlightLayer";
 import { useCharWidth } from "./useCharWidth";
 import { useHighlightSnapshot } from "./useHighlightSnapshot";
@@ -37,7 +37,7 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
   }, [value]);
 
   const handleKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.nativeEvent.isComposing) return;
+    if (event.nativeEvent.isComposing || !isHandledKey(event.key)) return;
     // Ctrl/Meta+Enter is the editor's send shortcut; inserting a line as well would change the body.
     if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) return;
     const textarea = event.currentTarget;

@@ -13,7 +13,16 @@ export interface KeyEdit {
   caret: number;
 }
 
-const PAIRS: Readonly<Record<string, string>> = { "{": "}", "[": "]", '"': '"' };
+const PAIRS: ReadonlyMap<string, string> = new Map([
+  ["{", "}"],
+  ["[", "]"],
+  ['"', '"'],
+]);
+
+/** Whether `key` is one the editor answers; asked before the (possibly large) text is read. */
+export function isHandledKey(key: string): boolean {
+  return key === "Tab" || key === "Enter" || PAIRS.has(key);
+}
 
 function indentationBefore(text: string, position: number): string {
   const lineStart = position === 0 ? 0 : text.lastIndexOf("\n", position - 1) + 1;
@@ -26,7 +35,7 @@ function insertionFor(key: string, text: string, start: number, end: number): { 
     const indentation = indentationBefore(text, start);
     return { insertion: "\n" + indentation, caret: start + 1 + indentation.length };
   }
-  const closer = PAIRS[key];
+  const closer = PAIRS.get(key);
   if (closer === undefined) return null;
   return { insertion: text.charAt(end) === closer ? key : key + closer, caret: start + 1 };
 }
