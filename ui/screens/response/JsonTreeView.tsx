@@ -1,7 +1,8 @@
 // A JSON response as a collapsible tree that stays quick at any size: the tree is the flat line
 // list made from the body, and only the lines in and near the viewport are drawn, each one row of
-// the same height, inside a spacer as tall as every visible line together. Collapsing hides the
-// container's line range; nothing is built per node.
+// the same height, inside a spacer as tall as every visible line together (or as tall as the
+// engine allows, see scrollMapping). Collapsing hides the container's line range; nothing is built
+// per node.
 
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { CollapsedRanges } from "./lines/CollapsedRanges";
@@ -9,7 +10,7 @@ import { ARRAY, OBJECT, type JsonLines } from "./lines/JsonLines";
 import { TreeLine } from "./TreeLine";
 import { LINE_HEIGHT_PX, TREE_PADDING_PX } from "./treeMetrics";
 import { useRenderEndMark } from "./useRenderEndMark";
-import { useScrollViewport } from "./useScrollViewport";
+import { useVirtualScroll } from "./useVirtualScroll";
 
 /** Lines drawn beyond each edge of the viewport, so a scroll shows drawn lines at once. */
 const OVERSCAN_LINES = 20;
@@ -18,13 +19,14 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
   const [collapsed, setCollapsed] = useState(CollapsedRanges.none);
   const scrollerRef = useRef<HTMLDivElement>(null);
   const windowRef = useRef<HTMLDivElement>(null);
-  const { viewport, onScroll } = useScrollViewport(scrollerRef);
   const [measuredWidth, setMeasuredWidth] = useState(0);
   useRenderEndMark();
 
   const visibleCount = collapsed.visibleCount(lines.count);
-  const first = Math.max(0, Math.floor((viewport.top - TREE_PADDING_PX) / LINE_HEIGHT_PX) - OVERSCAN_LINES);
-  const end = Math.min(visibleCount, Math.ceil((viewport.top + viewport.height - TREE_PADDING_PX) / LINE_HEIGHT_PX) + OVERSCAN_LINES);
+  const contentHeight = visibleCount * LINE_HEIGHT_PX + 2 * TREE_PADDING_PX;
+  const { scrollHeight, scrollTop, contentTop, viewportHeight, onScroll } = useVirtualScroll(scrollerRef, contentHeight);
+  const first = Math.max(0, Math.floor((contentTop - TREE_PADDING_PX) / LINE_HEIGHT_PX) - OVERSCAN_LINES);
+  const end = Math.min(visibleCount, Math.ceil((contentTop + viewportHeight - TREE_PADDING_PX) / LINE_HEIGHT_PX) + OVERSCAN_LINES);
   const shown = collapsed.fullLines(first, end - first, lines.count);
 
   const toggle = useCallback(
@@ -50,11 +52,11 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
 
   return (
     <div ref={scrollerRef} onScroll={onScroll} aria-label="Response body" className="absolute inset-0 overflow-auto">
-      <div className="relative min-w-full" style={{ width, height: visibleCount * LINE_HEIGHT_PX + 2 * TREE_PADDING_PX }}>
+      <div className="relative min-w-full" style={{ width, height: scrollHeight }}>
         <div
           ref={windowRef}
           className="absolute"
-          style={{ top: TREE_PADDING_PX + first * LINE_HEIGHT_PX, left: TREE_PADDING_PX, right: TREE_PADDING_PX }}
+          style={{ top: scrollTop + TREE_PADDING_PX + first * LINE_HEIGHT_PX - contentTop, left: TREE_PADDING_PX, right: TREE_PADDING_PX }}
         >
           {shown.map((line) => {
             const kind = lines.kind(line);

@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useSyncExternalStore } from "react";
 import { JsonTreeView } from "./JsonTreeView";
-import { bodyParseFor } from "./lines/BodyParse";
+import { bodyParseToShow } from "./lines/BodyParse";
 import { PaneMessage } from "./PaneMessage";
 import { PlainTextBody } from "./PlainTextBody";
 
 /** The response body: a tree when it is JSON, preformatted text otherwise. */
 export function ResponseBodyView({ data }: { data: string }) {
-  const parse = useMemo(() => bodyParseFor(data), [data]);
+  const parse = useMemo(() => bodyParseToShow(data), [data]);
   const shape = useSyncExternalStore(parse.subscribe, parse.getSnapshot);
   useEffect(() => parse.hold(), [parse]);
 

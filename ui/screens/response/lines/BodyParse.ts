@@ -133,3 +133,18 @@ export function bodyParseFor(body: string): BodyParse {
   registry.created(parse);
   return parse;
 }
+
+/**
+ * As bodyParseFor, for a view about to show the body. A body equal to one already read (the same
+ * request sent again, say) reuses that reading; its parse marks are then set together, so every
+ * body shown has both marks.
+ */
+export function bodyParseToShow(body: string): BodyParse {
+  const known = registry.find(body);
+  if (!known) return bodyParseFor(body);
+  if (known.getSnapshot().kind !== "pending") {
+    markTiming("response:parse-start");
+    markTiming("response:parse-end");
+  }
+  return known;
+}

@@ -26,6 +26,7 @@ import {
   type LineKind,
 } from "./JsonLines";
 import { decodeString, hashKey, isArrayIndexKey, scanNumber, scanString } from "./jsonText";
+import { FIELDS, LinePages } from "./LinePages";
 
 export type ScanProgress = "paused" | "done" | "invalid";
 
@@ -47,10 +48,7 @@ export class JsonLineScanner {
   private state = EXPECT_VALUE;
   private outcome: ScanProgress = "paused";
 
-  private count = 0;
-  private tags: Uint32Array;
-  private keys: Uint32Array;
-  private values: Uint32Array;
+  private readonly store = new LinePages();
   private widestPx = 0;
 
   // The key just read, waiting for its value.
@@ -74,11 +72,6 @@ export class JsonLineScanner {
 
   constructor(text: string) {
     this.text = text;
-    // Realistic JSON runs at 20 to 40 characters a line; start below that and grow.
-    const capacity = Math.max(256, Math.ceil(text.length / 48));
-    this.tags = new Uint32Array(capacity);
-    this.keys = new Uint32Array(capacity);
-    this.values = new Uint32Array(capacity);
   }
 
   /** Scans on until the end, an error, or `shouldYield` says to stop for now. */
@@ -129,13 +122,7 @@ export class JsonLineScanner {
   /** The finished lines; only after `run` said "done". */
   lines(): JsonLines {
     if (this.outcome !== "done") throw new Error("The body has not been scanned to its end");
-    // Give back the spare room when it is worth a copy.
-    if (this.count < this.tags.length * 0.75) {
-      this.tags = this.tags.slice(0, this.count);
-      this.keys = this.keys.slice(0, this.count);
-      this.values = this.values.slice(0, this.count);
-    }
-    return new JsonLines(this.text, this.count, this.tags, this.keys, this.values, Math.ceil(this.widestPx));
+    return new JsonLines(this.text, this.store, Math.ceil(this.widestPx));
   }
 
   /** How far the scan has come, from 0 to 1. */
@@ -233,7 +220,7 @@ export class JsonLineScanner {
       if (!this.frameIsArray[parent]) {
         const member = this.memberTop++;
         this.memberHash[member] = this.pendingKeyHash;
-        this.memberLine[member] = this.count;
+        this.memberLine[member] = this.store.count;
         if (this.pendingKeyIsIndex) this.frameHasIndexKey[parent] = true;
       }
     }
@@ -274,7 +261,7 @@ export class JsonLineScanner {
       }
       this.memberTop = base;
     }
-    this.values[header] = children;
+    this.store.setValue(header, children);
     this.push(isArray ? CLOSE_ARRAY : CLOSE_OBJECT, NO_KEY, 0);
     this.state = AFTER_VALUE;
   }
@@ -303,7 +290,7 @@ export class JsonLineScanner {
     const slotKeys: string[] = [];
     const slotMember: number[] = [];
     for (let i = 0; i < members; i++) {
-      const key = decodeString(this.text, this.keys[this.memberLine[base + i]]);
+      const key = decodeString(this.text, this.store.key(this.memberLine[base + i]));
       const slot = slotOf.get(key);
       if (slot === undefined) {
         slotOf.set(key, slotKeys.length);
@@ -319,43 +306,22 @@ export class JsonLineScanner {
     indexSlots.sort((a, b) => Number(slotKeys[a]) - Number(slotKeys[b]));
 
     const first = header + 1;
-    const end = this.count;
-    const tags = this.tags.slice(first, end);
-    const keys = this.keys.slice(first, end);
-    const values = this.values.slice(first, end);
+    const end = this.store.count;
+    const moved = this.store.copyOut(first, end);
     let to = first;
     for (const slot of [...indexSlots, ...otherSlots]) {
       const member = slotMember[slot];
       const from = this.memberLine[base + member] - first;
       const until = (member + 1 < members ? this.memberLine[base + member + 1] : end) - first;
-      this.tags.set(tags.subarray(from, until), to);
-      this.keys.set(keys.subarray(from, until), to);
-      this.values.set(values.subarray(from, until), to);
+      this.store.copyIn(to, moved.subarray(from * FIELDS, until * FIELDS));
       to += until - from;
     }
-    this.count = to;
+    this.store.truncate(to);
     return slotKeys.length;
   }
 
   private push(kind: LineKind, key: number, value: number): number {
-    if (this.count === this.tags.length) this.grow();
-    const line = this.count++;
-    this.tags[line] = packTag(kind, this.depth);
-    this.keys[line] = key;
-    this.values[line] = value;
-    return line;
-  }
-
-  private grow(): void {
-    const capacity = Math.ceil(this.tags.length * 1.5);
-    const grown = (old: Uint32Array) => {
-      const next = new Uint32Array(capacity);
-      next.set(old);
-      return next;
-    };
-    this.tags = grown(this.tags);
-    this.keys = grown(this.keys);
-    this.values = grown(this.values);
+    return this.store.push(packTag(kind, this.depth), key, value);
   }
 
   private noteWidth(leadPx: number, chars: number): void {

@@ -4,6 +4,8 @@
 // back into the body text, so even a 100 MB body costs about 12 bytes per line and no parsed
 // objects at all. Keys and values are decoded only for the lines that are drawn or copied.
 
+import type { LinePages } from "./LinePages";
+
 export const STRING = 0;
 export const NUMBER = 1;
 export const TRUE = 2;
@@ -40,42 +42,45 @@ export class JsonLines {
   /** The body the offsets point into. */
   readonly text: string;
   readonly count: number;
-  /** depth × 16 + kind. */
-  readonly tags: Uint32Array;
-  /** Offset of the opening quote of the line's key in `text`, or NO_KEY. */
-  readonly keys: Uint32Array;
-  /** Leaves: offset of the value in `text`. Headers: the number of members or elements. */
-  readonly values: Uint32Array;
   /** A generous estimate of the widest line in px, so the tree can scroll sideways before every line was drawn. */
   readonly widestLinePx: number;
+  private readonly pages: LinePages;
 
-  constructor(text: string, count: number, tags: Uint32Array, keys: Uint32Array, values: Uint32Array, widestLinePx: number) {
+  constructor(text: string, pages: LinePages, widestLinePx: number) {
     this.text = text;
-    this.count = count;
-    this.tags = tags;
-    this.keys = keys;
-    this.values = values;
+    this.pages = pages;
+    this.count = pages.count;
     this.widestLinePx = widestLinePx;
   }
 
   kind(line: number): LineKind {
-    return this.tags[line] & KIND_MASK;
+    return this.pages.tag(line) & KIND_MASK;
   }
 
   depth(line: number): number {
-    return this.tags[line] >>> KIND_BITS;
+    return this.pages.tag(line) >>> KIND_BITS;
+  }
+
+  /** Offset of the opening quote of the line's key in `text`, or NO_KEY. */
+  keyAt(line: number): number {
+    return this.pages.key(line);
+  }
+
+  /** Leaves only: offset of the value in `text`. */
+  valueAt(line: number): number {
+    return this.pages.value(line);
   }
 
   /** Header lines only: how many members or elements the container has. */
   childCount(line: number): number {
-    return this.values[line];
+    return this.pages.value(line);
   }
 
   /** The closing line of the container whose header is `header`; linear in the container's size. */
   closingLineOf(header: number): number {
     const depth = this.depth(header);
     let line = header + 1;
-    while (line < this.count && this.tags[line] >>> KIND_BITS !== depth) line++;
+    while (line < this.count && this.pages.tag(line) >>> KIND_BITS !== depth) line++;
     return line;
   }
 

@@ -6,7 +6,7 @@ import { decodeString, rawNumber } from "./jsonText";
 
 /** The line's key, decoded, or null when its node has no name. */
 export function keyOf(lines: JsonLines, line: number): string | null {
-  const at = lines.keys[line];
+  const at = lines.keyAt(line);
   return at === NO_KEY ? null : decodeString(lines.text, at);
 }
 
@@ -32,9 +32,9 @@ export function shownNumber(raw: string): string {
 }
 
 export function stringValueOf(lines: JsonLines, line: number): string {
-  return shownString(decodeString(lines.text, lines.values[line]));
+  return shownString(decodeString(lines.text, lines.valueAt(line)));
 }
 
 export function numberValueOf(lines: JsonLines, line: number): string {
-  return shownNumber(rawNumber(lines.text, lines.values[line]));
+  return shownNumber(rawNumber(lines.text, lines.valueAt(line)));
 }

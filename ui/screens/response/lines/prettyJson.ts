@@ -66,10 +66,10 @@ export class PrettyJsonWriter {
     const lines = this.lines;
     const text = lines.text;
     const kind = lines.kind(line);
-    const keyAt = lines.keys[line];
+    const keyAt = lines.keyAt(line);
     const lead = this.indent(lines.depth(line)) + (keyAt === NO_KEY ? "" : restringified(rawString(text, keyAt)) + ": ");
     const comma = lines.endsLastNode(line) ? "" : ",";
-    const at = lines.values[line];
+    const at = lines.valueAt(line);
     switch (kind) {
       case OBJECT:
         return lead + "{";
