@@ -2,7 +2,7 @@
 // the summaries, colours and collapse rules of the tree, drawn a window at a time for large
 // bodies; anything else as preformatted text. Markup inside a response is always plain text.
 
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { ResponseBodyView } from "../../ui/screens/response";
 
@@ -144,12 +144,13 @@ describe("a body that is not JSON", () => {
     expect(document.querySelector("pre")?.textContent).toBe("");
   });
 
-  it("keeps every character of a long text, laid out in chunks", () => {
-    const text = Array.from({ length: 30_000 }, (_, line) => `line ${line} <b>not bold</b>`).join("\n");
+  it("keeps every character of a long text, laid out in chunks added from the top", async () => {
+    const text = Array.from({ length: 120_000 }, (_, line) => `line ${line} <b>not bold</b>`).join("\n");
     showBody(text);
     const pre = document.querySelector("pre")!;
-    expect(pre.children.length).toBeGreaterThan(1);
-    expect(pre.textContent).toBe(text);
+    expect(text.startsWith(pre.textContent!)).toBe(true);
+    await waitFor(() => expect(pre.textContent).toBe(text));
+    expect(pre.children.length).toBeGreaterThan(32);
     expect(pre.querySelector("b")).toBeNull();
   });
 });
