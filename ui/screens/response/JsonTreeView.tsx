@@ -6,7 +6,7 @@
 
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { CollapsedRanges } from "./lines/CollapsedRanges";
-import { ARRAY, OBJECT, type JsonLines } from "./lines/JsonLines";
+import { isContainerHeader, type JsonLines } from "./lines/JsonLines";
 import { TreeLine } from "./TreeLine";
 import { LINE_HEIGHT_PX, TREE_PADDING_PX } from "./treeMetrics";
 import { useRenderEndMark } from "./useRenderEndMark";
@@ -59,8 +59,7 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
           style={{ top: scrollTop + TREE_PADDING_PX + first * LINE_HEIGHT_PX - contentTop, left: TREE_PADDING_PX, right: TREE_PADDING_PX }}
         >
           {shown.map((line) => {
-            const kind = lines.kind(line);
-            const isHeader = kind === OBJECT || kind === ARRAY;
+            const isHeader = isContainerHeader(lines.kind(line));
             const closing = isHeader ? collapsed.closingOf(line) : -1;
             const isCollapsed = closing >= 0;
             const isLast = isHeader ? !isCollapsed || lines.endsLastNode(closing) : lines.endsLastNode(line);

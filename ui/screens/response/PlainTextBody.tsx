@@ -14,7 +14,7 @@ const CHARS_PER_ROW_ESTIMATE = 120;
  * Splits a long text at line breaks near every CHUNK_CHARS characters; a single line longer than
  * that is cut where it must be (never inside a surrogate pair) and so shows a break there.
  */
-export function splitIntoChunks(text: string): string[] {
+function splitIntoChunks(text: string): string[] {
   const chunks: string[] = [];
   let start = 0;
   while (start < text.length) {

@@ -4,9 +4,9 @@ import { copyTextFor } from "./copyText";
 import { writeClipboard } from "./writeClipboard";
 
 /** How long the check mark shows after a copy. */
-export const COPIED_MS = 2000;
+const COPIED_MS = 2000;
 
-export const COPY_FAILED_TEXT = "Failed to copy response";
+const COPY_FAILED_TEXT = "Failed to copy response";
 
 /**
  * Copies the body and reports the outcome: the check mark and a success toast once the clipboard

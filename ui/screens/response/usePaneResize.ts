@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useState, type MouseEvent as ReactMouseEvent } from "react";
 
-export const INITIAL_PANE_HEIGHT = 300;
-export const MIN_PANE_HEIGHT = 100;
+const INITIAL_PANE_HEIGHT = 300;
+const MIN_PANE_HEIGHT = 100;
 /** The pane never grows to within this distance of the window's top. */
-export const ROOM_ABOVE_PANE = 200;
+const ROOM_ABOVE_PANE = 200;
 
 /**
  * The pane's height and the drag that sets it. While dragging, the pointer is followed anywhere in

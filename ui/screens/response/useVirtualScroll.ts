@@ -11,7 +11,9 @@ export function useVirtualScroll(ref: RefObject<HTMLElement | null>, contentHeig
   const [viewportHeight, setViewportHeight] = useState(0);
   const [mapping, setMapping] = useState<ScrollMapping>({ scrollHeight: scrollAreaHeight(contentHeight), contentTop: 0, scrollTop: 0 });
   const latest = useRef({ mapping, contentHeight });
-  latest.current = { mapping, contentHeight };
+  useLayoutEffect(() => {
+    latest.current = { mapping, contentHeight };
+  }, [mapping, contentHeight]);
 
   const follow = useCallback(() => {
     const element = ref.current;

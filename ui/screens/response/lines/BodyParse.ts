@@ -10,8 +10,10 @@ import { JsonLineScanner } from "./JsonLineScanner";
 import { markTiming } from "../timingMarks";
 import { SLICE_MS, inNextTask, yieldAfter } from "./timeSlices";
 
-export type BodyShape = { kind: "pending"; progress: number } | { kind: "json"; lines: JsonLines } | { kind: "text" };
+export type BodyShape = { kind: "pending" } | { kind: "json"; lines: JsonLines } | { kind: "text" };
 export type SettledShape = Exclude<BodyShape, { kind: "pending" }>;
+
+const PENDING: BodyShape = { kind: "pending" };
 
 let lastId = 0;
 
@@ -29,7 +31,7 @@ export class BodyParse {
     this.body = body;
     markTiming("response:parse-start");
     this.scanner = new JsonLineScanner(body);
-    this.shape = { kind: "pending", progress: 0 };
+    this.shape = PENDING;
     this.slice();
   }
 
@@ -85,13 +87,12 @@ export class BodyParse {
     if (!scanner) return;
     const outcome = scanner.run(yieldAfter(SLICE_MS));
     if (outcome === "paused") {
-      this.shape = { kind: "pending", progress: scanner.progress() };
       this.schedule();
-    } else {
-      this.shape = outcome === "done" ? { kind: "json", lines: scanner.lines() } : { kind: "text" };
-      this.scanner = null;
-      markTiming("response:parse-end");
+      return;
     }
+    this.shape = outcome === "done" ? { kind: "json", lines: scanner.lines() } : { kind: "text" };
+    this.scanner = null;
+    markTiming("response:parse-end");
     for (const listener of [...this.listeners]) listener();
   }
 }

@@ -125,11 +125,6 @@ export class JsonLineScanner {
     return new JsonLines(this.text, this.store, Math.ceil(this.widestPx));
   }
 
-  /** How far the scan has come, from 0 to 1. */
-  progress(): number {
-    return this.text.length === 0 ? 1 : this.pos / this.text.length;
-  }
-
   private readValue(pos: number, c: number): number {
     const text = this.text;
     switch (c) {

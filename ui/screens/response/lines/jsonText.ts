@@ -70,7 +70,7 @@ export function scanNumber(text: string, start: number): number {
 }
 
 /** Index past a string known to be valid that opens at `quote`. */
-export function stringEnd(text: string, quote: number): number {
+function stringEnd(text: string, quote: number): number {
   let from = quote + 1;
   for (;;) {
     const close = text.indexOf('"', from);
@@ -79,11 +79,6 @@ export function stringEnd(text: string, quote: number): number {
     if ((slashes & 1) === 0) return close + 1;
     from = close + 1;
   }
-}
-
-/** Index past a number known to be valid that starts at `start`. */
-export function numberEnd(text: string, start: number): number {
-  return scanNumber(text, start);
 }
 
 /** The string's source, quotes included, for a valid string that opens at `quote`. */
@@ -99,7 +94,7 @@ export function decodeString(text: string, quote: number): string {
 
 /** The number's source for a valid number that starts at `start`. */
 export function rawNumber(text: string, start: number): string {
-  return text.slice(start, numberEnd(text, start));
+  return text.slice(start, scanNumber(text, start));
 }
 
 const MAX_ARRAY_INDEX = 4294967294;
