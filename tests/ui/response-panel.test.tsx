@@ -2,7 +2,7 @@
 // and the Body/Headers switch, copying the response to the clipboard, and the drag handle that
 // sets the pane's height.
 
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setNotifier, type HttpResponse, type RequestRecord } from "../../ui/core";
 import { ResponsePanel } from "../../ui/screens/response";
@@ -163,6 +163,19 @@ describe("copying the response", () => {
     expect(written).toEqual([expected]);
     expect(toasts).toEqual([{ kind: "success", text: "Response copied to clipboard" }]);
   });
+
+  it("copies a large JSON body whole, written out while the window stays free", async () => {
+    vi.useRealTimers();
+    const { written } = installClipboard();
+    const body = JSON.stringify(Array.from({ length: 60_000 }, (_, id) => ({ id, name: `item ${id}`, tags: ["a"] })));
+    showPanel(record({ body }));
+    await act(async () => {
+      fireEvent.click(copyButton());
+    });
+    await waitFor(() => expect(written).toHaveLength(1), { timeout: 20_000 });
+    expect(written[0]).toBe(JSON.stringify(JSON.parse(body), null, 2));
+    expect(toasts).toEqual([{ kind: "success", text: "Response copied to clipboard" }]);
+  }, 30_000);
 
   it("does nothing for an empty body", async () => {
     const { clipboard } = installClipboard();

@@ -57,6 +57,12 @@ export class PrettyJsonWriter {
     return this.chunks.join("\n");
   }
 
+  /** The same text as a Blob, put together without first making it one string. */
+  blob(): Blob {
+    const parts = this.chunks.flatMap((chunk, index) => (index === 0 ? [chunk] : ["\n", chunk]));
+    return new Blob(parts, { type: "text/plain" });
+  }
+
   private indent(depth: number): string {
     while (this.indents.length <= depth) this.indents.push(this.indents[this.indents.length - 1] + "  ");
     return this.indents[depth];
