@@ -1,0 +1,436 @@
+"""End-to-end: the project workspace, the request editor and the response panel in the real window.
+
+The road of one request against a loopback server (create a project and a request, URL and JSON
+body typed in, Send, status, time and tree, Ctrl+S, restart, the request found with its saved
+values), then a 404 in red, a failed send's toast, the response gone after leaving the tab, markup
+in bodies shown as text and never run, and Cancel of a request that never gets an answer.
+Screenshots of the workspace, the JSON tree, a collapsed tree and the headers, light and dark.
+The interface may write no console error or warning but the two lines of the failed send.
+"""
+import json
+import os
+import re
+import socket
+import subprocess
+import sqlite3
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.dirname(__file__))
+import x11  # noqa: E402
+from app import App, CONTROL, ENTER, SHOTS, wait_until  # noqa: E402
+
+RIGHT = "\ue014"
+
+URL_FIELD = 'input[aria-label="Request URL"]'
+JSON_FIELD = 'textarea[aria-label="JSON body"]'
+JSON_BOX = '[data-testid="json-code-editor"]'
+NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
+PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
+DIALOG = '[role="dialog"]'
+RESPONSE = 'section[aria-label="Response"]'
+ROWS = 'ul[aria-label="Requests"] button'
+TOASTS = ".Toastify__toast"
+
+# A response with every kind of tree line: nested containers, strings, numbers, booleans, null.
+THINGS = {
+    "id": 42,
+    "name": "Ada",
+    "active": True,
+    "score": 1.5,
+    "manager": None,
+    "tags": ["admin", "ops", "on-call"],
+    "address": {"city": "Lyon", "geo": {"lat": 45.76, "lng": 4.84}},
+    "projects": [{"key": "ost", "open": False}, {"key": "api", "open": True}],
+}
+MARKUP = '<img src=x onerror="window.__ran = (window.__ran || 0) + 1"><b>bold</b>'
+
+
+# Page console lines as WebKit writes them to standard error in automation mode: "CONSOLE ERROR
+# <message>", led by "<script url>:<line>:<column>: " when the call came from a page script, and
+# "CONSOLE JS ERROR <message>" for an uncaught error or rejection.
+CONSOLE_PROBLEM = re.compile(r"(?:^|: )CONSOLE (?:\S+ )?(?:ERROR|WARN|WARNING) (.*)$")
+
+
+def console_problems(app):
+    """The messages of the console errors and warnings the page has written so far."""
+    if not os.path.exists(app.stderr_path):
+        return []
+    with open(app.stderr_path, errors="replace") as f:
+        return [m.group(1) for line in f if (m := CONSOLE_PROBLEM.search(line.rstrip("\n")))]
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def start_server():
+    """Loopback server: /things echoes JSON, /missing is a 404, /markup answers HTML as text,
+    /markup-json holds markup in a JSON string, /hang never answers until the server stops."""
+    stop = threading.Event()
+
+    class Handler(BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def answer(self, status, body, content_type="application/json"):
+            data = body.encode()
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(data)))
+            self.send_header("X-Served-By", "e2e-loopback")
+            self.end_headers()
+            self.wfile.write(data)
+
+        def handle_any(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            sent = self.rfile.read(length).decode() if length else ""
+            path = self.path.split("?")[0]
+            if path == "/things":
+                self.answer(200, json.dumps({**THINGS, "method": self.command, "received": sent}))
+            elif path == "/missing":
+                self.answer(404, json.dumps({"error": "no such thing"}))
+            elif path == "/markup":
+                self.answer(200, MARKUP, "text/html")
+            elif path == "/markup-json":
+                self.answer(200, json.dumps({"html": MARKUP}))
+            elif path == "/hang":
+                stop.wait(120)
+            else:
+                self.answer(500, "unexpected path")
+
+        do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = handle_any
+
+    server = Server(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    def close():
+        stop.set()
+        server.shutdown()
+        server.server_close()
+
+    return f"http://127.0.0.1:{server.server_address[1]}", close
+
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+# Page helpers ------------------------------------------------------------------------------------
+
+def click_button(app, text, scope="body"):
+    """Clicks, with a real pointer click, the button in `scope` whose text is exactly `text`."""
+    found = app.js("""
+        const button = [...document.querySelector(arguments[0]).querySelectorAll('button')]
+          .find(b => b.textContent.trim() === arguments[1]);
+        if (!button) return false;
+        document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
+        button.setAttribute('data-e2e-target', '');
+        return true;""", scope, text)
+    if not found:
+        raise AssertionError(f'no button "{text}" in {scope}')
+    app.click("[data-e2e-target]")
+
+
+def wait_toast(app, text):
+    app.wait_js("return [...document.querySelectorAll(arguments[0])].some(t => t.textContent.includes(arguments[1]))",
+                10, f'the toast "{text}"', TOASTS, text)
+
+
+def toast_texts(app):
+    return app.texts(TOASTS)
+
+
+def dismiss_toasts(app):
+    app.js("document.querySelectorAll('.Toastify__close-button').forEach(b => b.click()); return null")
+    app.wait_gone(TOASTS)
+
+
+def shot(app, name):
+    """A picture of the main window without toasts over it, once hover and selection colours have
+    finished easing. Taken from the X server: the web view's own snapshot can stall for good on a
+    busy machine, which would fail the test for a picture."""
+    dismiss_toasts(app)
+    app.js("return null")
+    time.sleep(0.3)
+    window = x11.find(1280, 720)
+    subprocess.run(["import", "-window", window[0], os.path.join(SHOTS, f"{name}.png")], check=True,
+                   capture_output=True, timeout=30)
+
+
+def status(app):
+    return app.js("""
+        const s = [...document.querySelectorAll(arguments[0] + ' span')].find(e => e.textContent.startsWith('Status: '));
+        return s ? [s.textContent, getComputedStyle(s).color] : null;""", RESPONSE)
+
+
+def time_text(app):
+    return app.js("""
+        const s = [...document.querySelectorAll(arguments[0] + ' span')].find(e => e.textContent.startsWith('Time: '));
+        return s ? s.textContent : null;""", RESPONSE)
+
+
+def pane_text(app):
+    return app.text(RESPONSE)
+
+
+def wait_sent(app):
+    """Waits until the send has ended (the button reads Send again)."""
+    app.wait_js("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Send' && !b.disabled)",
+                20, "the send to end")
+
+
+def saved_url(app, name):
+    with sqlite3.connect(app.database) as db:
+        row = db.execute("SELECT url FROM requests WHERE name = ?", (name,)).fetchone()
+    return row and row[0]
+
+
+def type_json(app, keys):
+    """Types into the JSON editor as a user does: its own pairing closes brackets and quotes, so
+    the keys step over each closing quote with the right arrow."""
+    app.type(JSON_FIELD, keys)
+
+
+class WorkspaceTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.base, close = start_server()
+        self.addCleanup(close)
+        self.problems = []
+
+    def start(self):
+        app = App(self.tmp.name)
+        self.addCleanup(app.quit)
+        return app.start()
+
+    def finish(self, app):
+        """Ends the program; the console problems written until then are kept for the end."""
+        app.quit()
+        self.problems += console_problems(app)
+
+    # Steps ---------------------------------------------------------------------------------------
+
+    def create_project(self, app, name):
+        app.js("[...document.querySelectorAll('section button')].find(b => b.textContent === 'New project').click()")
+        app.wait(PROJECT_NAME_FIELD)
+        app.type(PROJECT_NAME_FIELD, name + ENTER)
+        app.wait_gone(DIALOG)
+        self.open_project(app, name)
+
+    def open_project(self, app, name):
+        card = f'[aria-label="Open project {name}"]'
+        app.wait(card)
+        app.click(card)
+        app.wait('aside input[placeholder="Filter..."]')
+
+    def create_request(self, app, name, method):
+        click_button(app, "New Request", "aside")
+        app.wait(NAME_FIELD)
+        self.assertTrue(app.js("return document.activeElement === document.querySelector(arguments[0])", NAME_FIELD))
+        if method != "GET":
+            click_button(app, method, DIALOG)
+        app.type(NAME_FIELD, name + ENTER)
+        app.wait_gone(DIALOG)
+        app.wait(URL_FIELD)
+        self.assertEqual(app.texts(f"{ROWS}[aria-current=true]"), [method + name])
+
+    def select_request(self, app, name):
+        app.wait_js("return [...document.querySelectorAll(arguments[0])].some(r => r.lastChild.textContent === arguments[1])",
+                    10, f"the row {name}", ROWS, name)
+        app.js("""
+            document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
+            [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1])
+              .setAttribute('data-e2e-target', '');""", ROWS, name)
+        app.click("[data-e2e-target]")
+        app.wait(URL_FIELD)
+
+    def set_url(self, app, url):
+        app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
+        app.type(URL_FIELD, url)
+        self.assertEqual(app.js("return document.querySelector(arguments[0]).value", URL_FIELD), url)
+
+    def send(self, app):
+        click_button(app, "Send")
+        wait_sent(app)
+
+    def choose_json(self, app):
+        app.click('input[name="bodyType"][value="json"]')
+        app.wait(JSON_FIELD)
+
+    def screens(self, app, theme):
+        """The workspace, the tree, a collapsed tree and the headers view, in one theme."""
+        self.select_request(app, "Create thing")
+        shot(app, f"workspace-{theme}")
+        click_button(app, "New Request", "aside")
+        app.wait(NAME_FIELD)
+        app.type(NAME_FIELD, "Get user profile")
+        click_button(app, "PATCH", DIALOG)
+        shot(app, f"workspace-new-request-{theme}")
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        self.send(app)
+        app.wait(f'{RESPONSE} button[aria-label="Collapse"]')
+        shot(app, f"editor-json-tree-{theme}")
+        # Collapse "address" and "projects": their summaries stand on the header lines.
+        for key in ("address", "projects"):
+            app.js("""
+                document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
+                [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
+                  .find(b => b.parentElement.textContent.startsWith('"' + arguments[1] + '"'))
+                  .setAttribute('data-e2e-target', '');""", RESPONSE, key)
+            app.click("[data-e2e-target]")
+        app.wait_js("return document.querySelector(arguments[0]).textContent.includes('Array(2)')", 5,
+                    "the collapsed summary", RESPONSE)
+        self.assertIn('"address": {{...}}', pane_text(app))
+        shot(app, f"response-tree-collapsed-{theme}")
+        click_button(app, "Headers", RESPONSE)
+        app.wait_js("return document.querySelector(arguments[0]).textContent.includes('e2e-loopback')", 5,
+                    "the headers view", RESPONSE)
+        shot(app, f"response-headers-{theme}")
+        click_button(app, "Body", RESPONSE)
+
+    # Tests ---------------------------------------------------------------------------------------
+
+    def test_road_of_one_request_saved_across_a_restart(self):
+        app = self.start()
+        self.create_project(app, "Road")
+        self.assertIn("No requests yet.Create one to get started!", app.text("aside"))
+        self.assertIn("Select a request to start", app.text("body"))
+
+        self.create_request(app, "Create thing", "POST")
+        self.assertEqual(app.js("return document.querySelector('button[aria-label=\"Method\"]').textContent"), "POST")
+        self.set_url(app, f"{self.base}/things?page=1")
+        self.choose_json(app)
+        type_json(app, '{"name' + RIGHT + ':"Ada' + RIGHT + ',"tags' + RIGHT + ':["x' + RIGHT)
+        body = '{"name":"Ada","tags":["x"]}'
+        self.assertEqual(app.js("return document.querySelector(arguments[0]).value", JSON_FIELD), body)
+        self.assertIn("border-gray-300", app.js("return document.querySelector(arguments[0]).className", JSON_BOX))
+
+        self.send(app)
+        text, colour = status(app)
+        self.assertEqual(text, "Status: 200 OK")
+        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-green-600';"
+                                        "document.body.append(e); const c = getComputedStyle(e).color; e.remove();"
+                                        "return c"))
+        self.assertRegex(time_text(app), r"^Time: \d+ms$")
+        tree = pane_text(app)
+        for line in ('"name": "Ada"', '"id": 42', '"active": true', '"manager": null', '"lat": 45.76',
+                     f'"received": "{body}"', '"method": "POST"'):
+            self.assertIn(line, tree)
+
+        # Ctrl+S from the JSON editor saves the local values.
+        app.click(JSON_FIELD)
+        app.keys(CONTROL, "s")
+        wait_toast(app, "Request saved")
+        with sqlite3.connect(app.database) as db:
+            self.assertEqual(
+                db.execute("SELECT r.name, r.method, r.url, b.body_type, b.raw_data FROM requests r "
+                           "JOIN request_body b ON b.request_id = r.id").fetchall(),
+                [("Create thing", "POST", f"{self.base}/things?page=1", "json", body)])
+        # A second request, so the list shows more than one row in the pictures.
+        self.create_request(app, "List things", "GET")
+        self.set_url(app, f"{self.base}/things")
+        app.keys(CONTROL, "s")
+        wait_until(lambda: saved_url(app, "List things") == f"{self.base}/things", 10, "the second save")
+        self.screens(app, "light")
+        self.finish(app)
+
+        with sqlite3.connect(app.database) as db:
+            db.execute("UPDATE settings SET value = 'dark' WHERE key = 'theme'")
+
+        again = self.start()
+        self.assertEqual(again.root_classes(), ["dark"])
+        self.open_project(again, "Road")
+        again.wait_js("return document.querySelectorAll(arguments[0]).length === 2", 10, "the rows", ROWS)
+        # Loaded lists run oldest first.
+        self.assertEqual(again.texts(ROWS), ["POSTCreate thing", "GETList things"])
+        self.select_request(again, "Create thing")
+        self.assertEqual(again.js("return document.querySelector(arguments[0]).value", URL_FIELD),
+                         f"{self.base}/things?page=1")
+        self.assertEqual(again.js("return document.querySelector('button[aria-label=\"Method\"]').textContent"), "POST")
+        self.assertTrue(again.js("return document.querySelector('input[name=bodyType][value=json]').checked"))
+        self.assertEqual(again.js("return document.querySelector(arguments[0]).value", JSON_FIELD), body)
+        self.assertIn("Hit Send to get a response", pane_text(again))
+        self.screens(again, "dark")
+        self.finish(again)
+        self.assertEqual(self.problems, [], "the interface wrote console errors or warnings")
+
+    def test_statuses_failures_markup_and_cancel(self):
+        app = self.start()
+        self.create_project(app, "Edges")
+
+        # A 404 reads red.
+        self.create_request(app, "Missing", "GET")
+        self.set_url(app, f"{self.base}/missing")
+        self.send(app)
+        text, colour = status(app)
+        self.assertEqual(text, "Status: 404 Not Found")
+        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-red-500';"
+                                        "document.body.append(e); const c = getComputedStyle(e).color; e.remove();"
+                                        "return c"))
+
+        # The response lives in memory only: leaving the tab and coming back drops it.
+        app.click('[role="tab"]:first-child')
+        app.wait_js("return !document.querySelector('[data-layer=home]').classList.contains('invisible')", 5,
+                    "the home layer")
+        app.click('[role="tab"]:nth-child(2)')
+        self.select_request(app, "Missing")
+        self.assertIn("Hit Send to get a response", pane_text(app))
+
+        # A failed send raises its toast and keeps the URL; its two console lines are expected.
+        port = closed_port()
+        down = f"http://127.0.0.1:{port}/down"
+        self.set_url(app, down)
+        app.type(URL_FIELD, CONTROL + ENTER)
+        wait_toast(app, "Error sending request")
+        wait_sent(app)
+        self.assertEqual(app.js("return document.querySelector(arguments[0]).value", URL_FIELD), down)
+        dismiss_toasts(app)
+
+        # Markup in a body, a response or a JSON string is shown as text and never run.
+        self.create_request(app, "Markup", "POST")
+        self.set_url(app, f"{self.base}/markup")
+        self.choose_json(app)
+        type_json(app, '{"x' + RIGHT + ':"<img src=x onerror=window.__ran=1>' + RIGHT)
+        self.assertEqual(app.js("return document.querySelector(arguments[0]).parentElement.querySelectorAll('img').length",
+                                JSON_FIELD), 0)
+        self.assertIn("<img src=x onerror=window.__ran=1>",
+                      app.js("return document.querySelector(arguments[0]).parentElement.textContent", JSON_FIELD))
+        self.send(app)
+        self.assertIn(MARKUP, pane_text(app))
+        self.set_url(app, f"{self.base}/markup-json")
+        self.send(app)
+        self.assertIn(f'"html": "{MARKUP}"', pane_text(app))
+        self.assertEqual(app.js("return document.querySelectorAll('[data-layer=project] img').length"), 0)
+        self.assertIsNone(app.js("return window.__ran === undefined ? null : window.__ran"))
+
+        # Cancel ends a send whose server never answers, quietly.
+        self.create_request(app, "Hung", "GET")
+        self.set_url(app, f"{self.base}/hang")
+        click_button(app, "Send")
+        app.wait_js("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Sending...' && b.disabled)",
+                    5, "Sending...")
+        self.assertIn("Processing...", pane_text(app))
+        shot(app, "editor-sending-light")
+        click_button(app, "Cancel")
+        wait_sent(app)
+        self.assertIn("Hit Send to get a response", pane_text(app))
+        self.assertEqual(toast_texts(app), [])
+
+        self.finish(app)
+        failure = f"error sending request for url ({down})"
+        expected = [f"Failed to execute request: {failure}", f"Error sending request: {failure}"]
+        self.assertEqual(self.problems, expected,
+                         "the interface wrote other console errors or warnings than the failed send's")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
