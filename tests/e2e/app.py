@@ -6,6 +6,7 @@ any console error or warning from the interface.
 """
 import os
 import re
+import subprocess
 import tempfile
 import time
 
@@ -96,6 +97,9 @@ class App:
     def click(self, css):
         self.driver.click(css)
 
+    def click_at(self, x, y):
+        self.driver.click_at(x, y)
+
     def type(self, css, text):
         self.driver.send_keys(css, text)
 
@@ -113,9 +117,14 @@ class App:
         return self.js("return [...document.documentElement.classList]")
 
     def shot(self, name):
-        """Saves the window's page as build/screenshots/<name>.png after the next paint."""
+        """Saves the main window as build/screenshots/<name>.png once the page has painted and
+        hover colours have eased. The picture comes from the X server: the web view's own
+        snapshot can stall for good when the machine is busy."""
         self.driver.execute_async("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
-        self.driver.screenshot(os.path.join(SHOTS, f"{name}.png"))
+        time.sleep(0.3)
+        window = x11.find(1280, 720)
+        subprocess.run(["import", "-window", window[0], os.path.join(SHOTS, f"{name}.png")], check=True,
+                       capture_output=True, timeout=30)
 
     def console_problems(self):
         if not os.path.exists(self.stderr_path):

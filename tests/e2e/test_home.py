@@ -96,8 +96,12 @@ class HomeTest(unittest.TestCase):
         app.click(f'{card("Doomed")} button[aria-label="Project menu"]')
         app.wait(MENU)
         self.assertEqual(app.texts(TABS), ["Home"])
-        app.click('[data-testid="menu-cover"]')
+        # The first click outside the menu only closes it, even on another card.
+        weather = app.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                         "return [Math.round(r.left + r.width / 2), Math.round(r.bottom - 30)]", card("Weather"))
+        app.click_at(*weather)
         app.wait_gone(MENU)
+        self.assertEqual(app.texts(TABS), ["Home"])
         app.click(card("Doomed"))
         app.wait_js("return document.querySelectorAll(arguments[0]).length === 2", 5, "the tab", TABS)
         self.assertEqual(app.texts(TABS), ["Home", "Doomed"])

@@ -71,6 +71,14 @@ class Driver:
     def send_keys(self, css, text):
         self.cmd("POST", f"/element/{self.element(css)}/value", {"text": text})
 
+    def click_at(self, x, y):
+        """A left click at a point of the viewport, on whatever is on top there."""
+        pointer = [{"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
+                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
+        self.cmd("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
+        self.cmd("DELETE", "/actions")
+
     def press(self, *keys):
         """Key presses on the focused element through the actions API; all keys go down in
         order and come up in reverse, so a modifier listed first is held for the rest."""
