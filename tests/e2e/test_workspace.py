@@ -11,18 +11,15 @@ import json
 import os
 import re
 import socket
-import subprocess
 import sqlite3
 import sys
 import tempfile
 import threading
-import time
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
-import x11  # noqa: E402
-from app import App, CONTROL, ENTER, SHOTS, wait_until  # noqa: E402
+from app import App, CONTROL, ENTER, wait_until  # noqa: E402
 
 RIGHT = "\ue014"
 
@@ -153,15 +150,9 @@ def dismiss_toasts(app):
 
 
 def shot(app, name):
-    """A picture of the main window without toasts over it, once hover and selection colours have
-    finished easing. Taken from the X server: the web view's own snapshot can stall for good on a
-    busy machine, which would fail the test for a picture."""
+    """A picture of the main window without toasts over it."""
     dismiss_toasts(app)
-    app.js("return null")
-    time.sleep(0.3)
-    window = x11.find(1280, 720)
-    subprocess.run(["import", "-window", window[0], os.path.join(SHOTS, f"{name}.png")], check=True,
-                   capture_output=True, timeout=30)
+    app.shot(name)
 
 
 def status(app):
