@@ -1,7 +1,7 @@
 // Edits one request: URL bar, section tabs with their content, and the response panel below.
 // URL, body and body type stay local until Save; a method change is written at once. Ctrl+S
 // saves from anywhere in the window, Ctrl+Enter sends from anywhere inside the editor.
-import { useState, type KeyboardEvent } from 'react';
+import { useCallback, useMemo, useState, type KeyboardEvent } from 'react';
 import { notify, requestController, type RequestRecord } from '../../core';
 import { ResponsePanel } from '../response/ResponsePanel';
 import { BodyEditor } from './body/BodyEditor';
@@ -33,6 +33,12 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
     void requestController.updateRequestMethod(request.id, request.project_id, method);
   };
 
+  const setBody = useCallback((body: string) => update({ body }), [update]);
+  const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
+  // Typing in the body must not redraw a large response below: the panel's element is kept while
+  // its inputs stay the same, so React skips it.
+  const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
+
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
   const onKeyDownCapture = (event: KeyboardEvent) => {
     if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey)) return;
@@ -59,15 +65,15 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         {activeTab === 'Body' ? (
           <BodyEditor
             body={draft.body}
-            setBody={(body) => update({ body })}
+            setBody={setBody}
             bodyType={draft.bodyType}
-            setBodyType={(bodyType) => update({ bodyType })}
+            setBodyType={setBodyType}
           />
         ) : (
           <PlaceholderSection section={activeTab} />
         )}
       </div>
-      <ResponsePanel request={request} isLoading={isLoading} />
+      {responsePanel}
     </div>
   );
 }

@@ -1,7 +1,7 @@
 // The editor's local copy of the record's method, URL, body and body type. Whenever the store
 // hands over a new record object for the request (after a method change, a send or a save has
 // landed) the copy is taken again from it, so what was written or sent is what the editor shows.
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { RequestRecord } from '../../core';
 
 export interface RequestDraft {
@@ -33,6 +33,10 @@ export function useRequestDraft(request: RequestRecord) {
     setDraft(current);
   }
 
-  const update = (changes: Partial<RequestDraft>) => setDraft((previous) => ({ ...previous, ...changes }));
+  // Stable, so views given a setter built on it need not re-render while the text is typed.
+  const update = useCallback(
+    (changes: Partial<RequestDraft>) => setDraft((previous) => ({ ...previous, ...changes })),
+    [],
+  );
   return { draft: current, update };
 }
