@@ -77,7 +77,11 @@ class HomeTest(unittest.TestCase):
         app = self.start()
         self.assertEqual(app.texts(TABS), ["Home"])
         self.assertEqual(app.texts(CARDS), [])
-        self.assertEqual(app.js("return document.querySelector('img[alt=\"Logo Ostrelan\"]').naturalWidth > 0"), True)
+        # The packaged pictures are thousands of pixels wide; the page holds them at the shown size.
+        logo = app.wait_js("const i = document.querySelector('img[alt=\"Logo Ostrelan\"]');"
+                           "return i.complete && i.naturalWidth > 0 && [i.src.slice(0, 5), i.naturalWidth, "
+                           "Math.round(devicePixelRatio)]", 10, "the logo")
+        self.assertEqual(logo, ["blob:", 208 * logo[2], logo[2]])
 
         self.create_project(app, "Billing API", "Invoices and payments")
         self.create_project(app, "Weather", "Forecasts for every town")
