@@ -35,8 +35,12 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
 
   const setBody = useCallback((body: string) => update({ body }), [update]);
   const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
-  // Typing in the body must not redraw a large response below: the panel's element is kept while
-  // its inputs stay the same, so React skips it.
+  // Typing in one part must not redraw a large body or response elsewhere: each element is kept
+  // while its inputs stay the same, so React skips it.
+  const bodyEditor = useMemo(
+    () => <BodyEditor body={draft.body} setBody={setBody} bodyType={draft.bodyType} setBodyType={setBodyType} />,
+    [draft.body, draft.bodyType, setBody, setBodyType],
+  );
   const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
 
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
@@ -62,16 +66,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} />
       <div className="min-h-0 flex-1 overflow-y-auto p-4">
-        {activeTab === 'Body' ? (
-          <BodyEditor
-            body={draft.body}
-            setBody={setBody}
-            bodyType={draft.bodyType}
-            setBodyType={setBodyType}
-          />
-        ) : (
-          <PlaceholderSection section={activeTab} />
-        )}
+        {activeTab === 'Body' ? bodyEditor : <PlaceholderSection section={activeTab} />}
       </div>
       {responsePanel}
     </div>
