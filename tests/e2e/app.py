@@ -20,8 +20,10 @@ ENTER = "\ue007"
 ESCAPE = "\ue00c"
 CONTROL = "\ue009"
 
-# Console lines WebKit writes for the page: "CONSOLE <source> <level> <message>".
-CONSOLE_PROBLEM = re.compile(r"^CONSOLE \S+ (ERROR|WARN|WARNING)\b")
+# Console lines WebKit writes for the page: "CONSOLE ERROR <message>" for console calls and
+# "<url>:<line>:<column>: CONSOLE JS ERROR <message>" for uncaught errors (the source word
+# names where the message came from: JS, NETWORK, CSS and so on).
+CONSOLE_PROBLEM = re.compile(r"CONSOLE (?:[A-Z]+ )?(ERROR|WARN|WARNING) ")
 
 
 def wait_until(predicate, timeout, what):
@@ -130,4 +132,4 @@ class App:
         if not os.path.exists(self.stderr_path):
             return []
         with open(self.stderr_path, errors="replace") as f:
-            return [line.rstrip() for line in f if CONSOLE_PROBLEM.match(line)]
+            return [line.rstrip() for line in f if CONSOLE_PROBLEM.search(line)]
