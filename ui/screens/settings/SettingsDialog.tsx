@@ -4,6 +4,7 @@
 import { useEffect, useId, useRef } from 'react';
 import { settingsController, settingsStore, type SettingsState } from '../../core';
 import { CloseIcon } from '../shared/icons';
+import { useEscapeKey } from '../shared/useEscapeKey';
 import { useStore } from '../shared/useStore';
 import { AppearanceSection } from './AppearanceSection';
 import { SettingsFooter } from './SettingsFooter';
@@ -21,16 +22,7 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
     void settingsController.loadSettings();
   }, []);
 
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !event.defaultPrevented) {
-        event.preventDefault();
-        onClose();
-      }
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [onClose]);
+  useEscapeKey(onClose);
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 backdrop-blur-sm">

@@ -1,8 +1,9 @@
 // The frame of the small dialogs: a dimmed, blurred layer over the whole window with the panel
 // centred in it. Clicking the layer does nothing; the dialog closes through its own buttons, or
 // with Escape when the dialog allows it (not while it is busy).
-import { useEffect, useId, type ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import { CloseIcon } from './icons';
+import { useEscapeKey } from './useEscapeKey';
 
 export interface ModalFrameProps {
   title: ReactNode;
@@ -19,17 +20,7 @@ export interface ModalFrameProps {
 export function ModalFrame({ title, icon, onClose, compact = false, closeOnEscape = true, children }: ModalFrameProps) {
   const titleId = useId();
 
-  useEffect(() => {
-    if (!closeOnEscape) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !event.defaultPrevented) {
-        event.preventDefault();
-        onClose();
-      }
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [closeOnEscape, onClose]);
+  useEscapeKey(onClose, closeOnEscape);
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 backdrop-blur-sm">
