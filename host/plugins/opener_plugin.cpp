@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "core/args.h"
+#include "glib/owned.h"
 #include "manifest/capabilities.h"
 
 namespace ostrelan::plugins {
@@ -11,11 +12,11 @@ namespace {
 // Launch a URI with the desktop's default handler. GIO picks the application from the
 // MIME/scheme associations and starts it directly; no shell ever sees the text.
 Answer launch_default(const std::string& uri) {
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return Answer::success(nullptr);
-  std::string message = error ? error->message : "unknown error";
-  if (error) g_error_free(error);
-  return Answer::failure("Failed to open " + uri + ": " + message);
+  GError* raw_error = nullptr;
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw_error);
+  glib::Error error(raw_error);
+  if (launched) return Answer::success(nullptr);
+  return Answer::failure("Failed to open " + uri + ": " + (error ? error->message : "unknown error"));
 }
 
 void open_url(const Json& json, Reply reply) {
@@ -37,19 +38,14 @@ void open_url(const Json& json, Reply reply) {
 void reveal_item_in_dir(const Json& json, Reply reply) {
   Args args(json, "reveal_item_in_dir");
   std::string path = args.required_string("path");
-  GFile* file = g_file_new_for_path(path.c_str());
-  if (!g_file_query_exists(file, nullptr)) {
-    g_object_unref(file);
+  glib::Object<GFile> file(g_file_new_for_path(path.c_str()));
+  if (!g_file_query_exists(file.get(), nullptr)) {
     reply(Answer::failure("path does not exist: " + path));
     return;
   }
-  GFile* parent = g_file_get_parent(file);
-  char* uri = g_file_get_uri(parent ? parent : file);
-  Answer answer = launch_default(uri);
-  g_free(uri);
-  if (parent) g_object_unref(parent);
-  g_object_unref(file);
-  reply(std::move(answer));
+  glib::Object<GFile> parent(g_file_get_parent(file.get()));
+  glib::Text uri(g_file_get_uri(parent ? parent.get() : file.get()));
+  reply(launch_default(uri.get()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "glib/owned.h"
 #include "manifest/identity.h"
 
 namespace ostrelan::shell {
@@ -12,11 +13,10 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, std::string(manifest::kProductName).c_str());
-  webkit_application_info_set_version(info, 0, 1, 4);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  glib::Owned<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), std::string(manifest::kProductName).c_str());
+  webkit_application_info_set_version(info.get(), 0, 1, 4);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
 }
 

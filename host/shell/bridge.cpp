@@ -2,35 +2,44 @@
 
 #include <memory>
 
+#include "core/untrusted_json.h"
+#include "glib/owned.h"
+#include "shell/main_loop.h"
+#include "shell/page_watch.h"
+
 namespace ostrelan::shell {
 namespace {
 
+using ScriptReply = glib::Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+
 struct BridgeContext {
-  WebKitWebView* view;
+  std::shared_ptr<PageWatch> watch;
   std::string window_label;
   CommandRegistry* registry;
 };
 
-// Carries one answer from a worker thread to the main loop.
+// What an answer needs to reach the page that asked, carried from the main thread to the worker
+// and back. Shared, because a command's reply may be copied; emptied on the main thread when the
+// answer is delivered, so the WebKit handles are always released there.
 struct PendingReply {
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;  // the sending page's script context, where the answer value is built
-  Answer answer;
+  ScriptReply reply;
+  glib::Object<JSCContext> context;  // the sending page's script context, where the answer value is built
+  std::shared_ptr<PageWatch> watch;
+  PageWatch::PageNumber page;
 };
 
-gboolean deliver_on_main(gpointer data) {
-  std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
-  if (pending->answer.ok) {
-    std::string json = pending->answer.value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    JSCValue* value = jsc_value_new_from_json(pending->context, json.c_str());
-    webkit_script_message_reply_return_value(pending->reply, value);
-    g_object_unref(value);
+void deliver(PendingReply& pending, const Answer& answer) {
+  ScriptReply reply = std::move(pending.reply);
+  glib::Object<JSCContext> context = std::move(pending.context);
+  // The page that asked has gone: its answer is dropped, not given to the page there now.
+  if (!reply || !pending.watch->view_showing(pending.page)) return;
+  if (answer.ok) {
+    std::string json = answer.value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), json.c_str()));
+    webkit_script_message_reply_return_value(reply.get(), value.get());
   } else {
-    webkit_script_message_reply_return_error_message(pending->reply, pending->answer.error().c_str());
+    webkit_script_message_reply_return_error_message(reply.get(), answer.error().c_str());
   }
-  webkit_script_message_reply_unref(pending->reply);
-  g_object_unref(pending->context);
-  return G_SOURCE_REMOVE;
 }
 
 void answer_now(WebKitScriptMessageReply* reply, const std::string& error) {
@@ -39,25 +48,34 @@ void answer_now(WebKitScriptMessageReply* reply, const std::string& error) {
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* bridge = static_cast<BridgeContext*>(data);
+  glib::Object<WebKitWebView> view = bridge->watch->view();
+  if (!view) return FALSE;  // the view is being torn down; nobody is left to answer
   if (!jsc_value_is_string(message)) {
     answer_now(reply, "malformed command call: expected a JSON string");
     return TRUE;
   }
-  char* text = jsc_value_to_string(message);
-  Json call = Json::parse(text, nullptr, false);
-  g_free(text);
-  if (call.is_discarded() || !call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
+  glib::Text text(jsc_value_to_string(message));
+  UntrustedJson parsed = parse_untrusted_json(text.get());
+  text.reset();  // a hostile call may be large; keep one copy of it, not two
+  if (parsed.outcome == UntrustedJson::Outcome::too_deep) {
+    answer_now(reply, "malformed command call: " + too_deep_message());
+    return TRUE;
+  }
+  Json& call = parsed.value;
+  if (parsed.outcome != UntrustedJson::Outcome::parsed || !call.is_object() || !call.contains("cmd") ||
+      !call["cmd"].is_string()) {
     answer_now(reply, "malformed command call: expected {\"cmd\": string, \"args\": object}");
     return TRUE;
   }
-  const char* uri = webkit_web_view_get_uri(bridge->view);
+  const char* uri = webkit_web_view_get_uri(view.get());
   CallOrigin origin{bridge->window_label, uri ? uri : ""};
-  Json args = call.contains("args") ? call["args"] : Json::object();
+  Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
 
-  webkit_script_message_reply_ref(reply);
-  auto* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
-  bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin, [reply, context](Answer answer) {
-    g_main_context_invoke(nullptr, deliver_on_main, new PendingReply{reply, context, std::move(answer)});
+  auto pending = std::make_shared<PendingReply>(PendingReply{
+      ScriptReply(webkit_script_message_reply_ref(reply)), glib::add_ref(jsc_value_get_context(message)),
+      bridge->watch, bridge->watch->current_page()});
+  bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin, [pending](Answer answer) {
+    post_to_main([pending, answer = std::move(answer)] { deliver(*pending, answer); });
   });
   return TRUE;
 }
@@ -67,7 +85,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 void attach_bridge(WebKitWebView* view, WebKitUserContentManager* manager, const std::string& window_label,
                    CommandRegistry& registry) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandlerName, nullptr);
-  auto* ctx = new BridgeContext{view, window_label, &registry};
+  auto* ctx = new BridgeContext{PageWatch::attach(view), window_label, &registry};
   std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
   g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message), ctx,
                         [](gpointer p, GClosure*) { delete static_cast<BridgeContext*>(p); }, GConnectFlags(0));

@@ -1,6 +1,8 @@
 // The command bridge of one web view: the page posts a JSON string {cmd, args} to the
 // "ostrelan" message handler and gets a promise. Each call is checked and run by the command
-// registry off the main thread; its answer is handed back to the page on the main loop.
+// registry off the main thread; its answer is handed back to the page on the main loop, or dropped
+// if that page has gone in the meantime (view destroyed, page reloaded, page process dead). A call
+// nested deeper than the JSON depth limit is refused before it is built.
 #pragma once
 #include <string>
 

@@ -1,24 +1,33 @@
 #include "shell/gtk_app_handle.h"
 
+#include "shell/main_loop.h"
+
 namespace ostrelan::shell {
 
 void GtkAppHandle::set_windows(GtkWindow* main, GtkWindow* splash) {
-  main_ = main;
-  splash_ = splash;
-  if (main_) g_object_add_weak_pointer(G_OBJECT(main_), reinterpret_cast<gpointer*>(&main_));
-  if (splash_) g_object_add_weak_pointer(G_OBJECT(splash_), reinterpret_cast<gpointer*>(&splash_));
+  main_.set(main);
+  splash_.set(splash);
 }
 
-void GtkAppHandle::close_splashscreen() { g_main_context_invoke(nullptr, run_on_main, this); }
+// The handle lives until the main loop has ended, so work posted here never outlives it.
+void GtkAppHandle::close_splashscreen() {
+  post_to_main([this] {
+    if (auto main = main_.get()) {
+      gtk_widget_show(GTK_WIDGET(main.get()));
+      gtk_window_present(main.get());
+    }
+    if (auto splash = splash_.get()) gtk_widget_destroy(GTK_WIDGET(splash.get()));
+  });
+}
 
-gboolean GtkAppHandle::run_on_main(gpointer data) {
-  auto* self = static_cast<GtkAppHandle*>(data);
-  if (self->main_) {
-    gtk_widget_show(GTK_WIDGET(self->main_));
-    gtk_window_present(self->main_);
+void GtkAppHandle::present() {
+  auto main = main_.get();
+  auto splash = splash_.get();
+  if (main && (gtk_widget_get_visible(GTK_WIDGET(main.get())) || !splash)) {
+    gtk_window_present(main.get());
+  } else if (splash) {
+    gtk_window_present(splash.get());
   }
-  if (self->splash_) gtk_widget_destroy(GTK_WIDGET(self->splash_));
-  return G_SOURCE_REMOVE;
 }
 
 }  // namespace ostrelan::shell

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "app/app_handle.h"
+#include "glib/owned.h"
 
 namespace ostrelan::shell {
 
@@ -13,11 +14,14 @@ class GtkAppHandle : public AppHandle {
   void set_windows(GtkWindow* main, GtkWindow* splash);
   // Any thread. Show, then focus the main window, then close the splash; missing windows are skipped.
   void close_splashscreen() override;
+  // Main thread. Brings the program to the front when it is started a second time: the main window,
+  // or the splash while start-up is still going on (the main window is shown when the interface is
+  // ready, not before).
+  void present();
 
  private:
-  static gboolean run_on_main(gpointer self);
-  GtkWindow* main_ = nullptr;
-  GtkWindow* splash_ = nullptr;
+  glib::Weak<GtkWindow> main_;
+  glib::Weak<GtkWindow> splash_;
 };
 
 }  // namespace ostrelan::shell

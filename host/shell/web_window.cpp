@@ -1,6 +1,7 @@
 #include "shell/web_window.h"
 
 #include "assets/window_icon.h"
+#include "glib/owned.h"
 #include "manifest/identity.h"
 #include "shell/bridge.h"
 #include "shell/navigation_guard.h"
@@ -8,20 +9,21 @@
 namespace ostrelan::shell {
 namespace {
 
+using UserScript = glib::Owned<WebKitUserScript, webkit_user_script_unref>;
+
 void set_icon(GtkWindow* window) {
-  GdkPixbuf* icon = gdk_pixbuf_new_from_data(assets::window_icon_rgba(), GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4,
-                                             nullptr, nullptr);
-  gtk_window_set_icon(window, icon);
-  g_object_unref(icon);
+  glib::Object<GdkPixbuf> icon(gdk_pixbuf_new_from_data(assets::window_icon_rgba(), GDK_COLORSPACE_RGB, TRUE, 8, 32,
+                                                        32, 32 * 4, nullptr, nullptr));
+  gtk_window_set_icon(window, icon.get());
 }
 
-WebKitSettings* make_settings(const WindowOptions& options) {
-  WebKitSettings* settings = webkit_settings_new();
+glib::Object<WebKitSettings> make_settings(const WindowOptions& options) {
+  glib::Object<WebKitSettings> settings(webkit_settings_new());
   // Software rendering draws the interface correctly under every display here and saves
   // tens of MiB per web process.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.console_to_stderr);
-  webkit_settings_set_enable_developer_extras(settings, options.automation);
+  webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), options.console_to_stderr);
+  webkit_settings_set_enable_developer_extras(settings.get(), options.automation);
   return settings;
 }
 
@@ -31,6 +33,7 @@ WebWindow create_web_window(GtkApplication* app, const manifest::WindowDefinitio
                             CommandRegistry& registry) {
   WebWindow w;
   w.label = def.label;
+  w.page_uri = std::string(manifest::kOrigin) + (def.page.front() == '/' ? def.page : "/" + def.page);
   w.window = GTK_WINDOW(gtk_application_window_new(app));
   gtk_window_set_title(w.window, def.title ? def.title->c_str() : std::string(manifest::kProductName).c_str());
   gtk_window_set_default_size(w.window, def.width, def.height);
@@ -45,35 +48,30 @@ WebWindow create_web_window(GtkApplication* app, const manifest::WindowDefinitio
   if (def.splash) gtk_window_set_type_hint(w.window, GDK_WINDOW_TYPE_HINT_SPLASHSCREEN);
   set_icon(w.window);
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  glib::Object<WebKitUserContentManager> content(webkit_user_content_manager_new());
   for (const std::string& script : registry.page_scripts()) {
-    WebKitUserScript* user_script =
-        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, user_script);
-    webkit_user_script_unref(user_script);
+    UserScript user_script(webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content.get(), user_script.get());
   }
-  WebKitSettings* settings = make_settings(options);
+  glib::Object<WebKitSettings> settings = make_settings(options);
   // Construct properties: each view keeps its own content manager even when it shares a web
-  // process with a related view.
+  // process with a related view. The view takes its own references to both.
   if (options.related_view) {
     w.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related_view,
-                                          "user-content-manager", content, "settings", settings,
+                                          "user-content-manager", content.get(), "settings", settings.get(),
                                           "is-controlled-by-automation", options.automation, nullptr));
   } else {
     w.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context,
-                                          "user-content-manager", content, "settings", settings,
+                                          "user-content-manager", content.get(), "settings", settings.get(),
                                           "is-controlled-by-automation", options.automation, nullptr));
   }
-  g_object_unref(settings);
-  attach_bridge(w.view, content, def.label, registry);
-  g_object_unref(content);
+  attach_bridge(w.view, content.get(), def.label, registry);
   guard_navigation(w.view);
 
   gtk_container_add(GTK_CONTAINER(w.window), GTK_WIDGET(w.view));
   gtk_widget_show(GTK_WIDGET(w.view));
-  std::string page = def.page.front() == '/' ? def.page : "/" + def.page;
-  webkit_web_view_load_uri(w.view, (std::string(manifest::kOrigin) + page).c_str());
+  webkit_web_view_load_uri(w.view, w.page_uri.c_str());
   if (def.visible) gtk_widget_show(GTK_WIDGET(w.window));
   return w;
 }
