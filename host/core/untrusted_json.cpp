@@ -3,27 +3,53 @@
 namespace ostrelan {
 namespace {
 
-struct TooDeep {};
+// nlohmann's own DOM builder, fed by its SAX parser, with the depth counted on the way: the
+// bracket that opens level kMaxJsonDepth + 1 stops the parser before that container exists.
+// (The parser-callback interface could do the same, but it rescans a parent's elements after
+// every object, which makes an array of many small objects quadratic.)
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+ public:
+  explicit DepthLimitedBuilder(Json& result) : Base(result, /*allow_exceptions=*/false) {}
+
+  // The parser calls these by name on this type, so they take the place of the base's.
+  bool start_object(std::size_t size) { return enter() && Base::start_object(size); }
+  bool start_array(std::size_t size) { return enter() && Base::start_array(size); }
+  bool end_object() {
+    --depth_;
+    return Base::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return Base::end_array();
+  }
+
+  bool too_deep() const { return too_deep_; }
+
+ private:
+  bool enter() {
+    too_deep_ = ++depth_ > kMaxJsonDepth;
+    return !too_deep_;
+  }
+
+  int depth_ = 0;
+  bool too_deep_ = false;
+};
 
 }  // namespace
 
 UntrustedJson parse_untrusted_json(std::string_view text) {
-  // The parser reports each container as it opens, with the number of containers around it.
-  // Throwing there abandons the parse before the container or anything inside it is built; what
-  // was built so far is at most kMaxJsonDepth deep and is released on the way out.
-  const Json::parser_callback_t refuse_too_deep = [](int depth, Json::parse_event_t event, Json&) {
-    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && depth >= kMaxJsonDepth) throw TooDeep{};
-    return true;
-  };
   UntrustedJson result;
-  try {
-    Json value = Json::parse(text, refuse_too_deep, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return result;
+  Json value;
+  DepthLimitedBuilder builder(value);
+  const bool parsed = Json::sax_parse(text, &builder, Json::input_format_t::json, /*strict=*/true);
+  // A refused text leaves a partial value behind (at most kMaxJsonDepth deep); it is dropped here.
+  if (builder.too_deep()) {
+    result.outcome = UntrustedJson::Outcome::too_deep;
+  } else if (parsed && !builder.is_errored()) {
     result.outcome = UntrustedJson::Outcome::parsed;
     result.value = std::move(value);
-  } catch (const TooDeep&) {
-    result.outcome = UntrustedJson::Outcome::too_deep;
   }
   return result;
 }

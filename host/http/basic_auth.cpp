@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "glib/owned.h"
 #include "http/url/percent_encoding.h"
 
 namespace ostrelan::http {
@@ -9,10 +10,8 @@ namespace ostrelan::http {
 std::optional<std::string> basic_authorization(const url::Url& u) {
   if (u.username.empty() && u.password.empty()) return std::nullopt;
   std::string pair = url::detail::percent_decode(u.username) + ":" + url::detail::percent_decode(u.password);
-  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(pair.data()), pair.size());
-  std::string header = std::string("Basic ") + encoded;
-  g_free(encoded);
-  return header;
+  glib::Text encoded(g_base64_encode(reinterpret_cast<const guchar*>(pair.data()), pair.size()));
+  return std::string("Basic ") + encoded.get();
 }
 
 }  // namespace ostrelan::http

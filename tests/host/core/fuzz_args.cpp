@@ -1,17 +1,20 @@
-// Fuzzes what a page can send: any bytes as a call's JSON, read by every argument reader.
-// Each read must return a value or throw ArgumentError with the "invalid args" text.
+// Fuzzes what a page can send: any bytes as a call's JSON, parsed as the bridge parses it (nesting
+// limited) and read by every argument reader. Each read must return a value or throw
+// ArgumentError with the "invalid args" text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "core/args.h"
+#include "core/untrusted_json.h"
 
 using namespace ostrelan;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Json call = Json::parse(data, data + size, nullptr, false);
-  if (call.is_discarded()) return 0;
+  UntrustedJson parsed = parse_untrusted_json(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (parsed.outcome != UntrustedJson::Outcome::parsed) return 0;
+  const Json& call = parsed.value;
   Args args(call, "fuzz");
   std::vector<std::string> keys = {"url", "db", "values", "headers"};
   if (call.is_object())

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "core/untrusted_json.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/query.h"
@@ -52,13 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Json values = Json::array();
   if (query.size() < input.size()) {
     std::string_view rest = input.substr(query.size() + 1);
-    Json parsed = Json::parse(rest, nullptr, false);
-    if (parsed.is_discarded())
+    // Parsed as the bridge parses a page's call, nesting limited.
+    ostrelan::UntrustedJson parsed = ostrelan::parse_untrusted_json(rest);
+    if (parsed.outcome != ostrelan::UntrustedJson::Outcome::parsed)
       values.push_back(std::string(rest));
-    else if (parsed.is_array())
-      values = std::move(parsed);
+    else if (parsed.value.is_array())
+      values = std::move(parsed.value);
     else
-      values.push_back(std::move(parsed));
+      values.push_back(std::move(parsed.value));
   }
 
   Connection& c = connection();
