@@ -10,6 +10,7 @@
 
 #include "app/assemble.h"
 #include "core/thread_pool.h"
+#include "manifest/identity.h"
 #include "shell/gtk_app_handle.h"
 #include "shell/shell.h"
 
@@ -32,11 +33,16 @@ int main(int argc, char** argv) {
       fatal((std::string("unknown argument ") + argv[i] + " (Ostrelan takes no options)").c_str());
     }
   }
+  // The windows' class (WM_CLASS on X11, the app id on Wayland) is the application identifier,
+  // the name of the installed launcher entry and icon, so docks group the windows under it.
+  const std::string identifier(ostrelan::manifest::kIdentifier);
+  g_set_prgname(identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     std::string reason = std::string("cannot open display: ") + (display ? display : "(DISPLAY is not set)");
     fatal(reason.c_str());
   }
+  gdk_set_program_class(identifier.c_str());
 
   int status = 0;
   {

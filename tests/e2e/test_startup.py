@@ -124,6 +124,8 @@ class StartupTest(unittest.TestCase):
                               20, "the main window to be shown")
             wait_until(lambda: x11.find(400, 260) is None, 10, "the splash window to close")
             self.assertEqual(main[1], "Ostrelan")
+            # The installed launcher entry names this class (StartupWMClass) and the icon this id.
+            self.assertEqual(x11.wm_class(main[0]), ("dev.pelloric.ostrelan", "dev.pelloric.ostrelan"))
             self.assertEqual((main[4], main[5]), ((1920 - 1280) // 2, (1080 - 720) // 2), "main not centred")
             self.assertEqual(x11.min_size(main[0]), (960, 640))
             self.assertEqual(driver.execute_async("arguments[0](document.visibilityState)"), "visible")

@@ -25,6 +25,12 @@ def prop(window_id, name):
     return subprocess.run(["xprop", "-id", window_id, name], capture_output=True, text=True).stdout
 
 
+def wm_class(window_id):
+    """(instance, class) of WM_CLASS, which docks match against a launcher's StartupWMClass."""
+    m = re.search(r'WM_CLASS\(STRING\) = "(.*)", "(.*)"', prop(window_id, "WM_CLASS"))
+    return (m.group(1), m.group(2)) if m else None
+
+
 def is_undecorated(window_id):
     # _MOTIF_WM_HINTS = flags, functions, decorations, ...; flag 0x2 means decorations are set.
     m = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (\S+), (\S+), (\S+)", prop(window_id, "_MOTIF_WM_HINTS"))
