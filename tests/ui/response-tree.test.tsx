@@ -153,6 +153,21 @@ describe("a body that is not JSON", () => {
     expect(pre.children.length).toBeGreaterThan(32);
     expect(pre.querySelector("b")).toBeNull();
   });
+
+  it.each([
+    ["a single line", "a" + "🙂".repeat(200_000), false],
+    ["line breaks far apart", ("x".repeat(20_000) + "\n").repeat(20), true],
+  ])("keeps every character of %s, cutting chunks between characters", async (_, text, cutAtBreaks) => {
+    showBody(text);
+    const pre = document.querySelector("pre")!;
+    await waitFor(() => expect(pre.textContent).toBe(text));
+    const chunks = Array.from(pre.children, (chunk) => chunk.textContent!);
+    expect(chunks.length).toBeGreaterThan(1);
+    for (const chunk of chunks.slice(0, -1)) {
+      expect(chunk.charCodeAt(chunk.length - 1) & 0xfc00).not.toBe(0xd800);
+      if (cutAtBreaks) expect(chunk.endsWith("\n")).toBe(true);
+    }
+  });
 });
 
 describe("a large JSON body", () => {

@@ -20,8 +20,11 @@ function splitIntoChunks(text: string): string[] {
   while (start < text.length) {
     let end = Math.min(text.length, start + CHUNK_CHARS);
     if (end < text.length) {
-      const lineEnd = text.lastIndexOf("\n", end - 1);
-      if (lineEnd >= start + CHUNK_CHARS / 2) end = lineEnd + 1;
+      // Only the chunk's second half is searched: an unbounded lastIndexOf would run back to the
+      // start of a text without line breaks for every chunk, quadratic in its length.
+      const searchFrom = start + CHUNK_CHARS / 2;
+      const lineEnd = text.slice(searchFrom, end).lastIndexOf("\n");
+      if (lineEnd >= 0) end = searchFrom + lineEnd + 1;
       else if ((text.charCodeAt(end - 1) & 0xfc00) === 0xd800) end--;
     }
     chunks.push(text.slice(start, end));
