@@ -40,6 +40,7 @@ Plugin sql_plugin(std::map<std::string, std::vector<Migration>> migrations, Pool
       {"execute", handler(state, execute_command)},
       {"select", handler(state, select_command)},
       {"close", handler(state, close_command)},
+      {"batch", handler(state, batch_command)},
   };
   plugin.on_exit = [state] { state->registry.close_all(); };
   return plugin;

@@ -1,4 +1,4 @@
-// The SQL database plugin: load, execute, select and close over SQLite, with the migrations
+// The SQL database plugin: load, execute, select, close and batch over SQLite, with the migrations
 // registered per database string applied on the first load.
 #pragma once
 #include <map>

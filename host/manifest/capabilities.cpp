@@ -14,7 +14,7 @@ namespace {
 // moves or closes a window, and nothing of the http plugin.
 const std::set<std::string, std::less<>>& granted() {
   static const std::set<std::string, std::less<>> set = {
-      "plugin:sql|close", "plugin:sql|execute", "plugin:sql|load", "plugin:sql|select",
+      "plugin:sql|batch", "plugin:sql|close", "plugin:sql|execute", "plugin:sql|load", "plugin:sql|select",
       "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir",
       // app
       "plugin:app|version", "plugin:app|name", "plugin:app|identifier",

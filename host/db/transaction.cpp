@@ -1,0 +1,42 @@
+#include "db/transaction.h"
+
+#include <sqlite3.h>
+
+namespace ostrelan::db {
+namespace {
+
+// The authorizer sees each statement while it is prepared; refusing SQLITE_TRANSACTION there
+// makes a nested BEGIN/COMMIT/ROLLBACK fail with SQLite's "not authorized" before it runs.
+// Savepoints stay allowed: inside a transaction they cannot commit anything.
+int refuse_transaction_control(void*, int action, const char*, const char*, const char*, const char*) {
+  return action == SQLITE_TRANSACTION ? SQLITE_DENY : SQLITE_OK;
+}
+
+}  // namespace
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+  connection_.execute_script("BEGIN IMMEDIATE");
+  open_ = true;
+  sqlite3_set_authorizer(connection_.handle(), refuse_transaction_control, nullptr);
+}
+
+Transaction::~Transaction() {
+  if (!open_) return;
+  allow_transaction_control();
+  // SQLite may already have rolled back on its own (after an I/O or full-disk error). A rollback
+  // that fails leaves the connection in a transaction; the pool drops such a connection.
+  if (connection_.in_transaction())
+    sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+  allow_transaction_control();
+  connection_.execute_script("COMMIT");
+  open_ = false;
+}
+
+void Transaction::allow_transaction_control() {
+  sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
+}
+
+}  // namespace ostrelan::db
