@@ -4,7 +4,7 @@
 export { invoke, setInvokeImplementation, resetInvokeImplementation, webkitTransport } from "./bridge/invoke";
 export type { InvokeTransport } from "./bridge/invoke";
 export { SqlClient } from "./db/SqlClient";
-export type { QueryResult, Row, SqlValue } from "./db/SqlClient";
+export type { BatchStatement, QueryResult, Row, SqlValue } from "./db/SqlClient";
 export { DatabaseService } from "./db/DatabaseService";
 export { ObservableStore } from "./store/ObservableStore";
 export { notify, setNotifier } from "./notify";
@@ -26,12 +26,37 @@ export type { SettingsState } from "./settings/SettingsStore";
 export { SettingsService } from "./settings/SettingsService";
 export { SettingsController, settingsController } from "./settings/SettingsController";
 
-export type { HttpResponse, RequestRecord, RequestChanges, RequestUpdate, HttpMethod, BodyType } from "./requests/types";
+export type {
+  HttpResponse,
+  RequestRecord,
+  RequestChanges,
+  RequestUpdate,
+  HttpMethod,
+  BodyType,
+  RequestContent,
+  RequestParts,
+  RequestSave,
+} from "./requests/types";
 export { HTTP_METHODS, BODY_TYPES } from "./requests/types";
 export { RequestStore, requestStore } from "./requests/RequestStore";
 export type { RequestState, RequestsByProject } from "./requests/RequestStore";
 export { RequestService } from "./requests/RequestService";
 export { RequestController, requestController } from "./requests/RequestController";
+
+export type { KeyValueRow } from "./requests/keyValueRows";
+export { countActiveRows, isBlankRow, sentRows } from "./requests/keyValueRows";
+export type { UrlParts } from "./requests/queryString";
+export { paramsFromUrl, splitUrl, syncParamsFromUrl, urlWithParams } from "./requests/queryString";
+export type { HeaderMap } from "./requests/headers";
+export { joinHeaders } from "./requests/headers";
+export type { ApiKeyPlacement, AuthType, RequestAuth } from "./requests/auth";
+export { AUTH_TYPES, NO_AUTH, emptyAuth } from "./requests/auth";
+export { FORM_BODY_TYPES, isFormBodyType } from "./requests/formFields";
+export type { HttpRequestArgs } from "./requests/httpRequest";
+export { buildHttpRequest } from "./requests/httpRequest";
+export type { CurlImport, CurlRequest } from "./requests/curl/parseCurl";
+export { isCurlCommand, parseCurl } from "./requests/curl/parseCurl";
+export { toCurl } from "./requests/curl/toCurl";
 
 export { DARK_QUERY } from "./theme/colorScheme";
 export type { MatchMedia, SchemeQuery } from "./theme/colorScheme";

@@ -2,7 +2,7 @@
 // loaded; every statement waits for a load (and the host's migrations) to finish first, and a
 // failed load is simply tried again by the next statement.
 
-import { SqlClient, type Row, type SqlValue } from "./SqlClient";
+import { SqlClient, type BatchStatement, type Row, type SqlValue } from "./SqlClient";
 
 export class DatabaseService {
   private static instance: DatabaseService | null = null;
@@ -51,5 +51,10 @@ export class DatabaseService {
   async execute(query: string, values?: readonly SqlValue[]): Promise<void> {
     const db = await this.connection();
     await db.execute(query, values);
+  }
+
+  async batch(statements: readonly BatchStatement[]): Promise<void> {
+    const db = await this.connection();
+    await db.batch(statements);
   }
 }

@@ -11,6 +11,11 @@ export interface QueryResult {
   rowsAffected: number;
 }
 
+export interface BatchStatement {
+  query: string;
+  values?: readonly SqlValue[];
+}
+
 export class SqlClient {
   /** The key under which the host keeps the open connection. */
   readonly path: string;
@@ -31,6 +36,15 @@ export class SqlClient {
       values: values ?? [],
     });
     return { lastInsertId, rowsAffected };
+  }
+
+  /** Runs the statements in one transaction: all of them are written, or (on the first failure) none. */
+  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+    const results = await invoke<Array<[number, number]>>("plugin:sql|batch", {
+      db: this.path,
+      statements: statements.map(({ query, values }) => ({ query, values: values ?? [] })),
+    });
+    return results.map(([rowsAffected, lastInsertId]) => ({ lastInsertId, rowsAffected }));
   }
 
   async select<T = Row>(query: string, values?: readonly SqlValue[]): Promise<T[]> {

@@ -5,9 +5,12 @@
 
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
+import { buildHttpRequest } from "./httpRequest";
+import { withParts } from "./requestParts";
 import { RequestService } from "./RequestService";
 import { requestStore, type RequestStore } from "./RequestStore";
-import type { HttpResponse, RequestChanges, RequestRecord } from "./types";
+import { storedBody } from "./saveStatements";
+import type { HttpResponse, RequestChanges, RequestRecord, RequestSave } from "./types";
 
 export class RequestController {
   service: RequestService | null = null;
@@ -33,6 +36,23 @@ export class RequestController {
       const rows = await (await this.getService()).getRequests(projectId);
       this.store.setRequests(projectId, rows);
       return rows;
+    } catch (error) {
+      console.error("Failed to get requests:", error);
+      return [];
+    }
+  }
+
+  /**
+   * Loads the project's list with every part of each request (headers, params, auth, form rows)
+   * into the store; an empty list when that fails.
+   */
+  async getFullRequests(projectId: string): Promise<RequestRecord[]> {
+    try {
+      const service = await this.getService();
+      const rows = await service.getRequests(projectId);
+      const records = withParts(rows, await service.getRequestParts(projectId));
+      this.store.setRequests(projectId, records);
+      return records;
     } catch (error) {
       console.error("Failed to get requests:", error);
       return [];
@@ -73,17 +93,30 @@ export class RequestController {
   }
 
   /**
-   * Sends the record's method, URL and body. With a `requestId` (a fresh one per send) the send
-   * can be ended early through cancelRequest; a send failed by its cancel is not logged.
+   * Saves the request's fields and parts together (all or nothing); says whether the save went
+   * through. A form body's rows are stored as the body text, which the record then shows too.
+   */
+  async saveRequest(id: string, projectId: string, save: RequestSave): Promise<boolean> {
+    try {
+      await (await this.getService()).saveRequest({ ...save, id });
+      this.store.updateRequest({ ...save, body: storedBody(save), id, project_id: projectId });
+      return true;
+    } catch (error) {
+      console.error("Failed to save request:", error);
+      return false;
+    }
+  }
+
+  /**
+   * Sends what the record holds (method, URL, headers, auth, body; see buildHttpRequest). With a
+   * `requestId` (a fresh one per send) the send can be ended early through cancelRequest; a send
+   * failed by its cancel is not logged.
    */
   async executeRequest(record: RequestRecord, requestId?: string): Promise<HttpResponse> {
     if (requestId !== undefined) this.inFlight.add(requestId);
     try {
       const response = await invoke<HttpResponse>("make_http_request", {
-        method: record.method,
-        url: record.url,
-        headers: {},
-        body: record.body || null,
+        ...buildHttpRequest(record),
         ...(requestId === undefined ? {} : { requestId }),
       });
       this.store.updateRequest({
@@ -94,6 +127,10 @@ export class RequestController {
         response,
         body_type: record.body_type,
         body: record.body,
+        params: record.params,
+        headers: record.headers,
+        auth: record.auth,
+        formFields: record.formFields,
       });
       return response;
     } catch (error) {

@@ -1,9 +1,12 @@
-// Runs the SQL for requests and their bodies through the shared DatabaseService. Each statement
-// is its own command; nothing here wraps two of them in a transaction.
+// Runs the SQL for requests and their parts through the shared DatabaseService. createRequest and
+// updateRequest run each statement as its own command; saveRequest sends all of its statements as
+// one batch, so a request is written whole or not at all.
 
 import { DatabaseService } from "../db/DatabaseService";
 import { newId } from "../ids";
-import type { RequestChanges, RequestRecord } from "./types";
+import type { ProjectParts, StoredAuth, StoredRowPart } from "./requestParts";
+import { saveStatements } from "./saveStatements";
+import type { RequestChanges, RequestRecord, RequestSave } from "./types";
 import { buildUpdate, isPresent } from "./updateStatements";
 
 const INSERT_BODY = "INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, $3, $4)";
@@ -74,5 +77,30 @@ export class RequestService {
     } else {
       await db.execute(INSERT_BODY, [newId(), id, changes.body_type || "none", changes.body || null]);
     }
+  }
+
+  /** The stored headers, params and auth of every request of the project, in saved order. */
+  async getRequestParts(projectId: string): Promise<ProjectParts> {
+    const db = await this.db();
+    const rowsOf = (table: string) =>
+      db.select<StoredRowPart>(
+        `SELECT t.request_id, t.key, t.value, t.is_active FROM ${table} t JOIN requests r ON r.id = t.request_id WHERE r.project_id = $1 ORDER BY t.rowid`,
+        [projectId],
+      );
+    const headers = await rowsOf("request_headers");
+    const params = await rowsOf("request_params");
+    const auth = await db.select<StoredAuth>(
+      "SELECT a.request_id, a.auth_type, a.auth_data FROM request_auth a JOIN requests r ON r.id = a.request_id WHERE r.project_id = $1 ORDER BY a.rowid",
+      [projectId],
+    );
+    return { headers, params, auth };
+  }
+
+  /** Writes the present fields and parts in one transaction. */
+  async saveRequest(save: RequestSave & { id: string }): Promise<void> {
+    const statements = saveStatements(save.id, save);
+    if (statements.length === 0) return;
+    const db = await this.db();
+    await db.batch(statements);
   }
 }

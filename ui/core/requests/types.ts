@@ -1,5 +1,8 @@
 // A saved request as the interface holds it, and the host's answer to a sent request.
 
+import type { RequestAuth } from "./auth";
+import type { KeyValueRow } from "./keyValueRows";
+
 export interface HttpResponse {
   status: number;
   status_text: string;
@@ -29,7 +32,22 @@ export interface RequestRecord {
   body?: string | null;
   /** The last response since the project's list was loaded; never stored. */
   response?: HttpResponse;
+  /** The Params table (request_params); present once loaded with its parts, or set by the editor. */
+  params?: KeyValueRow[];
+  /** The Headers table (request_headers). */
+  headers?: KeyValueRow[];
+  /** The Authorization section (request_auth). */
+  auth?: RequestAuth;
+  /** The rows of a form body; stored as JSON in raw_data while the body type is a form type. */
+  formFields?: KeyValueRow[];
 }
+
+/** What a request sends, as the editor shows it: the fields the call is built from. */
+export type RequestContent = Pick<RequestRecord, "method" | "url"> &
+  Partial<Pick<RequestRecord, "params" | "headers" | "auth" | "body_type" | "body" | "formFields">>;
+
+/** The parts of a request kept in tables of their own (or, for form fields, in the body row). */
+export type RequestParts = Pick<RequestRecord, "params" | "headers" | "auth" | "formFields">;
 
 /** Fields a save may change; an absent (or undefined) field is left as it is. */
 export type RequestChanges = {
@@ -40,3 +58,6 @@ export type RequestChanges = {
 export type RequestUpdate = Pick<RequestRecord, "id" | "project_id"> & {
   [K in keyof RequestRecord]?: RequestRecord[K] | undefined;
 };
+
+/** Fields a full save may change: the request's own fields and its parts. Absent ones stay. */
+export type RequestSave = RequestChanges & { [K in keyof RequestParts]?: RequestParts[K] | undefined };

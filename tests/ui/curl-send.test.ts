@@ -1,0 +1,103 @@
+// @vitest-environment node
+// cURL against the real thing: a pasted command, read and sent through the real host, reaches a
+// loopback server just as the real curl's request does; and "Copy as cURL", run by a real shell
+// and curl, sends what Send sends. Only what curl adds of its own (User-Agent) and the multipart
+// boundary (random on both sides) may differ.
+
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { KeyValueRow, RequestContent, RequestRecord } from "../../ui/core";
+import { loadCore, type Core } from "./support/core";
+import { startEchoServer, type EchoServer, type Received } from "./support/echoServer";
+import { startHost, type HostProcess } from "./support/hostProcess";
+
+const on = (key: string, value = ""): KeyValueRow => ({ key, value, active: true });
+const run = promisify(execFile);
+
+let host: HostProcess;
+let core: Core;
+let server: EchoServer;
+let record: RequestRecord;
+
+beforeAll(async () => {
+  host = startHost();
+  server = await startEchoServer();
+  core = await loadCore(host);
+  const projectId = (await core.projectController.createNewProject("cURL", "", "")).uid;
+  record = await core.requestController.createRequest(projectId, "Pasted", "GET");
+});
+afterAll(async () => {
+  await server.close();
+  await host.stop();
+});
+
+/** What the server got, without what only one of the two senders adds or randomises. */
+async function comparable(received: Received) {
+  const headers: Record<string, unknown> = { ...received.headers };
+  delete headers["user-agent"];
+  let body: unknown = received.body;
+  const contentType = String(headers["content-type"] ?? "");
+  if (contentType.startsWith("multipart/form-data")) {
+    body = [...(await new Response(received.body, { headers: { "content-type": contentType } }).formData()).entries()];
+    headers["content-type"] = "multipart/form-data";
+    delete headers["content-length"];
+  }
+  return { method: received.method, url: received.url, headers, body };
+}
+
+async function receivedFrom(sending: () => Promise<unknown>): Promise<Received> {
+  server.received.length = 0;
+  await sending();
+  expect(server.received).toHaveLength(1);
+  return server.received[0];
+}
+
+async function byRealCurl(command: string): Promise<Received> {
+  const env = { ...process.env };
+  for (const name of ["ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"]) delete env[name];
+  return receivedFrom(() => run("bash", ["-c", `${command} -s -o /dev/null`], { env }));
+}
+
+async function byHost(content: RequestContent): Promise<Received> {
+  return receivedFrom(() => core.requestController.executeRequest({ ...record, ...content }));
+}
+
+describe("a pasted command", () => {
+  it.each([
+    ["a GET with headers", (u: string) => `curl '${u}/a?b=1&c=two%20words' -H 'X-Trace: t-1' -H 'Accept: application/json'`],
+    ["JSON with a bearer token", (u: string) => `curl -X PUT ${u}/items/7 \\\n  -H "Authorization: Bearer tok.en" \\\n  -H 'Content-Type: application/json' \\\n  --data-raw '{"name":"it'\\''s"}'`],
+    ["form pairs with basic auth", (u: string) => `curl -u 'zoë:p:w' -d 'a=1' --data-urlencode 'b=x y&z' ${u}/form`],
+    ["--json", (u: string) => `curl --json '{"a":[1,2]}' ${u}/json`],
+    ["multipart text fields", (u: string) => `curl -F 'name=Zoë' -F 'note=hello' ${u}/upload`],
+    ["-G with data", (u: string) => `curl -G -d q=1 --data-urlencode 'n=a b' ${u}/search`],
+    ["JSON sent with -d and no type", (u: string) => `curl -d '{"a":1}' ${u}/typeless`],
+  ])("%s is sent as curl sends it", async (_case, commandFor) => {
+    const command = commandFor(server.url);
+    const imported = core.parseCurl(command);
+    expect(imported?.ignored).toEqual([]);
+    const fromCurl = await comparable(await byRealCurl(command));
+    const fromHost = await comparable(await byHost(imported!.request));
+    expect(fromHost).toEqual(fromCurl);
+  });
+});
+
+describe("Copy as cURL", () => {
+  const nasty = `it's "quoted" $HOME \`id\` \\ back\nslash ✓ 🚀`;
+  it.each<[string, Omit<RequestContent, "url">, string]>([
+    ["a GET with headers and a query", { method: "GET", headers: [on("X-A", nasty.replace("\n", " ")), on("x-a", "2"), on("X-Empty")] }, "/a?b=1"],
+    ["JSON with bearer auth", { method: "POST", body_type: "json", body: JSON.stringify({ text: nasty }), auth: { type: "bearer", token: "t" } }, "/"],
+    ["raw PATCH with basic auth", { method: "PATCH", body_type: "raw", body: nasty, auth: { type: "basic", username: "zoë", password: "p'w" } }, "/"],
+    ["a body kept beside the type none", { method: "POST", body_type: "none", body: "left over" }, "/"],
+    ["a urlencoded form", { method: "POST", body_type: "x-www-form-urlencoded", formFields: [on("a b", "c&d"), on("e", nasty)] }, "/"],
+    ["a multipart form", { method: "PUT", body_type: "form-data", formFields: [on("name", "Zoë's"), on("n", "1")] }, "/"],
+    ["a multipart form of fields curl cannot write", { method: "POST", body_type: "form-data", formFields: [on("a=b", "x"), on("m", "two\nlines")] }, "/"],
+    ["an API key in the query, DELETE", { method: "DELETE", auth: { type: "apikey", key: "key", value: "a b", in: "query" } }, "/x?y=1"],
+    ["HEAD", { method: "HEAD" }, "/head"],
+  ])("%s sends what Send sends", async (_case, content, path) => {
+    const sent = { ...content, url: `${server.url}${path}` };
+    const fromHost = await comparable(await byHost(sent));
+    const fromCurl = await comparable(await byRealCurl(core.toCurl(sent)));
+    expect(fromCurl).toEqual(fromHost);
+  });
+});

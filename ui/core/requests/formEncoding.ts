@@ -1,0 +1,29 @@
+// application/x-www-form-urlencoded both ways, exactly as a browser form and URLSearchParams do
+// it: spaces become "+", everything but ASCII letters, digits and "*-._" is percent-encoded as
+// UTF-8, and on the way back "+" is a space and bad percent sequences are left as they are.
+
+/** "a=1&b=x+y" for [["a", "1"], ["b", "x y"]]. */
+export function encodeFormPairs(pairs: ReadonlyArray<readonly [string, string]>): string {
+  return new URLSearchParams(pairs.map(([key, value]) => [key, value])).toString();
+}
+
+/** The key and value of one "&"-separated piece; a piece without "=" has an empty value. */
+export function decodeFormPair(piece: string): [string, string] {
+  const equals = piece.indexOf("=");
+  const [key, value] = equals < 0 ? [piece, ""] : [piece.slice(0, equals), piece.slice(equals + 1)];
+  return [decodeFormComponent(key), decodeFormComponent(value)];
+}
+
+// A component never holds "&" (pieces are split on it), so URLSearchParams can decode it as the
+// value of a one-pair text; the "x=" in front also keeps a leading "?" from being dropped.
+function decodeFormComponent(text: string): string {
+  return new URLSearchParams(`x=${text}`).get("x") ?? "";
+}
+
+/** Every pair of a form-encoded text, empty pieces skipped. */
+export function decodeFormPairs(text: string): Array<[string, string]> {
+  return text
+    .split("&")
+    .filter((piece) => piece !== "")
+    .map(decodeFormPair);
+}
