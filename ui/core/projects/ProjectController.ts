@@ -1,23 +1,18 @@
 // What the screens call for projects and tabs: database work goes through the service first,
 // then into the WorkspaceStore. Failures are logged here; the dialogs decide what the user sees.
 
+import { ServiceUser } from "../db/DatabaseBackedService";
 import { newId, nowIso } from "../ids";
 import { ProjectService } from "./ProjectService";
 import { workspaceStore, type WorkspaceStore } from "./WorkspaceStore";
 import { projectTabId, type Project } from "./types";
 
-export class ProjectController {
-  service: ProjectService | null = null;
-
+export class ProjectController extends ServiceUser<ProjectService> {
   private readonly store: WorkspaceStore;
 
   constructor(store: WorkspaceStore) {
+    super(ProjectService.getInstance);
     this.store = store;
-  }
-
-  async getService(): Promise<ProjectService> {
-    if (!this.service) this.service = await ProjectService.getInstance();
-    return this.service;
   }
 
   async loadProjects(): Promise<void> {

@@ -1,29 +1,13 @@
 // Runs the projects SQL through the shared DatabaseService. Deleting a project relies on the
 // schema's cascading foreign keys to remove its requests and their bodies.
 
-import { DatabaseService } from "../db/DatabaseService";
+import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 import type { Project } from "./types";
 
 export type NewProject = Pick<Project, "uid" | "name"> & Partial<Pick<Project, "description" | "iconColor" | "lastOpenAt">>;
 
-export class ProjectService {
-  private static instance: ProjectService | null = null;
-
-  dbService: DatabaseService | null = null;
-
-  static async getInstance(): Promise<ProjectService> {
-    if (!ProjectService.instance) {
-      const created = new ProjectService();
-      ProjectService.instance = created;
-      created.dbService = await DatabaseService.getInstance();
-    }
-    return ProjectService.instance;
-  }
-
-  private async db(): Promise<DatabaseService> {
-    if (!this.dbService) this.dbService = await DatabaseService.getInstance();
-    return this.dbService;
-  }
+export class ProjectService extends DatabaseBackedService {
+  static readonly getInstance = singleInstance(() => new ProjectService());
 
   async getProjects(): Promise<Project[]> {
     const db = await this.db();

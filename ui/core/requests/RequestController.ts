@@ -3,6 +3,7 @@
 // that were sent are laid over the record in memory only, never written to the database. A send
 // started with a request id can be cancelled by that id; the host then fails it at once.
 
+import { ServiceUser } from "../db/DatabaseBackedService";
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
 import { buildHttpRequest } from "./httpRequest";
@@ -12,9 +13,7 @@ import { requestStore, type RequestStore } from "./RequestStore";
 import { storedBody } from "./saveStatements";
 import type { HttpResponse, RequestChanges, RequestRecord, RequestSave } from "./types";
 
-export class RequestController {
-  service: RequestService | null = null;
-
+export class RequestController extends ServiceUser<RequestService> {
   private readonly store: RequestStore;
 
   /** Request ids of sends in flight, and those of them the user has cancelled. */
@@ -22,12 +21,8 @@ export class RequestController {
   private readonly cancelled = new Set<string>();
 
   constructor(store: RequestStore) {
+    super(RequestService.getInstance);
     this.store = store;
-  }
-
-  async getService(): Promise<RequestService> {
-    if (!this.service) this.service = await RequestService.getInstance();
-    return this.service;
   }
 
   /** Loads the project's list into the store; an empty list when that fails. */

@@ -2,7 +2,7 @@
 // updateRequest run each statement as its own command; saveRequest sends all of its statements as
 // one batch, so a request is written whole or not at all.
 
-import { DatabaseService } from "../db/DatabaseService";
+import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 import { newId } from "../ids";
 import type { ProjectParts, StoredAuth, StoredRowPart } from "./requestParts";
 import { saveStatements } from "./saveStatements";
@@ -25,24 +25,8 @@ const BODY_FIELDS = [
 export type NewRequest = Pick<RequestRecord, "id" | "project_id" | "name" | "method"> &
   Partial<Pick<RequestRecord, "collection_id" | "url" | "body" | "body_type">>;
 
-export class RequestService {
-  private static instance: RequestService | null = null;
-
-  dbService: DatabaseService | null = null;
-
-  static async getInstance(): Promise<RequestService> {
-    if (!RequestService.instance) {
-      const created = new RequestService();
-      RequestService.instance = created;
-      created.dbService = await DatabaseService.getInstance();
-    }
-    return RequestService.instance;
-  }
-
-  private async db(): Promise<DatabaseService> {
-    if (!this.dbService) this.dbService = await DatabaseService.getInstance();
-    return this.dbService;
-  }
+export class RequestService extends DatabaseBackedService {
+  static readonly getInstance = singleInstance(() => new RequestService());
 
   async getRequests(projectId: string): Promise<RequestRecord[]> {
     const db = await this.db();

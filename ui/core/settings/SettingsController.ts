@@ -1,24 +1,19 @@
 // Loads the settings into the store with their types and writes changes back as text. Neither
 // operation fails toward its caller: failures are logged and raised as error toasts.
 
+import { ServiceUser } from "../db/DatabaseBackedService";
 import { notify } from "../notify";
 import type { SettingValue } from "./defaultSettings";
 import { SettingsService } from "./SettingsService";
 import { settingsStore, type SettingsStore } from "./SettingsStore";
 import { formatSettingValue, parseSettingValue } from "./settingValues";
 
-export class SettingsController {
-  service: SettingsService | null = null;
-
+export class SettingsController extends ServiceUser<SettingsService> {
   private readonly store: SettingsStore;
 
   constructor(store: SettingsStore) {
+    super(SettingsService.getInstance);
     this.store = store;
-  }
-
-  async getService(): Promise<SettingsService> {
-    if (!this.service) this.service = await SettingsService.getInstance();
-    return this.service;
   }
 
   async loadSettings(): Promise<void> {

@@ -1,6 +1,6 @@
 // Runs the settings SQL through the shared DatabaseService: read every row, upsert one key.
 
-import { DatabaseService } from "../db/DatabaseService";
+import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 
 export interface SettingRow {
   key: string;
@@ -8,24 +8,8 @@ export interface SettingRow {
   [column: string]: unknown;
 }
 
-export class SettingsService {
-  private static instance: SettingsService | null = null;
-
-  dbService: DatabaseService | null = null;
-
-  static async getInstance(): Promise<SettingsService> {
-    if (!SettingsService.instance) {
-      const created = new SettingsService();
-      SettingsService.instance = created;
-      created.dbService = await DatabaseService.getInstance();
-    }
-    return SettingsService.instance;
-  }
-
-  private async db(): Promise<DatabaseService> {
-    if (!this.dbService) this.dbService = await DatabaseService.getInstance();
-    return this.dbService;
-  }
+export class SettingsService extends DatabaseBackedService {
+  static readonly getInstance = singleInstance(() => new SettingsService());
 
   async getSettings(): Promise<SettingRow[]> {
     const db = await this.db();
