@@ -1,0 +1,62 @@
+// make_http_request alone in this process, without a window or a bridge: the host's share of the
+// render benchmark's "Send to tree painted". Reads URLs from standard input, one per line; for
+// each it runs the command (as the command registry's worker does) and prints one line,
+//   <command ms> <answer dump ms> <body length>
+// where the dump is the answer's serialisation to JSON text, the first step of handing it to the
+// page (the bridge does the same dump before building the page's value). Errors print "error
+// <text>". One call at a time, so the figures match a single Send.
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/answer.h"
+#include "core/args.h"
+#include "core/json.h"
+#include "http/http_command.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+ostrelan::Answer run_command(const std::string& url) {
+  auto promise = std::make_shared<std::promise<ostrelan::Answer>>();
+  auto future = promise->get_future();
+  ostrelan::Json args{{"method", "GET"}, {"url", url}, {"headers", ostrelan::Json::object()}, {"body", nullptr}};
+  try {
+    ostrelan::http::make_http_request_command(args, [promise](ostrelan::Answer a) { promise->set_value(std::move(a)); });
+  } catch (const ostrelan::ArgumentError& e) {
+    return ostrelan::Answer::failure(e.what());
+  }
+  return future.get();
+}
+
+}  // namespace
+
+int main() {
+  std::string url;
+  while (std::getline(std::cin, url)) {
+    if (url.empty()) continue;
+    Clock::time_point start = Clock::now();
+    ostrelan::Answer answer = run_command(url);
+    double command_ms = ms_since(start);
+    if (!answer.ok) {
+      std::printf("error %s\n", answer.error().c_str());
+    } else {
+      Clock::time_point dump_start = Clock::now();
+      std::string text = answer.value.dump(-1, ' ', false, ostrelan::Json::error_handler_t::replace);
+      double dump_ms = ms_since(dump_start);
+      std::printf("%.3f %.3f %zu\n", command_ms, dump_ms,
+                  answer.value["body"].get_ref<const std::string&>().size());
+    }
+    std::fflush(stdout);
+  }
+  ostrelan::http::stop_requests();
+  return 0;
+}
