@@ -1,8 +1,9 @@
 // The Body section: the body-type radios and what each type shows, the JSON editor's validity
-// border, and the raw editor working on the same body text as the JSON editor.
+// border, the raw editor working on the same body text as the JSON editor, and the two form
+// types sharing one table of rows.
 
 import { afterEach, describe, expect, it } from "vitest";
-import { act, cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { renderBodyEditor } from "./support/bodyEditorHarness";
 import { IMMEDIATE_PARSE_LIMIT } from "../../ui/screens/editor/body/useJsonValidity";
 
@@ -15,8 +16,6 @@ const typeInJson = (value: string) => fireEvent.change(jsonArea(), { target: { v
 const choose = (label: string) => fireEvent.click(screen.getByLabelText(label));
 
 const NONE_TEXT = "This request does not have a body";
-const FORM_DATA_TEXT = "Form Data editor will be here (Key-Value pairs)";
-const URLENCODED_TEXT = "x-www-form-urlencoded editor will be here (Key-Value pairs)";
 
 describe("body-type radios", () => {
   it("lists the five types in order, in one group, with the current one checked", () => {
@@ -45,14 +44,27 @@ describe("body-type radios", () => {
     expect(screen.getByLabelText<HTMLInputElement>("JSON").checked).toBe(true);
   });
 
-  it.each([
-    ["none", NONE_TEXT],
-    ["form-data", FORM_DATA_TEXT],
-    ["x-www-form-urlencoded", URLENCODED_TEXT],
-  ])("type %s shows its text and no editor", (bodyType, text) => {
-    renderBodyEditor({ body: "kept", bodyType });
-    expect(screen.getByText(text)).toBeInTheDocument();
+  it("type none shows its text and no editor", () => {
+    renderBodyEditor({ body: "kept", bodyType: "none" });
+    expect(screen.getByText(NONE_TEXT)).toBeInTheDocument();
     expect(screen.queryByRole("textbox")).toBeNull();
+  });
+
+  it.each(["form-data", "x-www-form-urlencoded"])("type %s shows the form rows, not the body text", (bodyType) => {
+    renderBodyEditor({ body: "kept", bodyType, formFields: [{ key: "name", value: "Ada", active: true }] });
+    const table = screen.getByRole("table", { name: "Form fields" });
+    expect(within(table).getByRole("textbox", { name: "Key 1" })).toHaveValue("name");
+    expect(within(table).getByRole("textbox", { name: "Value 1" })).toHaveValue("Ada");
+    expect(screen.queryByDisplayValue("kept")).toBeNull();
+  });
+
+  it("keeps the form rows across the two form types and hands edits up", () => {
+    const { handed } = renderBodyEditor({ bodyType: "form-data" });
+    fireEvent.change(screen.getByRole("textbox", { name: "New key" }), { target: { value: "q" } });
+    choose("x-www-form-urlencoded");
+    expect(screen.getByRole("textbox", { name: "Key 1" })).toHaveValue("q");
+    expect(handed.formFields).toEqual([[{ key: "q", value: "", active: true }]]);
+    expect(handed.bodies).toEqual([]);
   });
 
   it("type json shows the JSON editor and type raw the raw editor", () => {

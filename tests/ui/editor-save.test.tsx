@@ -83,9 +83,12 @@ describe("the keyboard save", () => {
     typeUrl("http://saved-after.test/");
     fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
     await waitFor(() => expect(toasts).toEqual([savedToast]));
-    expect(host.sent().filter((c) => c.cmd === "plugin:sql|execute" && String(c.args.query).startsWith("UPDATE requests"))).toEqual([
-      expect.objectContaining({ args: expect.objectContaining({ values: ["GET", "http://saved-after.test/", saved.id] }) }),
-    ]);
+    const saves = host.sent().filter((c) => c.cmd === "plugin:sql|batch");
+    expect(saves).toHaveLength(1);
+    expect((saves[0].args.statements as unknown[])[0]).toEqual({
+      query: "UPDATE requests SET method = $1, url = $2 WHERE id = $3",
+      values: ["GET", "http://saved-after.test/", saved.id],
+    });
   });
 
   it("stops listening when the editor goes away", async () => {
@@ -126,7 +129,7 @@ describe("the save button", () => {
     const errors = captureConsoleErrors();
     try {
       fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
-      await waitFor(() => expect(errors).toHaveBeenCalledWith("Failed to update request:", expect.stringMatching(/no such table/)));
+      await waitFor(() => expect(errors).toHaveBeenCalledWith("Failed to save request:", expect.stringMatching(/no such table/)));
     } finally {
       errors.mockRestore();
       await sqlExecute(host, "ALTER TABLE requests_away RENAME TO requests");
@@ -160,9 +163,12 @@ describe("the method picker", () => {
   ])("choosing %s writes it at once and takes the saved URL back", async (_case, method) => {
     const saved = await editorFor();
     typeUrl("http://unsaved.test/");
+    const before = recordOf(saved);
     chooseMethod(method);
     expect(methodButton()).toHaveTextContent(method);
-    await waitFor(() => expect(recordOf(saved)?.method).toBe(method));
+    // The store hands over a new record once the write has landed, even for the same method.
+    await waitFor(() => expect(recordOf(saved)).not.toBe(before));
+    expect(recordOf(saved)?.method).toBe(method);
     expect(host.sent().filter((c) => c.cmd !== "plugin:sql|load")).toEqual([
       {
         cmd: "plugin:sql|execute",

@@ -1,20 +1,23 @@
-// Mounts the body editors under a parent that holds the body text and body type in state, the way
-// the request editor does, and records every value the editors hand up.
+// Mounts the body editors under a parent that holds the body text, body type and form rows in
+// state, the way the request editor does, and records every value the editors hand up.
 
 import { useState } from "react";
 import { render } from "@testing-library/react";
+import type { KeyValueRow } from "../../../ui/core";
 import { BodyEditor, JsonCodeEditor } from "../../../ui/screens/editor/body";
 
 export interface Handed {
   bodies: string[];
   bodyTypes: string[];
+  formFields: KeyValueRow[][];
 }
 
-export function renderBodyEditor(initial: { body?: string; bodyType?: string } = {}) {
-  const handed: Handed = { bodies: [], bodyTypes: [] };
+export function renderBodyEditor(initial: { body?: string; bodyType?: string; formFields?: KeyValueRow[] } = {}) {
+  const handed: Handed = { bodies: [], bodyTypes: [], formFields: [] };
   function Parent() {
     const [body, setBody] = useState(initial.body ?? "");
     const [bodyType, setBodyType] = useState(initial.bodyType ?? "none");
+    const [formFields, setFormFields] = useState(initial.formFields ?? []);
     return (
       <BodyEditor
         body={body}
@@ -26,6 +29,11 @@ export function renderBodyEditor(initial: { body?: string; bodyType?: string } =
         setBodyType={(next) => {
           handed.bodyTypes.push(next);
           setBodyType(next);
+        }}
+        formFields={formFields}
+        setFormFields={(next) => {
+          handed.formFields.push(next);
+          setFormFields(next);
         }}
       />
     );

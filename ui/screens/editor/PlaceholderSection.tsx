@@ -1,8 +1,5 @@
 // The sections that have no function yet: a heading and one line saying what will go there.
 const placeholders: Readonly<Record<string, { heading: string; text: string }>> = Object.freeze({
-  Params: { heading: 'Query Params', text: 'Params configuration will go here.' },
-  Authorization: { heading: 'Authorization', text: 'Authorization configuration will go here.' },
-  Headers: { heading: 'Headers', text: 'Headers configuration will go here.' },
   Settings: { heading: 'Settings', text: 'Request settings will go here.' },
 });
 

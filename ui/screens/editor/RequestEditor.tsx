@@ -1,14 +1,29 @@
 // Edits one request: URL bar, section tabs with their content, and the response panel below.
-// URL, body and body type stay local until Save; a method change is written at once. Ctrl+S
-// saves from anywhere in the window, Ctrl+Enter sends from anywhere inside the editor.
+// Everything but the method stays local until Save, which writes it all in one go; a method
+// change is written at once. Ctrl+S saves from anywhere in the window, Ctrl+Enter sends from
+// anywhere inside the editor. The URL and the Params rows are kept in step both ways.
 import { useCallback, useMemo, useState, type KeyboardEvent } from 'react';
-import { notify, requestController, type RequestRecord } from '../../core';
+import {
+  countActiveRows,
+  notify,
+  requestController,
+  syncParamsFromUrl,
+  urlWithParams,
+  type KeyValueRow,
+  type RequestAuth,
+  type RequestRecord,
+} from '../../core';
 import { ResponsePanel } from '../response/ResponsePanel';
+import { AuthSection } from './auth/AuthSection';
 import { BodyEditor } from './body/BodyEditor';
+import { copyAsCurl } from './curl/copyAsCurl';
+import { useCurlPaste } from './curl/useCurlPaste';
+import { HeadersSection } from './headers/HeadersSection';
+import { ParamsSection } from './params/ParamsSection';
 import { PlaceholderSection } from './PlaceholderSection';
 import { RequestSectionTabs } from './RequestSectionTabs';
 import { UrlBar } from './UrlBar';
-import { useRequestDraft } from './useRequestDraft';
+import { contentOf, useRequestDraft } from './useRequestDraft';
 import { useRequestSend } from './useRequestSend';
 import { useSaveShortcut } from './useSaveShortcut';
 
@@ -18,12 +33,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
   const { isLoading, isCancelling, send, cancel } = useRequestSend(request, draft);
 
   const handleSave = async () => {
-    const saved = await requestController.updateRequest(request.id, request.project_id, {
-      url: draft.url,
-      method: draft.method,
-      body: draft.body,
-      body_type: draft.bodyType,
-    });
+    const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
     if (saved) notify.success('Request saved');
   };
   useSaveShortcut(() => void handleSave());
@@ -33,15 +43,54 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
     void requestController.updateRequestMethod(request.id, request.project_id, method);
   };
 
+  const handleUrlChange = useCallback(
+    (url: string) => update((previous) => ({ url, params: syncParamsFromUrl(url, previous.params) })),
+    [update],
+  );
+  const setParams = useCallback(
+    (params: KeyValueRow[]) => update((previous) => ({ params, url: urlWithParams(previous.url, params) })),
+    [update],
+  );
+  const setHeaders = useCallback((headers: KeyValueRow[]) => update({ headers }), [update]);
+  const setAuth = useCallback((auth: RequestAuth) => update({ auth }), [update]);
   const setBody = useCallback((body: string) => update({ body }), [update]);
   const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
+  const setFormFields = useCallback((formFields: KeyValueRow[]) => update({ formFields }), [update]);
+  const handleUrlPaste = useCurlPaste(update);
+
   // Typing in one part must not redraw a large body or response elsewhere: each element is kept
   // while its inputs stay the same, so React skips it.
   const bodyEditor = useMemo(
-    () => <BodyEditor body={draft.body} setBody={setBody} bodyType={draft.bodyType} setBodyType={setBodyType} />,
-    [draft.body, draft.bodyType, setBody, setBodyType],
+    () => (
+      <BodyEditor
+        body={draft.body}
+        setBody={setBody}
+        bodyType={draft.bodyType}
+        setBodyType={setBodyType}
+        formFields={draft.formFields}
+        setFormFields={setFormFields}
+      />
+    ),
+    [draft.body, draft.bodyType, draft.formFields, setBody, setBodyType, setFormFields],
   );
   const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
+
+  const counts = { Params: countActiveRows(draft.params), Headers: countActiveRows(draft.headers) };
+
+  const section = () => {
+    switch (activeTab) {
+      case 'Body':
+        return bodyEditor;
+      case 'Params':
+        return <ParamsSection params={draft.params} setParams={setParams} />;
+      case 'Authorization':
+        return <AuthSection auth={draft.auth} setAuth={setAuth} />;
+      case 'Headers':
+        return <HeadersSection headers={draft.headers} setHeaders={setHeaders} />;
+      default:
+        return <PlaceholderSection section={activeTab} />;
+    }
+  };
 
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
   const onKeyDownCapture = (event: KeyboardEvent) => {
@@ -60,14 +109,14 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         handleSend={() => void send()}
         handleSave={() => void handleSave()}
         handleMethodChange={handleMethodChange}
-        handleUrlChange={(url) => update({ url })}
+        handleUrlChange={handleUrlChange}
         handleCancel={() => void cancel()}
         isCancelling={isCancelling}
+        handleUrlPaste={handleUrlPaste}
+        handleCopyCurl={() => void copyAsCurl(contentOf(draft))}
       />
-      <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} />
-      <div className="min-h-0 flex-1 overflow-y-auto p-4">
-        {activeTab === 'Body' ? bodyEditor : <PlaceholderSection section={activeTab} />}
-      </div>
+      <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
+      <div className="min-h-0 flex-1 overflow-y-auto p-4">{section()}</div>
       {responsePanel}
     </div>
   );

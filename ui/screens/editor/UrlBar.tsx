@@ -1,7 +1,7 @@
 // The editor's top row: the method picker and the URL in one address group, then Send (with
-// Cancel beside it while a send is in flight) and the save button.
+// Cancel beside it while a send is in flight), Copy as cURL and the save button.
 import { DropdownSelect } from '../shared/DropdownSelect';
-import { SaveIcon, SendIcon } from '../shared/icons';
+import { CopyCurlIcon, SaveIcon, SendIcon } from '../shared/icons';
 import { methodOptions } from '../shared/methods';
 
 export interface UrlBarProps {
@@ -15,6 +15,10 @@ export interface UrlBarProps {
   /** Ends the send in flight; the Cancel control shows only when this is given. */
   handleCancel?: () => void;
   isCancelling?: boolean;
+  /** Offered pasted text first; true when it took it (a curl command), so it is not pasted. */
+  handleUrlPaste?: (text: string) => boolean;
+  /** Copies the request as a curl command; the button shows only when this is given. */
+  handleCopyCurl?: () => void;
 }
 
 export function UrlBar({
@@ -27,6 +31,8 @@ export function UrlBar({
   handleUrlChange,
   handleCancel,
   isCancelling = false,
+  handleUrlPaste,
+  handleCopyCurl,
 }: UrlBarProps) {
   return (
     <div className="flex items-center gap-2 border-b border-gray-200 p-4 dark:border-gray-800">
@@ -46,6 +52,9 @@ export function UrlBar({
           placeholder="Enter request URL"
           value={url}
           onChange={(event) => handleUrlChange(event.target.value)}
+          onPaste={(event) => {
+            if (handleUrlPaste?.(event.clipboardData.getData('text/plain'))) event.preventDefault();
+          }}
           spellCheck={false}
           autoCapitalize="off"
           autoComplete="off"
@@ -70,6 +79,17 @@ export function UrlBar({
           className="shrink-0 rounded-lg border border-gray-300 px-4 py-2 font-medium text-gray-600 transition-colors enabled:hover:bg-gray-100 disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:text-gray-300 dark:enabled:hover:bg-gray-800"
         >
           Cancel
+        </button>
+      )}
+      {handleCopyCurl && (
+        <button
+          type="button"
+          title="Copy as cURL"
+          aria-label="Copy as cURL"
+          onClick={handleCopyCurl}
+          className="shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
+        >
+          <CopyCurlIcon size={20} aria-hidden="true" />
         </button>
       )}
       <button

@@ -1,24 +1,62 @@
-// The editor's local copy of the record's method, URL, body and body type. Whenever the store
-// hands over a new record object for the request (after a method change, a send or a save has
-// landed) the copy is taken again from it, so what was written or sent is what the editor shows.
+// The editor's local copy of everything a request sends: method, URL, body, body type, params,
+// headers, auth and form rows. Whenever the store hands over a new record object for the request
+// (after a method change, a send or a save has landed) the copy is taken again from it, so what
+// was written or sent is what the editor shows.
 import { useCallback, useState } from 'react';
-import type { RequestRecord } from '../../core';
+import {
+  isFormBodyType,
+  NO_AUTH,
+  paramsFromUrl,
+  type KeyValueRow,
+  type RequestAuth,
+  type RequestContent,
+  type RequestRecord,
+} from '../../core';
 
 export interface RequestDraft {
   method: string;
   url: string;
   body: string;
   bodyType: string;
+  params: KeyValueRow[];
+  headers: KeyValueRow[];
+  auth: RequestAuth;
+  formFields: KeyValueRow[];
 }
 
+const NO_ROWS: KeyValueRow[] = [];
+
 export function draftFrom(request: RequestRecord): RequestDraft {
+  const url = request.url || '';
   return {
     method: request.method || 'GET',
-    url: request.url || '',
-    body: request.body || '',
+    url,
+    // A form body's stored text is its rows as JSON, not something the user typed: the text
+    // editors start empty for it.
+    body: isFormBodyType(request.body_type) ? '' : request.body || '',
     bodyType: request.body_type || 'none',
+    params: request.params ?? paramsFromUrl(url),
+    headers: request.headers ?? NO_ROWS,
+    auth: request.auth ?? NO_AUTH,
+    formFields: request.formFields ?? NO_ROWS,
   };
 }
+
+/** The draft as the request fields that Send, Save and Copy as cURL work from. */
+export function contentOf(draft: RequestDraft): Required<RequestContent> {
+  return {
+    method: draft.method,
+    url: draft.url,
+    body: draft.body,
+    body_type: draft.bodyType,
+    params: draft.params,
+    headers: draft.headers,
+    auth: draft.auth,
+    formFields: draft.formFields,
+  };
+}
+
+export type DraftChanges = Partial<RequestDraft> | ((draft: RequestDraft) => Partial<RequestDraft>);
 
 export function useRequestDraft(request: RequestRecord) {
   const [draft, setDraft] = useState(() => draftFrom(request));
@@ -33,9 +71,11 @@ export function useRequestDraft(request: RequestRecord) {
     setDraft(current);
   }
 
-  // Stable, so views given a setter built on it need not re-render while the text is typed.
+  // Stable, so views given a setter built on it need not re-render while the text is typed. A
+  // change worked out from the previous draft sees every edit made before it.
   const update = useCallback(
-    (changes: Partial<RequestDraft>) => setDraft((previous) => ({ ...previous, ...changes })),
+    (changes: DraftChanges) =>
+      setDraft((previous) => ({ ...previous, ...(typeof changes === 'function' ? changes(previous) : changes) })),
     [],
   );
   return { draft: current, update };

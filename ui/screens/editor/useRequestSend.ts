@@ -3,7 +3,7 @@
 // other failure is logged and raises the error toast.
 import { useRef, useState } from 'react';
 import { newId, notify, requestController, type RequestRecord } from '../../core';
-import type { RequestDraft } from './useRequestDraft';
+import { contentOf, type RequestDraft } from './useRequestDraft';
 
 export const SEND_FAILED_TEXT = 'Error sending request';
 
@@ -25,7 +25,7 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft) {
     setIsLoading(true);
     try {
       await requestController.executeRequest(
-        { ...request, method: draft.method, url: draft.url, body: draft.body, body_type: draft.bodyType },
+        { ...request, ...contentOf(draft) },
         current.requestId,
       );
     } catch (error) {

@@ -27,4 +27,7 @@ export {
   ChevronRight as CollapsedIcon,
   Copy as CopyIcon,
   Check as CopiedIcon,
+  Eye as ShowSecretIcon,
+  EyeOff as HideSecretIcon,
+  SquareTerminal as CopyCurlIcon,
 } from 'lucide-react';

@@ -1,6 +1,7 @@
 // The project's requests at the workspace's left: buttons to add a request or a folder, the
 // filter, and the list. It loads the project's list from the database when it is created and
-// whenever it is given another project, and shows what the store holds meanwhile.
+// whenever it is given another project (each request with its headers, params, auth and form
+// rows), and shows what the store holds meanwhile.
 import { useCallback, useEffect, useState } from 'react';
 import { notify, requestController, requestStore, type RequestRecord, type RequestState } from '../../core';
 import { NewFolderIcon, NewRequestIcon } from '../shared/icons';
@@ -26,7 +27,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
   );
 
   useEffect(() => {
-    if (projectId) void requestController.getRequests(projectId);
+    if (projectId) void requestController.getFullRequests(projectId);
   }, [projectId]);
 
   const closeDialog = useCallback(() => setIsDialogOpen(false), []);

@@ -1,6 +1,9 @@
 // The Body section of the request editor: the body-type radios and, below them, the view for
-// the chosen type. The body text belongs to the request editor; both text editors edit it.
+// the chosen type. The body text and the form rows belong to the request editor; both text
+// editors edit the text, both form types the rows.
 
+import type { KeyValueRow } from "../../../core";
+import { KeyValueTable } from "../keyvalue/KeyValueTable";
 import { BodyTypeRadioGroup } from "./BodyTypeRadioGroup";
 import { JsonBodyEditor } from "./JsonBodyEditor";
 import { RawBodyEditor } from "./RawBodyEditor";
@@ -10,18 +13,19 @@ export interface BodyEditorProps {
   setBody: (body: string) => void;
   bodyType: string;
   setBodyType: (bodyType: string) => void;
+  formFields: readonly KeyValueRow[];
+  setFormFields: (rows: KeyValueRow[]) => void;
 }
 
-function BodyView({ body, setBody, bodyType }: Omit<BodyEditorProps, "setBodyType">) {
+function BodyView({ body, setBody, bodyType, formFields, setFormFields }: Omit<BodyEditorProps, "setBodyType">) {
   switch (bodyType) {
     case "none":
       return <p className="py-10 text-center text-sm text-gray-400">This request does not have a body</p>;
     case "json":
       return <JsonBodyEditor value={body} onChange={setBody} />;
     case "form-data":
-      return <p className="p-4 text-sm text-gray-500">Form Data editor will be here (Key-Value pairs)</p>;
     case "x-www-form-urlencoded":
-      return <p className="p-4 text-sm text-gray-500">x-www-form-urlencoded editor will be here (Key-Value pairs)</p>;
+      return <KeyValueTable label="Form fields" rows={formFields} onChange={setFormFields} />;
     case "raw":
       return <RawBodyEditor value={body} onChange={setBody} />;
     default:
@@ -29,11 +33,11 @@ function BodyView({ body, setBody, bodyType }: Omit<BodyEditorProps, "setBodyTyp
   }
 }
 
-export function BodyEditor({ body, setBody, bodyType, setBodyType }: BodyEditorProps) {
+export function BodyEditor({ body, setBody, bodyType, setBodyType, formFields, setFormFields }: BodyEditorProps) {
   return (
     <div className="flex h-full min-h-0 flex-col">
       <BodyTypeRadioGroup bodyType={bodyType} setBodyType={setBodyType} />
-      <BodyView body={body} setBody={setBody} bodyType={bodyType} />
+      <BodyView body={body} setBody={setBody} bodyType={bodyType} formFields={formFields} setFormFields={setFormFields} />
     </div>
   );
 }
