@@ -10,6 +10,7 @@ import ctypes
 import os
 import re
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -158,14 +159,14 @@ class AttachedDriver(webdriver.Driver):
             return False
 
     def open_session(self, timeout=30):
-        if self.session:
-            # The driver learns that WebKit ended a session only when the session is next used.
-            try:
-                self.cmd("GET", "/url", timeout=10)
-            except (webdriver.WebDriverError, urllib.error.URLError, OSError):
-                pass
-
         def attempt():
+            if self.session:
+                # The driver learns that WebKit ended a session only when the session is next
+                # used, and opens no second session while it believes the first is alive.
+                try:
+                    self.cmd("GET", "/url", timeout=10)
+                except (webdriver.WebDriverError, urllib.error.URLError, OSError):
+                    pass
             try:
                 self.session = self._request("POST", "/session", {"capabilities": {"alwaysMatch": {}}})["sessionId"]
                 return True
@@ -262,6 +263,16 @@ class HardeningTest(unittest.TestCase):
             "db": DB, "query": "INSERT INTO projects (uid, name, description) VALUES ($1, $2, $3)",
             "values": ["crash-1", name, "written before the page process was killed"]})
         self.assertEqual(inserted.get("ok", [None])[0], 1, inserted)  # [rows affected, last insert id]
+        # A request of the old page that is still in flight when its page goes.
+        silent = socket.create_server(("127.0.0.1", 0))
+        self.addCleanup(silent.close)
+        silent.settimeout(15)
+        hung_url = f"http://127.0.0.1:{silent.getsockname()[1]}/hang"
+        driver.execute("window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify({cmd: 'make_http_request',"
+                       " args: {method: 'GET', url: arguments[0], requestId: 'old-page'}})).catch(() => {});"
+                       "return null;", hung_url)
+        connection, _ = silent.accept()
+        self.addCleanup(connection.close)
         driver.execute("window.beforeKill = true; return null;")
 
         self.kill_page_process(process.pid)
@@ -276,8 +287,13 @@ class HardeningTest(unittest.TestCase):
         rows = driver.execute_async(INVOKE, "plugin:sql|select", {
             "db": DB, "query": "SELECT name FROM projects WHERE uid = $1", "values": ["crash-1"]})
         self.assertEqual(rows, {"ok": [{"name": name}]})
+        # Ending the old page's request answers a page that has gone: the answer is dropped, and
+        # the program goes on answering the new page.
+        self.assertEqual(driver.execute_async(INVOKE, "cancel_http_request", {"requestId": "old-page"}), {"ok": None})
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": "0.1.4"})
         wait_until(lambda: name in driver.execute("return document.body.innerText"), 15, "the project on screen")
-        driver.screenshot(os.path.join(SHOTS, "hardening-after-page-crash.png"))
+        # The screen as X has it; a WebDriver screenshot of an attached session can hang in WebKit.
+        x11.screenshot_root(os.path.join(SHOTS, "hardening-after-page-crash.png"))
         database = os.path.join(self.config, "dev.pelloric.ostrelan", "ostrelan.db")
         with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
             self.assertEqual(db.execute("SELECT name FROM projects WHERE uid = 'crash-1'").fetchall(), [(name,)])
