@@ -116,7 +116,10 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         handleCopyCurl={() => void copyAsCurl(contentOf(draft))}
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
-      <div className="min-h-0 flex-1 overflow-y-auto p-4">{section()}</div>
+      {/* Keyed by section, so each section opens scrolled to its top. */}
+      <div key={activeTab} className="min-h-0 flex-1 overflow-y-auto p-4">
+        {section()}
+      </div>
       {responsePanel}
     </div>
   );

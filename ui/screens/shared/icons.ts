@@ -30,4 +30,5 @@ export {
   Eye as ShowSecretIcon,
   EyeOff as HideSecretIcon,
   SquareTerminal as CopyCurlIcon,
+  Check as CheckBoxMarkIcon,
 } from 'lucide-react';

@@ -5,6 +5,7 @@
 import type { KeyValueRow } from '../../../core';
 import { DeleteIcon } from '../../shared/icons';
 import { withNewRow, withoutRow, withRowChanged } from './rowEdits';
+import { RowSwitch } from './RowSwitch';
 
 export interface KeyValueTableProps {
   /** Accessible name of the table, e.g. "Headers". */
@@ -55,13 +56,7 @@ export function KeyValueTable({
               <tr key={index} className="border-t border-gray-200 dark:border-gray-800">
                 <td className={`${cell} text-center`}>
                   {row !== null && (
-                    <input
-                      type="checkbox"
-                      aria-label={`Use row ${n}`}
-                      checked={row.active}
-                      onChange={(event) => edit({ active: event.target.checked })}
-                      className="size-4 cursor-pointer align-middle accent-brand"
-                    />
+                    <RowSwitch label={`Use row ${n}`} checked={row.active} onChange={(active) => edit({ active })} />
                   )}
                 </td>
                 <td className={`${cell} border-l`}>

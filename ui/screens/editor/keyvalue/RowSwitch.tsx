@@ -1,0 +1,29 @@
+// A row's on/off box, drawn by the interface: the engine's own check box stays white in the dark
+// theme, where it would glare in every row.
+import { CheckBoxMarkIcon } from '../../shared/icons';
+
+export interface RowSwitchProps {
+  label: string;
+  checked: boolean;
+  onChange: (checked: boolean) => void;
+}
+
+export function RowSwitch({ label, checked, onChange }: RowSwitchProps) {
+  return (
+    <span className="relative inline-flex size-4 align-middle">
+      <input
+        type="checkbox"
+        aria-label={label}
+        checked={checked}
+        onChange={(event) => onChange(event.target.checked)}
+        className="peer size-4 cursor-pointer appearance-none rounded border border-gray-300 bg-white transition-colors checked:border-brand checked:bg-brand focus-visible:ring-2 focus-visible:ring-blue-500 focus-visible:outline-none dark:border-gray-600 dark:bg-gray-900 dark:checked:border-brand dark:checked:bg-brand"
+      />
+      <CheckBoxMarkIcon
+        size={12}
+        strokeWidth={3}
+        aria-hidden="true"
+        className="pointer-events-none absolute top-0.5 left-0.5 hidden text-white peer-checked:block"
+      />
+    </span>
+  );
+}
