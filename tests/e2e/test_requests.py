@@ -128,8 +128,11 @@ def tab_names(app):
 def choose(app, dropdown, option):
     app.click(f'button[aria-label="{dropdown}"]')
     app.wait('[role="option"]')
-    app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
-                   option))
+    target = mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
+                  option)
+    # The list may hang below the section's visible part, as a user scrolls to it.
+    app.js("document.querySelector(arguments[0]).scrollIntoView({block: 'nearest'})", target)
+    app.click(target)
     app.wait_gone('[role="listbox"]')
 
 

@@ -16,7 +16,7 @@ export const apiKeyPlacementOptions: readonly DropdownOption[] = [
 /** The line under the type picker saying what the chosen type sends. */
 export const authNotes: Readonly<Record<string, string>> = {
   none: 'This request does not use any authorization.',
-  bearer: 'Sent as the header Authorization: Bearer followed by the token.',
-  basic: 'Sent as the header Authorization: Basic with the username and password encoded.',
-  apikey: 'Sent as a header or a query parameter with the name given as key.',
+  bearer: 'Sent as the header Authorization: Bearer <token>.',
+  basic: 'Sent as the header Authorization: Basic, with the credentials encoded.',
+  apikey: 'Sent as a header or a query parameter named by the key.',
 };
