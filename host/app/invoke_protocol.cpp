@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "core/ascii.h"
 #include "core/untrusted_json.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
@@ -13,11 +14,10 @@ std::string sha256_hex(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
   std::string out;
   for (unsigned i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
+    out += kLowerHexDigits[digest[i] >> 4];
+    out += kLowerHexDigits[digest[i] & 15];
   }
   return out;
 }

@@ -1,7 +1,8 @@
 #include "assets/content_type.h"
 
 #include <array>
-#include <cctype>
+
+#include "core/ascii.h"
 
 namespace ostrelan::assets {
 namespace {
@@ -9,22 +10,6 @@ namespace {
 using namespace std::string_view_literals;
 
 bool starts_with(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Signature {
   size_t offset;
@@ -74,7 +59,7 @@ bool is_html(std::string_view bytes) {
   }
   const std::string_view rest = bytes.substr(start);
   for (std::string_view opener : kHtmlOpeners) {
-    if (rest.size() <= opener.size() || !ascii_iequals(rest.substr(0, opener.size()), opener)) continue;
+    if (rest.size() <= opener.size() || !equals_ignoring_ascii_case(rest.substr(0, opener.size()), opener)) continue;
     const char after = rest[opener.size()];
     if (after == ' ' || after == '>') return true;
   }
@@ -98,7 +83,7 @@ std::string_view sniff_content_type(std::string_view bytes) {
 std::string_view content_type_for_extension(std::string_view path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string_view::npos) return "text/html";
-  const std::string extension = lower(path.substr(dot + 1));
+  const std::string extension = to_ascii_lower(path.substr(dot + 1));
   struct Row {
     std::string_view extension;
     std::string_view type;
@@ -120,7 +105,7 @@ std::string_view content_type_for_extension(std::string_view path) {
 }
 
 std::string content_type_for(std::string_view path, std::string_view bytes) {
-  const bool svg = path.size() >= 4 && ascii_iequals(path.substr(path.size() - 4), ".svg");
+  const bool svg = path.size() >= 4 && equals_ignoring_ascii_case(path.substr(path.size() - 4), ".svg");
   if (!svg) {
     const std::string_view sniffed = sniff_content_type(bytes);
     if (!sniffed.empty() && sniffed != "text/plain") return std::string(sniffed);

@@ -1,6 +1,6 @@
 #include "assets/path_resolution.h"
 
-#include "assets/percent_decode.h"
+#include "core/percent_decode.h"
 
 namespace ostrelan::assets {
 namespace {
@@ -18,7 +18,7 @@ std::string join_key(const std::vector<std::string_view>& segments) {
 
 std::string normalized_request_path(std::string_view raw_path) {
   if (!raw_path.empty() && raw_path.back() == '/') raw_path.remove_suffix(1);
-  std::string path = percent_decode(raw_path);
+  std::string path = percent_decode_text(raw_path);
   if (path.empty()) return std::string(kEntryPageKey.substr(1));
   if (path.front() == '/') path.erase(0, 1);
   return path;

@@ -15,8 +15,4 @@ bool is_valid_header_value(std::string_view value);
 // otherwise "".
 std::string visible_header_value(std::string_view raw);
 
-// ASCII lower case; other bytes unchanged.
-std::string ascii_lower(std::string_view text);
-bool equals_ignore_case(std::string_view a, std::string_view b);
-
 }  // namespace ostrelan::http

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/http_token.h"
+
 namespace ostrelan::http {
 namespace {
 
@@ -30,24 +32,6 @@ std::optional<std::string> unicode_upper(std::string_view text) {
 }
 
 }  // namespace
-
-bool is_token_char(unsigned char c) {
-  if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-  switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool is_token(std::string_view text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text)
-    if (!is_token_char(c)) return false;
-  return true;
-}
 
 std::optional<std::string> normalize_method(std::string_view text) {
   if (text.size() > (1u << 20)) return std::nullopt;  // no method is this long; keeps sizes in range

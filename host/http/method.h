@@ -10,8 +10,4 @@ namespace ostrelan::http {
 // The method to send, or nullopt when the text is empty or not an HTTP token after upper-casing.
 std::optional<std::string> normalize_method(std::string_view text);
 
-// RFC 9110 tchar.
-bool is_token_char(unsigned char c);
-bool is_token(std::string_view text);
-
 }  // namespace ostrelan::http

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/ascii.h"
 #include "core/utf8.h"
 #include "http/encoding/body_decoder.h"
 #include "http/header_rules.h"
@@ -11,7 +12,7 @@ namespace ostrelan::http {
 
 Json response_headers(const HeaderList& headers) {
   Json out = Json::object();
-  for (const auto& [name, value] : headers) out[ascii_lower(name)] = visible_header_value(value);
+  for (const auto& [name, value] : headers) out[to_ascii_lower(name)] = visible_header_value(value);
   return out;
 }
 
@@ -30,7 +31,7 @@ std::string body_text(std::string&& bytes, std::optional<std::string_view> conte
 Json response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms) {
   std::optional<std::string_view> content_type;
   for (const auto& [name, value] : head.headers) {
-    if (equals_ignore_case(name, "content-type")) {
+    if (equals_ignoring_ascii_case(name, "content-type")) {
       content_type = value;
       break;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/ascii.h"
 #include "http/body_limit.h"
 #include "http/header_rules.h"
 #include "http/proxy_env.h"
@@ -219,7 +220,7 @@ bool Transfer::on_head_end() {
   head_complete_ = true;
   if (is_redirect_status(head_.status)) {
     for (const auto& [name, value] : head_.headers) {
-      if (!equals_ignore_case(name, "location")) continue;
+      if (!equals_ignoring_ascii_case(name, "location")) continue;
       redirect_ = redirect_target(value, request_.url);
       break;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "http/encoding/body_decoder.h"
 
 namespace ostrelan::encoding {
@@ -70,16 +71,6 @@ constexpr Encoding kEncodings[] = {
 
 constexpr bool is_ascii_whitespace(char c) {
   return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool equals_ignoring_ascii_case(std::string_view lower, std::string_view other) {
-  if (lower.size() != other.size()) return false;
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    if (lower[i] != ascii_lower(other[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace

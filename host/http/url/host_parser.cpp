@@ -1,6 +1,7 @@
 #include "host_parser.h"
 
 #include "code_points.h"
+#include "core/percent_decode.h"
 #include "idna.h"
 #include "ipv4.h"
 #include "ipv6.h"

@@ -110,7 +110,6 @@ std::string serialize_ipv6(const Ipv6Address& address) {
     }
     i = j;
   }
-  static constexpr char digits[] = "0123456789abcdef";
   std::string out;
   bool ignore_zero = false;
   for (int i = 0; i < 8; ++i) {
@@ -124,7 +123,7 @@ std::string serialize_ipv6(const Ipv6Address& address) {
     std::string hex;
     unsigned piece = address[i];
     do {
-      hex.insert(hex.begin(), digits[piece & 0xF]);
+      hex.insert(hex.begin(), kLowerHexDigits[piece & 0xF]);
       piece >>= 4;
     } while (piece != 0);
     out += hex;

@@ -44,29 +44,13 @@ void append_percent_encoded(std::string& out, char32_t c, EncodeSet set) {
     append_utf8(out, c);
     return;
   }
-  static constexpr char digits[] = "0123456789ABCDEF";
   std::string bytes;
   append_utf8(bytes, c);
   for (unsigned char b : bytes) {
     out.push_back('%');
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 0x0F]);
+    out.push_back(kUpperHexDigits[b >> 4]);
+    out.push_back(kUpperHexDigits[b & 0x0F]);
   }
-}
-
-std::string percent_decode(std::string_view input) {
-  std::string out;
-  out.reserve(input.size());
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '%' && i + 2 < input.size() && hex_value(input[i + 1]) >= 0 &&
-        hex_value(input[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_value(input[i + 1]) * 16 + hex_value(input[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(input[i]);
-    }
-  }
-  return out;
 }
 
 }  // namespace ostrelan::url::detail

@@ -1,11 +1,12 @@
-// Percent-decoding of request paths, with ill-formed UTF-8 replaced by U+FFFD.
+// Percent-decoding into text (asset request paths), with ill-formed UTF-8 replaced by U+FFFD,
+// and into raw bytes (URL user names and hosts).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assets/percent_decode.h"
+#include "core/percent_decode.h"
 
-namespace ostrelan::assets {
+namespace ostrelan {
 namespace {
 
 const std::string R = "\xEF\xBF\xBD";  // U+FFFD
@@ -19,7 +20,9 @@ void PrintTo(const DecodeCase& c, std::ostream* out) { *out << '"' << c.input <<
 
 class PercentDecode : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(PercentDecode, Decodes) { EXPECT_EQ(percent_decode(GetParam().input), GetParam().decoded) << GetParam().input; }
+TEST_P(PercentDecode, Decodes) {
+  EXPECT_EQ(percent_decode_text(GetParam().input), GetParam().decoded) << GetParam().input;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PercentDecode,
@@ -41,5 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"\xFF/raw", R + "/raw"},                     // raw bytes are checked too
                       DecodeCase{"%c3%a9t%c3%a9", "\xC3\xA9t\xC3\xA9"}));
 
+TEST(PercentDecodeBytes, KeepsBytesThatAreNotUtf8) {
+  EXPECT_EQ(percent_decode("%ff%00a%2"), std::string("\xFF\0a%2", 5));
+  EXPECT_EQ(percent_decode("%c0%af"), "\xC0\xAF");
+}
+
 }  // namespace
-}  // namespace ostrelan::assets
+}  // namespace ostrelan
