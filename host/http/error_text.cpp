@@ -4,12 +4,7 @@
 
 namespace ostrelan::http::errors {
 
-std::string shown_url(const url::Url& u) {
-  url::Url copy = u;
-  copy.username.clear();
-  copy.password.clear();
-  return copy.href();
-}
+std::string shown_url(const url::Url& u) { return u.without_credentials().href(); }
 
 std::string builder_for(const url::Url& u) { return "builder error for url (" + shown_url(u) + ")"; }
 std::string sending_for(const url::Url& u) { return "error sending request for url (" + shown_url(u) + ")"; }

@@ -34,9 +34,7 @@ unsigned parse_status_line(std::string_view line) {
 
 // The URL as it goes on the wire: no credentials (they travel as a header) and no fragment.
 std::string wire_url(const url::Url& u) {
-  url::Url copy = u;
-  copy.username.clear();
-  copy.password.clear();
+  url::Url copy = u.without_credentials();
   copy.fragment.reset();
   return copy.href();
 }

@@ -11,6 +11,13 @@ std::uint16_t Url::port_or_default() const {
   return detail::default_port(scheme).value_or(0);
 }
 
+Url Url::without_credentials() const {
+  Url copy = *this;
+  copy.username.clear();
+  copy.password.clear();
+  return copy;
+}
+
 std::string Url::href() const {
   std::string out = scheme;
   out.push_back(':');

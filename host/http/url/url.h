@@ -21,6 +21,10 @@ struct Url {
   std::string href() const;           // the full serialisation, as Node's URL.href
   bool is_special() const;
   std::uint16_t port_or_default() const;  // 0 when the scheme has no default
+
+  // The same URL without user name and password: what may be shown or sent as the target,
+  // since credentials written into a URL travel only as an Authorization header.
+  Url without_credentials() const;
 };
 
 // Parses `input` (optionally against `base`) by the basic URL parser; nullopt is failure.

@@ -25,6 +25,21 @@ TEST(UrlFields, FullUrlIsSplitAndNormalised) {
   EXPECT_EQ(url->href(), "https://us%65r:p%40ss@example.com:8443/a/c?x=1%202#frag%20ment");
 }
 
+TEST(UrlFields, WithoutCredentialsKeepsEverythingElse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://user:secret@example.com:8443/a?q#f", "https://example.com:8443/a?q#f"},
+      {"http://user@h/", "http://h/"},
+      {"http://:secret@h/", "http://h/"},
+      {"http://h/", "http://h/"},
+  };
+  for (const auto& [input, shown] : cases) {
+    const auto url = parse(input);
+    ASSERT_TRUE(url.has_value()) << input;
+    EXPECT_EQ(url->without_credentials().href(), shown);
+    EXPECT_EQ(url->href(), input) << "the original keeps its credentials";
+  }
+}
+
 TEST(UrlFields, EmptyQueryAndFragmentDifferFromAbsentOnes) {
   const auto with = parse("http://h/?#");
   const auto without = parse("http://h/");
