@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/ascii.h"
-#include "core/utf8.h"
 #include "http/encoding/body_decoder.h"
 #include "http/header_rules.h"
 #include "http/status_text.h"
@@ -17,14 +16,7 @@ Json response_headers(const HeaderList& headers) {
 }
 
 std::string body_text(std::string&& bytes, std::optional<std::string_view> content_type) {
-  std::string_view view(bytes);
-  bool has_bom = view.starts_with("\xEF\xBB\xBF") || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF");
-  if (!has_bom) {
-    std::optional<std::string> charset;
-    if (content_type) charset = encoding::charset_from_content_type(*content_type);
-    std::string label = charset ? encoding::lookup_label(*charset).value_or("UTF-8") : "UTF-8";
-    if (label == "UTF-8" && is_valid_utf8(bytes)) return std::move(bytes);
-  }
+  if (encoding::needs_no_decoding(bytes, content_type)) return std::move(bytes);
   return encoding::decode_body(bytes, content_type);
 }
 

@@ -1,6 +1,7 @@
 // decode(): label -> encoding, byte-order mark sniffing, then the encoding's decoder.
 #include "http/encoding/body_decoder.h"
 
+#include "core/utf8.h"
 #include "http/encoding/decoders.h"
 
 namespace ostrelan::encoding {
@@ -54,6 +55,14 @@ std::string decode_body(std::string_view bytes, std::optional<std::string_view> 
   std::optional<std::string> charset;
   if (content_type) charset = charset_from_content_type(*content_type);
   return decode(bytes, charset ? std::optional<std::string_view>(*charset) : std::nullopt).text;
+}
+
+bool needs_no_decoding(std::string_view bytes, std::optional<std::string_view> content_type) {
+  if (sniff_bom(bytes)) return false;
+  std::optional<std::string> charset;
+  if (content_type) charset = charset_from_content_type(*content_type);
+  const std::string encoding = charset ? lookup_label(*charset).value_or("UTF-8") : "UTF-8";
+  return encoding == "UTF-8" && is_valid_utf8(bytes);
 }
 
 }  // namespace ostrelan::encoding

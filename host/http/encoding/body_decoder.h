@@ -27,4 +27,9 @@ Decoded decode(std::string_view bytes, std::optional<std::string_view> label);
 // Convenience for the HTTP command: charset from the Content-Type header (if any), then decode.
 std::string decode_body(std::string_view bytes, std::optional<std::string_view> content_type);
 
+// True when decode_body would return `bytes` unchanged: the charset means UTF-8, no byte-order
+// mark overrides it, and the bytes are already valid UTF-8. Lets a caller that owns a large
+// body keep it instead of decoding a copy.
+bool needs_no_decoding(std::string_view bytes, std::optional<std::string_view> content_type);
+
 }  // namespace ostrelan::encoding
