@@ -4,19 +4,26 @@
 
 #include "assets/asset_server.h"
 #include "glib/owned.h"
+#include "http/url/url.h"
 #include "manifest/identity.h"
 
 namespace ostrelan::shell {
 namespace {
 
-// scheme://host[:port] of a page URL, or "null" when it has none.
+// scheme://host[:port] of a page URL, or "null" when it has no host.
 std::string origin_of(const char* uri) {
-  if (!uri) return "null";
-  std::string u(uri);
-  auto sep = u.find("://");
-  if (sep == std::string::npos) return "null";
-  auto end = u.find_first_of("/?#", sep + 3);
-  return u.substr(0, end);
+  const auto url = uri ? url::parse(uri) : std::nullopt;
+  if (!url || !url->host) return "null";
+  std::string origin = url->scheme + "://" + *url->host;
+  if (url->port) origin += ":" + std::to_string(*url->port);
+  return origin;
+}
+
+// The path of a request URL as written (still percent-encoded), "/" when it has none.
+std::string path_of(const char* uri) {
+  const auto url = uri ? url::parse(uri) : std::nullopt;
+  if (!url || url->path.empty()) return "/";
+  return url->path;
 }
 
 void answer_request(WebKitURISchemeRequest* request, gpointer) {
@@ -24,16 +31,7 @@ void answer_request(WebKitURISchemeRequest* request, gpointer) {
   std::string origin = origin_of(view ? webkit_web_view_get_uri(view) : nullptr);
   // The path WebKit hands us is already percent-decoded; resolve from the raw URI instead so
   // that decoding happens exactly once, in the resolver.
-  std::string uri = webkit_uri_scheme_request_get_uri(request);
-  std::string path = "/";
-  if (auto sep = uri.find("://"); sep != std::string::npos) {
-    auto start = uri.find('/', sep + 3);
-    if (start != std::string::npos) {
-      auto end = uri.find_first_of("?#", start);
-      path = uri.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-  }
-  assets::AssetResponse response = assets::serve(path, origin);
+  assets::AssetResponse response = assets::serve(path_of(webkit_uri_scheme_request_get_uri(request)), origin);
 
   gsize size = response.body.size();
   gpointer data = g_memdup2(response.body.data(), size);
