@@ -9,11 +9,10 @@
 #include <string_view>
 
 #include "db/db_error.h"
+#include "db/error_text.h"
 
 namespace ostrelan::db {
 namespace {
-
-constexpr std::string_view kInvalidData = "encountered unexpected or invalid data: ";
 
 // The number a "$N"/"?N" name carries, or nullopt when `digits` is not all decimal digits.
 // Numbers too large to count saturate, which simply puts them past the end of `values`.
@@ -29,7 +28,7 @@ std::optional<std::size_t> parse_number(std::string_view digits) {
   return n;
 }
 
-[[noreturn]] void fail(const std::string& reason) { throw DbError(std::string(kInvalidData) + reason); }
+[[noreturn]] void fail(const std::string& text) { throw DbError(text); }
 
 void check(sqlite3_stmt* stmt, int rc) {
   if (rc != SQLITE_OK) throw_sqlite_error(sqlite3_db_handle(stmt));
@@ -80,12 +79,12 @@ void bind_values(sqlite3_stmt* stmt, const Json& values) {
         parsed = parse_number(name.substr(1));
       } else if (name.front() == '$') {
         parsed = parse_number(name.substr(1));
-        if (!parsed) fail("parameters with non-integer names are not currently supported: " + std::string(name.substr(1)));
+        if (!parsed) fail(errors::non_integer_parameter(name.substr(1)));
       } else {
-        fail("unsupported SQL parameter format: " + std::string(name));
+        fail(errors::unsupported_parameter(name));
       }
-      if (!parsed) fail("unsupported SQL parameter format: " + std::string(name));
-      if (*parsed == 0) fail("parameter numbers start at 1, found " + std::string(name));
+      if (!parsed) fail(errors::unsupported_parameter(name));
+      if (*parsed == 0) fail(errors::parameter_zero(name));
       number = *parsed;
     }
     if (number > count) break;

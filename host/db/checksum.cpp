@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include "db/db_error.h"
+#include "db/error_text.h"
 
 namespace ostrelan::db {
 
@@ -10,7 +11,7 @@ std::string sha384(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha384(), nullptr) != 1)
-    throw DbError("could not compute a SHA-384 checksum");
+    throw DbError(errors::kChecksum);
   return std::string(reinterpret_cast<const char*>(digest), length);
 }
 

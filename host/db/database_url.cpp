@@ -1,13 +1,14 @@
 #include "db/database_url.h"
 
 #include "db/db_error.h"
+#include "db/error_text.h"
 
 namespace ostrelan::db {
 
 std::string database_path_part(const std::string& db) {
   auto colon = db.find(':');
   if (colon == std::string::npos || db.compare(0, colon, "sqlite") != 0)
-    throw DbError("invalid connection url: " + db);
+    throw DbError(errors::invalid_connection_url(db));
   return db.substr(colon + 1);
 }
 

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include "db/error_text.h"
+
 namespace ostrelan::db {
 
 std::string sqlite_error_text(int extended_code, const std::string& message) {
-  return "error returned from database: (code: " + std::to_string(extended_code) + ") " + message;
+  return errors::from_database(extended_code, message);
 }
 
 std::string sqlite_error_text(sqlite3* db) {

@@ -1,5 +1,5 @@
 // The one error type of the database layer. Its text is exactly what the failing command
-// answers, so callers only ever forward what().
+// answers, so callers only ever forward what(); the texts themselves are in db/error_text.h.
 #pragma once
 #include <stdexcept>
 #include <string>

@@ -11,6 +11,7 @@
 
 #include "db/checksum.h"
 #include "db/db_error.h"
+#include "db/error_text.h"
 #include "db/statement.h"
 
 namespace ostrelan::db {
@@ -57,9 +58,7 @@ std::optional<std::string> recorded_checksum(Connection& c, std::int64_t version
   return column_blob(s, 0);
 }
 
-[[noreturn]] void fail_modified(std::int64_t version) {
-  throw DbError("migration " + std::to_string(version) + " was previously applied but has been modified");
-}
+[[noreturn]] void fail_modified(std::int64_t version) { throw DbError(errors::migration_modified(version)); }
 
 // One migration in its own transaction. BEGIN IMMEDIATE takes the write lock before the
 // history is read again, so another process applying the same list at the same moment is
@@ -87,7 +86,7 @@ void apply_one(Connection& c, const Migration& m, const std::string& checksum) {
     }
   } catch (const DbError& e) {
     if (c.in_transaction()) sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw DbError("while executing migration " + std::to_string(m.version) + ": " + e.what());
+    throw DbError(errors::while_executing_migration(m.version, e.what()));
   }
   if (applied_meanwhile) {
     if (*applied_meanwhile != checksum) fail_modified(m.version);
@@ -105,16 +104,14 @@ void apply_one(Connection& c, const Migration& m, const std::string& checksum) {
 void apply_migrations(Connection& c, const std::vector<Migration>& migrations) {
   create_history_table(c);
   if (auto failed = first_failed_version(c))
-    throw DbError("migration " + std::to_string(*failed) + " is partially applied; fix it and remove its row from the " +
-                  kTable + " table");
+    throw DbError(errors::migration_partially_applied(*failed, kTable));
 
   const auto applied = applied_migrations(c);
   for (const auto& [version, checksum] : applied) {
     bool known = std::any_of(migrations.begin(), migrations.end(),
                              [v = version](const Migration& m) { return m.version == v; });
     if (!known)
-      throw DbError("migration " + std::to_string(version) +
-                    " was previously applied but is missing in the resolved migrations");
+      throw DbError(errors::migration_missing(version));
   }
 
   std::vector<const Migration*> ordered;

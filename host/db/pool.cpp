@@ -3,12 +3,10 @@
 #include <sqlite3.h>
 
 #include "db/db_error.h"
+#include "db/error_text.h"
 
 namespace ostrelan::db {
 namespace {
-
-constexpr char kTimedOut[] = "pool timed out while waiting for an open connection";
-constexpr char kClosed[] = "attempted to acquire a connection on a closed pool";
 
 // A connection must come back the way the next caller expects it: in auto-commit mode. A
 // transaction left open by a statement such as BEGIN would otherwise hold the write lock and
@@ -74,7 +72,7 @@ Pool::Lease Pool::acquire() {
     {
       std::unique_lock lock(mutex_);
       for (;;) {
-        if (closed_) throw DbError(kClosed);
+        if (closed_) throw DbError(errors::kPoolClosed);
         take_expired(Clock::now(), expired);
         if (!expired.empty()) break;  // they still count as open until really closed
         if (!idle_.empty()) {
@@ -87,7 +85,7 @@ Pool::Lease Pool::acquire() {
           open_new = true;
           break;
         }
-        if (Clock::now() >= deadline) throw DbError(kTimedOut);
+        if (Clock::now() >= deadline) throw DbError(errors::kPoolTimedOut);
         changed_.wait_until(lock, deadline);
       }
     }

@@ -4,6 +4,7 @@
 
 #include "db/binding.h"
 #include "db/db_error.h"
+#include "db/error_text.h"
 #include "db/row_json.h"
 #include "db/statement.h"
 
@@ -19,9 +20,9 @@ Statement prepare_single(Connection& connection, std::string_view query) {
   while (!tail.empty()) {
     std::string_view rest;
     Statement next = Statement::prepare(connection.handle(), tail, &rest);
-    if (next) throw DbError("encountered unexpected or invalid data: only one SQL statement per call is supported");
+    if (next) throw DbError(errors::invalid_data(errors::kMoreThanOneStatement));
     if (rest.size() == tail.size())  // SQLite stops reading at a NUL byte
-      throw DbError("encountered unexpected or invalid data: the query contains a NUL character");
+      throw DbError(errors::invalid_data(errors::kNulInQuery));
     tail = rest;
   }
   return statement;
