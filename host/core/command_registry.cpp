@@ -3,7 +3,6 @@
 #include <atomic>
 #include <exception>
 
-#include "core/args.h"
 #include "manifest/capabilities.h"
 
 namespace ostrelan {
@@ -53,10 +52,10 @@ void CommandRegistry::dispatch(const std::string& command, Json args, const Call
   }
   CommandHandler handler = it->second;
   pool_.post([handler, args = std::move(args), answer] {
+    // The one place a command's exception becomes its answer: the text of an ArgumentError, a
+    // database or any other error is exactly what the caller is told.
     try {
       handler(args, answer);
-    } catch (const ArgumentError& e) {
-      answer(Answer::failure(e.what()));
     } catch (const std::exception& e) {
       answer(Answer::failure(e.what()));
     } catch (...) {

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "db/db_error.h"
 #include "db/sql_commands.h"
 
 namespace ostrelan::db {
@@ -10,18 +9,11 @@ namespace {
 
 using Command = Json (*)(SqlState&, const Json&);
 
-// Argument errors propagate to the command registry, which answers them; database errors
-// are answered here with their own text.
+// Argument and database errors alike propagate to the command registry, which answers each
+// with its text (a DbError's text is already the one the page expects).
 CommandHandler handler(std::shared_ptr<SqlState> state, Command command) {
   return [state = std::move(state), command](const Json& args, Reply reply) {
-    Json result;
-    try {
-      result = command(*state, args);
-    } catch (const DbError& e) {
-      reply(Answer::failure(e.what()));
-      return;
-    }
-    reply(Answer::success(std::move(result)));
+    reply(Answer::success(command(*state, args)));
   };
 }
 
