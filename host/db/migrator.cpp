@@ -13,6 +13,7 @@
 #include "db/db_error.h"
 #include "db/error_text.h"
 #include "db/statement.h"
+#include "db/transaction.h"
 
 namespace ostrelan::db {
 namespace {
@@ -60,18 +61,16 @@ std::optional<std::string> recorded_checksum(Connection& c, std::int64_t version
 
 [[noreturn]] void fail_modified(std::int64_t version) { throw DbError(errors::migration_modified(version)); }
 
-// One migration in its own transaction. BEGIN IMMEDIATE takes the write lock before the
-// history is read again, so another process applying the same list at the same moment is
-// waited for (busy timeout) and its result accepted rather than applied twice.
+// One migration in its own transaction. Its write lock is taken before the history is read
+// again, so another process applying the same list at the same moment is waited for (busy
+// timeout) and its result accepted rather than applied twice.
 void apply_one(Connection& c, const Migration& m, const std::string& checksum) {
   const auto started = std::chrono::steady_clock::now();
   std::optional<std::string> applied_meanwhile;
   try {
-    c.execute_script("BEGIN IMMEDIATE");
+    Transaction transaction(c, Transaction::Nested::allowed);
     applied_meanwhile = recorded_checksum(c, m.version);
-    if (applied_meanwhile) {
-      c.execute_script("ROLLBACK");
-    } else {
+    if (!applied_meanwhile) {
       c.execute_script(m.sql);
       {
         Statement insert = Statement::prepare(
@@ -82,10 +81,9 @@ void apply_one(Connection& c, const Migration& m, const std::string& checksum) {
         insert.bind_blob(3, checksum);
         insert.step();
       }
-      c.execute_script("COMMIT");
+      transaction.commit();
     }
   } catch (const DbError& e) {
-    if (c.in_transaction()) sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     throw DbError(errors::while_executing_migration(m.version, e.what()));
   }
   if (applied_meanwhile) {

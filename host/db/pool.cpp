@@ -4,6 +4,7 @@
 
 #include "db/db_error.h"
 #include "db/error_text.h"
+#include "db/transaction.h"
 
 namespace ostrelan::db {
 namespace {
@@ -11,11 +12,7 @@ namespace {
 // A connection must come back the way the next caller expects it: in auto-commit mode. A
 // transaction left open by a statement such as BEGIN would otherwise hold the write lock and
 // keep later writes on this connection uncommitted.
-bool reset_to_autocommit(Connection& connection) {
-  if (!connection.in_transaction()) return true;
-  sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  return !connection.in_transaction();
-}
+bool reset_to_autocommit(Connection& connection) { return roll_back_if_open(connection); }
 
 }  // namespace
 

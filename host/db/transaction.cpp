@@ -14,19 +14,24 @@ int refuse_transaction_control(void*, int action, const char*, const char*, cons
 
 }  // namespace
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
+bool roll_back_if_open(Connection& connection) {
+  if (!connection.in_transaction()) return true;
+  sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return !connection.in_transaction();
+}
+
+Transaction::Transaction(Connection& connection, Nested nested) : connection_(connection) {
   connection_.execute_script("BEGIN IMMEDIATE");
   open_ = true;
-  sqlite3_set_authorizer(connection_.handle(), refuse_transaction_control, nullptr);
+  if (nested == Nested::refused) sqlite3_set_authorizer(connection_.handle(), refuse_transaction_control, nullptr);
 }
 
 Transaction::~Transaction() {
   if (!open_) return;
   allow_transaction_control();
-  // SQLite may already have rolled back on its own (after an I/O or full-disk error). A rollback
-  // that fails leaves the connection in a transaction; the pool drops such a connection.
-  if (connection_.in_transaction())
-    sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  // A rollback that fails leaves the connection in a transaction; the pool drops such a
+  // connection when it comes back.
+  roll_back_if_open(connection_);
 }
 
 void Transaction::commit() {
