@@ -2,10 +2,11 @@
 #pragma once
 #include <string_view>
 
+#include "manifest/version.h"  // kVersion
+
 namespace ostrelan::manifest {
 
 inline constexpr std::string_view kProductName = "Ostrelan";
-inline constexpr std::string_view kVersion = "0.1.4";
 inline constexpr std::string_view kIdentifier = "dev.pelloric.ostrelan";
 
 // Packaged pages live on ostrelan://localhost/...; nothing else counts as our own page.

@@ -15,7 +15,8 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   glib::Owned<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
   webkit_application_info_set_name(info.get(), std::string(manifest::kProductName).c_str());
-  webkit_application_info_set_version(info.get(), 0, 1, 4);
+  webkit_application_info_set_version(info.get(), manifest::kVersionMajor, manifest::kVersionMinor,
+                                      manifest::kVersionPatch);
   webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
 }

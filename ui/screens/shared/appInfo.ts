@@ -1,8 +1,11 @@
 // What the interface says about itself: the product's name and version, the year its footer
-// names, and where the settings dialog's credit and source links lead.
+// names, and where the settings dialog's credit and source links lead. The version is the one
+// package.json carries, the same the host build reads.
+import { version } from '../../package.json';
+
 export const appInfo = Object.freeze({
   name: 'Ostrelan',
-  version: '0.1.4',
+  version,
   year: '2026',
 });
 
