@@ -1,5 +1,7 @@
 // Builds the interface into one module script and one stylesheet whose names the packaged pages
 // name exactly; the pages themselves and the page-level images are packed from ../assets as written.
+// The built files' names come from ../assets/page_contract.json, which the host's build reads too.
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Plugin } from 'vite';
@@ -11,15 +13,15 @@ import { defineConfig } from 'vitest/config';
 const uiDir = path.dirname(fileURLToPath(import.meta.url));
 const assetsDir = path.resolve(uiDir, '../assets');
 
+interface PageContract {
+  builtFiles: { script: string; stylesheet: string; images: Record<string, string> };
+}
+const { builtFiles } = JSON.parse(readFileSync(path.join(assetsDir, 'page_contract.json'), 'utf8')) as PageContract;
 // "/index.html" refers to these two names, so they never change between builds.
-const entryFileName = 'assets/index-C8U66rNh.js';
-const stylesheetFileName = 'assets/index-C79vg7re.css';
+const entryFileName = builtFiles.script;
+const stylesheetFileName = builtFiles.stylesheet;
 // Images the script imports from ../assets/images, by source name.
-const imageFileNames: Record<string, string> = {
-  'logo-ostrelan.png': 'assets/logo-ostrelan-Ch1yH3xT.png',
-  'ostrelan-card.png': 'assets/ostrelan-card-Dv_4yE8j.png',
-  'github.png': 'assets/github-DkTr3Tul.png',
-};
+const imageFileNames = builtFiles.images;
 
 function assetFileName(asset: PreRenderedAsset): string {
   const sources = [...asset.originalFileNames, ...asset.names];

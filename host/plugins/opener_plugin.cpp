@@ -5,6 +5,7 @@
 #include "core/args.h"
 #include "glib/owned.h"
 #include "manifest/capabilities.h"
+#include "manifest/page_contract.h"
 
 namespace ostrelan::plugins {
 namespace {
@@ -68,7 +69,7 @@ const std::string& opener_click_script() {
     try { url = new URL(a.href); } catch (_) { return; }
     if (['http:', 'https:', 'mailto:', 'tel:'].indexOf(url.protocol) === -1) return;
     e.preventDefault();
-    window.webkit.messageHandlers.ostrelan.postMessage(
+    window.webkit.messageHandlers.)JS" + std::string(manifest::kBridgeHandler) + R"JS(.postMessage(
       JSON.stringify({ cmd: 'plugin:opener|open_url', args: { url: url.href } })
     ).catch(function (err) { console.error(err); });
   });

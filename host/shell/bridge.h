@@ -1,5 +1,5 @@
 // The command bridge of one web view: the page posts a JSON string {cmd, args} to the
-// "ostrelan" message handler and gets a promise. Each call is checked and run by the command
+// kBridgeHandler message handler and gets a promise. Each call is checked and run by the command
 // registry off the main thread; its answer is handed back to the page on the main loop, or dropped
 // if that page has gone in the meantime (view destroyed, page reloaded, page process dead). A call
 // nested deeper than the JSON depth limit is refused before it is built.
@@ -9,10 +9,11 @@
 #include <webkit2/webkit2.h>
 
 #include "core/command_registry.h"
+#include "manifest/page_contract.h"
 
 namespace ostrelan::shell {
 
-inline constexpr const char* kBridgeHandlerName = "ostrelan";
+inline constexpr const char* kBridgeHandlerName = manifest::kBridgeHandler;
 
 // Installs the bridge on `view`'s own user content manager. `window_label` names the calling window.
 void attach_bridge(WebKitWebView* view, WebKitUserContentManager* manager, const std::string& window_label,

@@ -2,18 +2,19 @@
 // answered asynchronously with a JSON result or rejected with the host's error string.
 // The transport underneath is swappable so tests can talk to a real host process instead.
 
+import { bridgeHandler } from "@assets/page_contract.json";
 import { serializeCommand } from "./serializeArgs";
 
 /** Delivers one serialised {cmd, args} message and settles with the host's answer. */
 export type InvokeTransport = (message: string, options?: unknown) => Promise<unknown>;
 
 interface WebkitBridge {
-  webkit?: { messageHandlers?: { ostrelan?: { postMessage(message: string): Promise<unknown> } } };
+  webkit?: { messageHandlers?: Record<string, { postMessage(message: string): Promise<unknown> } | undefined> };
 }
 
-/** The web view's script message handler with reply. */
+/** The web view's script message handler with reply (its name is shared with the host). */
 export const webkitTransport: InvokeTransport = (message) => {
-  const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.ostrelan;
+  const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.[bridgeHandler];
   if (!handler) return Promise.reject("the host command bridge is not available");
   return handler.postMessage(message);
 };
