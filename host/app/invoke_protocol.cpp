@@ -25,10 +25,7 @@ std::string sha256_hex(const std::string& bytes) {
 // A window's own packaged page, used when a line names no origin.
 std::string default_page(const std::string& window) {
   for (const auto& w : manifest::windows())
-    if (w.label == window) {
-      std::string page = w.page.front() == '/' ? w.page : "/" + w.page;
-      return std::string(manifest::kOrigin) + page;
-    }
+    if (w.label == window) return manifest::page_url(w);
   return std::string(manifest::kOrigin) + "/index.html";
 }
 

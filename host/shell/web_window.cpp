@@ -33,7 +33,7 @@ WebWindow create_web_window(GtkApplication* app, const manifest::WindowDefinitio
                             CommandRegistry& registry) {
   WebWindow w;
   w.label = def.label;
-  w.page_uri = std::string(manifest::kOrigin) + (def.page.front() == '/' ? def.page : "/" + def.page);
+  w.page_uri = manifest::page_url(def);
   w.window = GTK_WINDOW(gtk_application_window_new(app));
   gtk_window_set_title(w.window, def.title ? def.title->c_str() : std::string(manifest::kProductName).c_str());
   gtk_window_set_default_size(w.window, def.width, def.height);
