@@ -1,5 +1,5 @@
-// The shared reference vectors: every entry's bytes, decoded under its label, must give exactly
-// its text and name the encoding it reports.
+// The reference vectors in encodings.json: every entry's bytes, decoded under its label, must
+// give exactly its text and name the encoding it reports.
 #include <gtest/gtest.h>
 
 #include <cctype>
