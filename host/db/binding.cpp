@@ -28,8 +28,6 @@ std::optional<std::size_t> parse_number(std::string_view digits) {
   return n;
 }
 
-[[noreturn]] void fail(const std::string& text) { throw DbError(text); }
-
 void check(sqlite3_stmt* stmt, int rc) {
   if (rc != SQLITE_OK) throw_sqlite_error(sqlite3_db_handle(stmt));
 }
@@ -79,12 +77,12 @@ void bind_values(sqlite3_stmt* stmt, const Json& values) {
         parsed = parse_number(name.substr(1));
       } else if (name.front() == '$') {
         parsed = parse_number(name.substr(1));
-        if (!parsed) fail(errors::non_integer_parameter(name.substr(1)));
+        if (!parsed) throw DbError(errors::non_integer_parameter(name.substr(1)));
       } else {
-        fail(errors::unsupported_parameter(name));
+        throw DbError(errors::unsupported_parameter(name));
       }
-      if (!parsed) fail(errors::unsupported_parameter(name));
-      if (*parsed == 0) fail(errors::parameter_zero(name));
+      if (!parsed) throw DbError(errors::unsupported_parameter(name));
+      if (*parsed == 0) throw DbError(errors::parameter_zero(name));
       number = *parsed;
     }
     if (number > count) break;

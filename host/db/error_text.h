@@ -15,9 +15,9 @@ std::string from_database(int extended_code, std::string_view message);
 std::string invalid_data(std::string_view reason);
 inline constexpr std::string_view kMoreThanOneStatement = "only one SQL statement per call is supported";
 inline constexpr std::string_view kNulInQuery = "the query contains a NUL character";
-std::string non_integer_parameter(std::string_view name);   // "$name"
-std::string unsupported_parameter(std::string_view name);   // ":name", "@name", "?x"
-std::string parameter_zero(std::string_view name);          // "?0", "$0"
+std::string non_integer_parameter(std::string_view name);  // "$abc", given without its "$"
+std::string unsupported_parameter(std::string_view name);  // ":name", "@name", "?x"
+std::string parameter_zero(std::string_view name);         // "?0", "$0"
 
 std::string invalid_connection_url(std::string_view db);  // not "sqlite:..."
 
