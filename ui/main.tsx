@@ -1,10 +1,10 @@
 // Entry script of the interface: mounts AppRoot into the entry page's empty "root" element.
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { AppRoot } from './screens/AppRoot';
-import './index.css';
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { AppRoot } from "./screens/AppRoot";
+import "./index.css";
 
-const container = document.getElementById('root');
+const container = document.getElementById("root");
 if (container) {
   createRoot(container).render(
     <StrictMode>

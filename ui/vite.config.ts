@@ -1,22 +1,22 @@
 // Builds the interface into one module script and one stylesheet whose names the packaged pages
 // name exactly; the pages themselves and the page-level images are packed from ../assets as written.
 // The built files' names come from ../assets/page_contract.json, which the host's build reads too.
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import type { Plugin } from 'vite';
-import type { PreRenderedAsset } from 'rollup';
-import react from '@vitejs/plugin-react';
-import tailwindcss from '@tailwindcss/vite';
-import { defineConfig } from 'vitest/config';
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import type { Plugin } from "vite";
+import type { PreRenderedAsset } from "rollup";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+import { defineConfig } from "vitest/config";
 
 const uiDir = path.dirname(fileURLToPath(import.meta.url));
-const assetsDir = path.resolve(uiDir, '../assets');
+const assetsDir = path.resolve(uiDir, "../assets");
 
 interface PageContract {
   builtFiles: { script: string; stylesheet: string; images: Record<string, string> };
 }
-const { builtFiles } = JSON.parse(readFileSync(path.join(assetsDir, 'page_contract.json'), 'utf8')) as PageContract;
+const { builtFiles } = JSON.parse(readFileSync(path.join(assetsDir, "page_contract.json"), "utf8")) as PageContract;
 // "/index.html" refers to these two names, so they never change between builds.
 const entryFileName = builtFiles.script;
 const stylesheetFileName = builtFiles.stylesheet;
@@ -25,25 +25,25 @@ const imageFileNames = builtFiles.images;
 
 function assetFileName(asset: PreRenderedAsset): string {
   const sources = [...asset.originalFileNames, ...asset.names];
-  if (sources.some((name) => name.endsWith('.css'))) return stylesheetFileName;
+  if (sources.some((name) => name.endsWith(".css"))) return stylesheetFileName;
   for (const source of sources) {
     const mapped = imageFileNames[path.basename(source)];
     if (mapped) return mapped;
   }
   // The host serves a fixed set of packaged files; anything else would be a broken reference.
-  throw new Error(`The build emitted ${sources.join(', ') || 'an unnamed asset'}, which has no packaged name`);
+  throw new Error(`The build emitted ${sources.join(", ") || "an unnamed asset"}, which has no packaged name`);
 }
 
 // Test files under ../tests/ui live outside this folder; let their bare imports ("react",
 // "@testing-library/react") resolve from here, where node_modules is.
 function resolveOutsideImportsFromHere(): Plugin {
-  const anchor = path.join(uiDir, 'main.tsx');
+  const anchor = path.join(uiDir, "main.tsx");
   return {
-    name: 'ostrelan-resolve-outside-imports',
-    enforce: 'pre',
+    name: "ostrelan-resolve-outside-imports",
+    enforce: "pre",
     async resolveId(source, importer, options) {
       if (!importer || importer.startsWith(uiDir + path.sep)) return null;
-      if (source.startsWith('.') || source.startsWith('/') || source.startsWith('\0')) return null;
+      if (source.startsWith(".") || source.startsWith("/") || source.startsWith("\0")) return null;
       return this.resolve(source, anchor, { ...options, skipSelf: true });
     },
   };
@@ -51,24 +51,24 @@ function resolveOutsideImportsFromHere(): Plugin {
 
 export default defineConfig({
   root: uiDir,
-  base: '/',
+  base: "/",
   publicDir: false,
   plugins: [react(), tailwindcss(), resolveOutsideImportsFromHere()],
   resolve: {
-    alias: { '@assets': assetsDir },
+    alias: { "@assets": assetsDir },
   },
   server: {
-    fs: { allow: [uiDir, assetsDir, path.resolve(uiDir, '../tests/ui')] },
+    fs: { allow: [uiDir, assetsDir, path.resolve(uiDir, "../tests/ui")] },
   },
   build: {
-    outDir: path.resolve(uiDir, 'dist'),
+    outDir: path.resolve(uiDir, "dist"),
     emptyOutDir: true,
     assetsInlineLimit: 0,
     cssCodeSplit: false,
     modulePreload: false,
     reportCompressedSize: false,
     rollupOptions: {
-      input: path.join(uiDir, 'main.tsx'),
+      input: path.join(uiDir, "main.tsx"),
       preserveEntrySignatures: false,
       output: {
         entryFileNames: entryFileName,
@@ -78,10 +78,10 @@ export default defineConfig({
     },
   },
   test: {
-    environment: 'jsdom',
+    environment: "jsdom",
     globals: true,
-    include: ['**/*.test.{ts,tsx}', '../tests/ui/**/*.test.{ts,tsx}'],
-    exclude: ['**/node_modules/**', 'dist/**'],
-    setupFiles: [path.join(uiDir, 'vitest.setup.ts')],
+    include: ["**/*.test.{ts,tsx}", "../tests/ui/**/*.test.{ts,tsx}"],
+    exclude: ["**/node_modules/**", "dist/**"],
+    setupFiles: [path.join(uiDir, "vitest.setup.ts")],
   },
 });

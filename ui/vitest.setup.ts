@@ -1,2 +1,2 @@
 // Adds the DOM matchers (toBeInTheDocument, toHaveClass, ...) to every interface test.
-import '@testing-library/jest-dom/vitest';
+import "@testing-library/jest-dom/vitest";

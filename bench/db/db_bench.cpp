@@ -47,11 +47,13 @@ struct App {
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     registry.add_plugin(ostrelan::db::sql_plugin({{kDb, ostrelan::db::ostrelan_migrations()}}));
     must(call("load", {{"db", kDb}}));
-    must(execute("CREATE TABLE bench_items (id INTEGER PRIMARY KEY, name TEXT NOT NULL, method TEXT NOT NULL, "
-                 "url TEXT NOT NULL, created_at DATETIME DEFAULT CURRENT_TIMESTAMP)"));
-    must(execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                 "INSERT INTO bench_items (id, name, method, url) SELECT i, 'request ' || i, 'GET', "
-                 "'https://api.example.test/items/' || i || '?page=1' FROM n"));
+    must(
+        execute("CREATE TABLE bench_items (id INTEGER PRIMARY KEY, name TEXT NOT NULL, method TEXT NOT NULL, "
+                "url TEXT NOT NULL, created_at DATETIME DEFAULT CURRENT_TIMESTAMP)"));
+    must(
+        execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                "INSERT INTO bench_items (id, name, method, url) SELECT i, 'request ' || i, 'GET', "
+                "'https://api.example.test/items/' || i || '?page=1' FROM n"));
     must(execute("CREATE TABLE bench_writes (id TEXT PRIMARY KEY, name TEXT NOT NULL, value TEXT)"));
 
     auto file = root / "dev.pelloric.ostrelan" / "bench.db";
@@ -127,7 +129,8 @@ void BM_Select(benchmark::State& state) {
       auto begin = Clock::now();
       size_t rows;
       if (plugin) {
-        Answer a = app().call("select", {{"db", kDb}, {"query", all ? kSelectAll : kSelectOne},
+        Answer a = app().call("select", {{"db", kDb},
+                                         {"query", all ? kSelectAll : kSelectOne},
                                          {"values", all ? Json::array() : Json::array({id})}});
         rows = a.ok ? a.value.size() : 0;
       } else {
@@ -162,9 +165,14 @@ void BM_SequentialExecutes(benchmark::State& state) {
   record(state, micros);
 }
 
-BENCHMARK(BM_Select)->Args({1, 1})->Args({1, 0})->Args({1000, 1})->Args({1000, 0})->Iterations(1)->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SequentialExecutes)->Arg(1)->Arg(0)->Iterations(1)->Repetitions(3)->UseRealTime()
+BENCHMARK(BM_Select)->Args({1, 1})->Args({1, 0})->Args({1000, 1})->Args({1000, 0})->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_SequentialExecutes)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -192,9 +200,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     double ours = median(total_ms_["BM_SequentialExecutes/1"]);
     double raw = median(total_ms_["BM_SequentialExecutes/0"]);
-    std::cout << "  1,000 sequential executes: " << ours << " ms vs " << raw << " ms (x" << ours / raw
-              << "); per call " << median(p50_["BM_SequentialExecutes/1"]) << " us vs "
-              << median(p50_["BM_SequentialExecutes/0"]) << " us\n";
+    std::cout << "  1,000 sequential executes: " << ours << " ms vs " << raw << " ms (x" << ours / raw << "); per call "
+              << median(p50_["BM_SequentialExecutes/1"]) << " us vs " << median(p50_["BM_SequentialExecutes/0"])
+              << " us\n";
   }
 
  private:

@@ -79,7 +79,8 @@ void BM_RawLibcurl(benchmark::State& state) {
     curl_easy_setopt(out.easy, CURLOPT_WRITEDATA, &out);
     CURLcode code = curl_easy_perform(out.easy);
     curl_easy_cleanup(out.easy);
-    if (code != CURLE_OK || out.body.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("request failed");
+    if (code != CURLE_OK || out.body.size() != static_cast<size_t>(state.range(0)))
+      state.SkipWithError("request failed");
   }
 }
 
@@ -99,12 +100,48 @@ void BM_CurlCommandLine(benchmark::State& state) {
 constexpr long kSmall = 200;
 constexpr long kLarge = 10 * 1024 * 1024;
 
-BENCHMARK(BM_MakeHttpRequest)->Arg(kSmall)->Iterations(1)->Repetitions(51)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawLibcurl)->Arg(kSmall)->Iterations(1)->Repetitions(51)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlCommandLine)->Arg(kSmall)->Iterations(1)->Repetitions(51)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakeHttpRequest)->Arg(kLarge)->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawLibcurl)->Arg(kLarge)->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlCommandLine)->Arg(kLarge)->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeHttpRequest)
+    ->Arg(kSmall)
+    ->Iterations(1)
+    ->Repetitions(51)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLibcurl)
+    ->Arg(kSmall)
+    ->Iterations(1)
+    ->Repetitions(51)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlCommandLine)
+    ->Arg(kSmall)
+    ->Iterations(1)
+    ->Repetitions(51)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeHttpRequest)
+    ->Arg(kLarge)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLibcurl)
+    ->Arg(kLarge)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlCommandLine)
+    ->Arg(kLarge)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- database calls while requests hang ------------------------------------------------------------
 
@@ -149,8 +186,8 @@ void BM_SelectsWhileRequestsHang(benchmark::State& state) {
   std::vector<std::future<Answer>> in_flight;
   for (int i = 0; i < hung; ++i)
     in_flight.push_back(app().start("make_http_request", {{"method", "GET"}, {"url", server().plain("/hang")}}));
-  const Json select = {{"db", "sqlite:bench.db"}, {"query", "SELECT key, value FROM settings ORDER BY key"},
-                       {"values", Json::array()}};
+  const Json select = {
+      {"db", "sqlite:bench.db"}, {"query", "SELECT key, value FROM settings ORDER BY key"}, {"values", Json::array()}};
   std::vector<double> micros;
   for (auto _ : state) {
     micros.clear();
@@ -162,7 +199,8 @@ void BM_SelectsWhileRequestsHang(benchmark::State& state) {
     }
   }
   for (auto& f : in_flight)
-    if (f.wait_for(std::chrono::seconds(0)) == std::future_status::ready) state.SkipWithError("a hung request answered");
+    if (f.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      state.SkipWithError("a hung request answered");
   std::sort(micros.begin(), micros.end());
   state.counters["p50_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
@@ -197,8 +235,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double raw = medians_["BM_RawLibcurl/" + std::string(size)];
       double cli = medians_["BM_CurlCommandLine/" + std::string(size)];
       std::cout << "  " << size << " B: make_http_request " << ours << " ms, raw libcurl " << raw << " ms (x"
-                << (raw > 0 ? ours / raw : 0) << "), curl command line " << cli << " ms (x" << (cli > 0 ? ours / cli : 0)
-                << ")\n";
+                << (raw > 0 ? ours / raw : 0) << "), curl command line " << cli << " ms (x"
+                << (cli > 0 ? ours / cli : 0) << ")\n";
     }
     if (p50_.count("0") && p50_.count("50"))
       std::cout << "  select latency with 50 hung requests: p50 " << p50_["50"] << " us vs " << p50_["0"] << " us (x"

@@ -30,7 +30,8 @@ ostrelan::Answer run_command(const std::string& url) {
   auto future = promise->get_future();
   ostrelan::Json args{{"method", "GET"}, {"url", url}, {"headers", ostrelan::Json::object()}, {"body", nullptr}};
   try {
-    ostrelan::http::make_http_request_command(args, [promise](ostrelan::Answer a) { promise->set_value(std::move(a)); });
+    ostrelan::http::make_http_request_command(args,
+                                              [promise](ostrelan::Answer a) { promise->set_value(std::move(a)); });
   } catch (const ostrelan::ArgumentError& e) {
     return ostrelan::Answer::failure(e.what());
   }
@@ -52,8 +53,7 @@ int main() {
       Clock::time_point dump_start = Clock::now();
       std::string text = answer.value.dump(-1, ' ', false, ostrelan::Json::error_handler_t::replace);
       double dump_ms = ms_since(dump_start);
-      std::printf("%.3f %.3f %zu\n", command_ms, dump_ms,
-                  answer.value["body"].get_ref<const std::string&>().size());
+      std::printf("%.3f %.3f %zu\n", command_ms, dump_ms, answer.value["body"].get_ref<const std::string&>().size());
     }
     std::fflush(stdout);
   }

@@ -8,9 +8,10 @@
 
 namespace {
 
-const char kPage[] = "<!doctype html><html><body><script>"
-                     "window.webkit.messageHandlers.bare.postMessage('ready')"
-                     "</script></body></html>";
+const char kPage[] =
+    "<!doctype html><html><body><script>"
+    "window.webkit.messageHandlers.bare.postMessage('ready')"
+    "</script></body></html>";
 
 void serve(WebKitURISchemeRequest* request, gpointer) {
   GInputStream* stream = g_memory_input_stream_new_from_data(kPage, std::strlen(kPage), nullptr);
@@ -35,8 +36,8 @@ void activate(GtkApplication* app, gpointer) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_message), window);
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, nullptr));
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show(view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://localhost/index.html");

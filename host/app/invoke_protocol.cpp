@@ -49,8 +49,10 @@ Request parse_request(const std::string& line) {
   }
   if (j.contains("id")) r.id = std::move(j["id"]);
   if (j.contains("asset")) {
-    if (!j["asset"].is_string()) r.error = "malformed request line: asset must be a string";
-    else r.asset = j["asset"].get<std::string>();
+    if (!j["asset"].is_string())
+      r.error = "malformed request line: asset must be a string";
+    else
+      r.asset = j["asset"].get<std::string>();
     return r;
   }
   if (!j.contains("cmd") || !j["cmd"].is_string()) {

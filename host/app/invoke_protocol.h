@@ -10,12 +10,12 @@
 namespace ostrelan::invoke {
 
 struct Request {
-  Json id;                            // echoed back as is; null when absent
+  Json id;  // echoed back as is; null when absent
   std::string cmd;
   Json args = Json::object();
   CallOrigin origin;
-  std::optional<std::string> asset;   // an asset request instead of a command
-  std::string error;                  // non-empty: the line was malformed
+  std::optional<std::string> asset;  // an asset request instead of a command
+  std::string error;                 // non-empty: the line was malformed
 };
 
 Request parse_request(const std::string& line);

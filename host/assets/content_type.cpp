@@ -48,8 +48,8 @@ constexpr std::array kSignatures{
 // Tags that mark a document as HTML when they open it (after optional white space), followed by
 // a space or ">". Compared without regard to case.
 constexpr std::array<std::string_view, 17> kHtmlOpeners{
-    "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-    "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
+    "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+    "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
 
 bool is_html(std::string_view bytes) {
   size_t start = 0;
@@ -89,14 +89,22 @@ std::string_view content_type_for_extension(std::string_view path) {
     std::string_view type;
   };
   static constexpr std::array kTable{
-      Row{"bin", "application/octet-stream"}, Row{"css", "text/css"},
-      Row{"less", "text/css"},                Row{"sass", "text/css"},
-      Row{"styl", "text/css"},                Row{"csv", "text/csv"},
-      Row{"html", "text/html"},               Row{"ico", "image/vnd.microsoft.icon"},
-      Row{"js", "text/javascript"},           Row{"mjs", "text/javascript"},
-      Row{"json", "application/json"},        Row{"jsonld", "application/ld+json"},
-      Row{"mp4", "video/mp4"},                Row{"rtf", "application/rtf"},
-      Row{"svg", "image/svg+xml"},            Row{"txt", "text/plain"},
+      Row{"bin", "application/octet-stream"},
+      Row{"css", "text/css"},
+      Row{"less", "text/css"},
+      Row{"sass", "text/css"},
+      Row{"styl", "text/css"},
+      Row{"csv", "text/csv"},
+      Row{"html", "text/html"},
+      Row{"ico", "image/vnd.microsoft.icon"},
+      Row{"js", "text/javascript"},
+      Row{"mjs", "text/javascript"},
+      Row{"json", "application/json"},
+      Row{"jsonld", "application/ld+json"},
+      Row{"mp4", "video/mp4"},
+      Row{"rtf", "application/rtf"},
+      Row{"svg", "image/svg+xml"},
+      Row{"txt", "text/plain"},
   };
   for (const Row& row : kTable) {
     if (row.extension == extension) return row.type;

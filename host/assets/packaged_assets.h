@@ -8,8 +8,8 @@
 namespace ostrelan::assets {
 
 struct PackedAsset {
-  std::string_view key;          // "/index.html", "/assets/index-C8U66rNh.js", ...
-  const unsigned char* data;     // Brotli stream
+  std::string_view key;       // "/index.html", "/assets/index-C8U66rNh.js", ...
+  const unsigned char* data;  // Brotli stream
   std::size_t size;
 };
 

@@ -18,8 +18,8 @@ using CommandHandler = std::function<void(const Json& args, Reply reply)>;
 struct Plugin {
   std::string name;
   std::vector<std::pair<std::string, CommandHandler>> commands;
-  std::string page_script;          // injected at document start of every page, may be empty
-  std::function<void()> on_exit;    // may be empty
+  std::string page_script;        // injected at document start of every page, may be empty
+  std::function<void()> on_exit;  // may be empty
 };
 
 }  // namespace ostrelan

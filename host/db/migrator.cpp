@@ -32,8 +32,8 @@ void create_history_table(Connection& c) {
 }
 
 std::optional<std::int64_t> first_failed_version(Connection& c) {
-  Statement s = Statement::prepare(c.handle(), "SELECT version FROM " + kTable +
-                                                   " WHERE success = false ORDER BY version LIMIT 1");
+  Statement s = Statement::prepare(c.handle(),
+                                   "SELECT version FROM " + kTable + " WHERE success = false ORDER BY version LIMIT 1");
   if (!s.step()) return std::nullopt;
   return sqlite3_column_int64(s.get(), 0);
 }
@@ -101,15 +101,13 @@ void apply_one(Connection& c, const Migration& m, const std::string& checksum) {
 
 void apply_migrations(Connection& c, const std::vector<Migration>& migrations) {
   create_history_table(c);
-  if (auto failed = first_failed_version(c))
-    throw DbError(errors::migration_partially_applied(*failed, kTable));
+  if (auto failed = first_failed_version(c)) throw DbError(errors::migration_partially_applied(*failed, kTable));
 
   const auto applied = applied_migrations(c);
   for (const auto& [version, checksum] : applied) {
-    bool known = std::any_of(migrations.begin(), migrations.end(),
-                             [v = version](const Migration& m) { return m.version == v; });
-    if (!known)
-      throw DbError(errors::migration_missing(version));
+    bool known =
+        std::any_of(migrations.begin(), migrations.end(), [v = version](const Migration& m) { return m.version == v; });
+    if (!known) throw DbError(errors::migration_missing(version));
   }
 
   std::vector<const Migration*> ordered;

@@ -11,6 +11,6 @@ Json execute_command(SqlState& state, const Json& args);  // -> [rows affected, 
 Json select_command(SqlState& state, const Json& args);   // -> [row objects]
 Json close_command(SqlState& state, const Json& args);    // -> true
 // Every statement in one transaction on one connection: all commit, or none does.
-Json batch_command(SqlState& state, const Json& args);    // -> [[rows affected, last insert id], ...]
+Json batch_command(SqlState& state, const Json& args);  // -> [[rows affected, last insert id], ...]
 
 }  // namespace ostrelan::db

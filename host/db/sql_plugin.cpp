@@ -28,10 +28,8 @@ Plugin sql_plugin(std::map<std::string, std::vector<Migration>> migrations, Pool
   Plugin plugin;
   plugin.name = "sql";
   plugin.commands = {
-      {"load", handler(state, load_command)},
-      {"execute", handler(state, execute_command)},
-      {"select", handler(state, select_command)},
-      {"close", handler(state, close_command)},
+      {"load", handler(state, load_command)},     {"execute", handler(state, execute_command)},
+      {"select", handler(state, select_command)}, {"close", handler(state, close_command)},
       {"batch", handler(state, batch_command)},
   };
   plugin.on_exit = [state] { state->registry.close_all(); };

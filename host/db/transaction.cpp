@@ -40,8 +40,6 @@ void Transaction::commit() {
   open_ = false;
 }
 
-void Transaction::allow_transaction_control() {
-  sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
-}
+void Transaction::allow_transaction_control() { sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr); }
 
 }  // namespace ostrelan::db

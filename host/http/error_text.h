@@ -14,10 +14,10 @@ inline constexpr const char* kDecodingBody = "error decoding response body";
 // The URL as shown in an error suffix: normalised, without credentials.
 std::string shown_url(const url::Url& u);
 
-std::string builder_for(const url::Url& u);            // "builder error for url (...)"
-std::string sending_for(const url::Url& u);            // "error sending request for url (...)"
-std::string following_redirect_for(const url::Url& u); // "error following redirect for url (...)"
-std::string body_too_large_for(const url::Url& u);     // "response body exceeds the 256 MiB limit for url (...)"
-std::string cancelled_for(const url::Url& u);          // "request cancelled for url (...)"
+std::string builder_for(const url::Url& u);             // "builder error for url (...)"
+std::string sending_for(const url::Url& u);             // "error sending request for url (...)"
+std::string following_redirect_for(const url::Url& u);  // "error following redirect for url (...)"
+std::string body_too_large_for(const url::Url& u);      // "response body exceeds the 256 MiB limit for url (...)"
+std::string cancelled_for(const url::Url& u);           // "request cancelled for url (...)"
 
 }  // namespace ostrelan::http::errors

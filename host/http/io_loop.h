@@ -52,8 +52,8 @@ class IoLoop {
 
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<HttpCall>> submitted_;  // guarded by mutex_
-  std::vector<Cancellation> cancellations_;           // guarded by mutex_
+  std::vector<std::unique_ptr<HttpCall>> submitted_;   // guarded by mutex_
+  std::vector<Cancellation> cancellations_;            // guarded by mutex_
   bool calls_stopped_ = false;                         // guarded by mutex_
   bool stopping_ = false;                              // guarded by mutex_
   std::map<CURL*, std::unique_ptr<HttpCall>> active_;  // I/O thread only

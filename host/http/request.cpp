@@ -12,7 +12,8 @@ void remove_header(HeaderList& headers, std::string_view name) {
 }
 
 bool has_header(const HeaderList& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return equals_ignoring_ascii_case(h.first, name); });
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& h) { return equals_ignoring_ascii_case(h.first, name); });
 }
 
 }  // namespace ostrelan::http

@@ -13,10 +13,10 @@ namespace ostrelan::http {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct Request {
-  std::string method;              // upper-cased token
-  url::Url url;                    // may hold credentials; they travel only as the Authorization header
-  HeaderList headers;              // in sending order; names as written, repeats allowed
-  std::optional<std::string> body; // nullopt = no body at all; "" = a zero-length body
+  std::string method;               // upper-cased token
+  url::Url url;                     // may hold credentials; they travel only as the Authorization header
+  HeaderList headers;               // in sending order; names as written, repeats allowed
+  std::optional<std::string> body;  // nullopt = no body at all; "" = a zero-length body
 };
 
 // Drops every header of that name (ASCII case-insensitive).

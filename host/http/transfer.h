@@ -17,8 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 struct ResponseHead {
   unsigned status = 0;
-  HeaderList headers;        // names as received, raw values, in arrival order
-  Clock::time_point arrived; // when the blank line ending the head was seen
+  HeaderList headers;         // names as received, raw values, in arrival order
+  Clock::time_point arrived;  // when the blank line ending the head was seen
 };
 
 class Transfer {

@@ -8,13 +8,13 @@ namespace ostrelan::manifest {
 
 struct WindowDefinition {
   std::string label;
-  std::string page;                 // packaged asset path from the root, e.g. "/index.html"
-  std::optional<std::string> title; // none: the window manager sees the product name
+  std::string page;                  // packaged asset path from the root, e.g. "/index.html"
+  std::optional<std::string> title;  // none: the window manager sees the product name
   int width = 0, height = 0;
   std::optional<int> min_width, min_height;
   bool visible = true;
   bool decorated = true;
-  bool splash = false;              // hinted to the window manager as a splash screen
+  bool splash = false;  // hinted to the window manager as a splash screen
 };
 
 const std::vector<WindowDefinition>& windows();

@@ -69,7 +69,8 @@ const std::string& opener_click_script() {
     try { url = new URL(a.href); } catch (_) { return; }
     if (['http:', 'https:', 'mailto:', 'tel:'].indexOf(url.protocol) === -1) return;
     e.preventDefault();
-    window.webkit.messageHandlers.)JS" + std::string(manifest::kBridgeHandler) + R"JS(.postMessage(
+    window.webkit.messageHandlers.)JS" +
+                                    std::string(manifest::kBridgeHandler) + R"JS(.postMessage(
       JSON.stringify({ cmd: 'plugin:opener|open_url', args: { url: url.href } })
     ).catch(function (err) { console.error(err); });
   });
@@ -78,10 +79,8 @@ const std::string& opener_click_script() {
 }
 
 Plugin opener_plugin() {
-  return Plugin{"opener",
-                {{"open_url", open_url}, {"reveal_item_in_dir", reveal_item_in_dir}},
-                opener_click_script(),
-                {}};
+  return Plugin{
+      "opener", {{"open_url", open_url}, {"reveal_item_in_dir", reveal_item_in_dir}}, opener_click_script(), {}};
 }
 
 }  // namespace ostrelan::plugins

@@ -71,9 +71,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   CallOrigin origin{bridge->window_label, uri ? uri : ""};
   Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
 
-  auto pending = std::make_shared<PendingReply>(PendingReply{
-      ScriptReply(webkit_script_message_reply_ref(reply)), glib::add_ref(jsc_value_get_context(message)),
-      bridge->watch, bridge->watch->current_page()});
+  auto pending = std::make_shared<PendingReply>(PendingReply{ScriptReply(webkit_script_message_reply_ref(reply)),
+                                                             glib::add_ref(jsc_value_get_context(message)),
+                                                             bridge->watch, bridge->watch->current_page()});
   bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin, [pending](Answer answer) {
     post_to_main([pending, answer = std::move(answer)] { deliver(*pending, answer); });
   });
@@ -87,8 +87,9 @@ void attach_bridge(WebKitWebView* view, WebKitUserContentManager* manager, const
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandlerName, nullptr);
   auto* ctx = new BridgeContext{PageWatch::attach(view), window_label, &registry};
   std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
-  g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message), ctx,
-                        [](gpointer p, GClosure*) { delete static_cast<BridgeContext*>(p); }, GConnectFlags(0));
+  g_signal_connect_data(
+      manager, signal.c_str(), G_CALLBACK(on_message), ctx,
+      [](gpointer p, GClosure*) { delete static_cast<BridgeContext*>(p); }, GConnectFlags(0));
 }
 
 }  // namespace ostrelan::shell

@@ -12,8 +12,8 @@ namespace {
 using UserScript = glib::Owned<WebKitUserScript, webkit_user_script_unref>;
 
 void set_icon(GtkWindow* window) {
-  glib::Object<GdkPixbuf> icon(gdk_pixbuf_new_from_data(assets::window_icon_rgba(), GDK_COLORSPACE_RGB, TRUE, 8, 32,
-                                                        32, 32 * 4, nullptr, nullptr));
+  glib::Object<GdkPixbuf> icon(gdk_pixbuf_new_from_data(assets::window_icon_rgba(), GDK_COLORSPACE_RGB, TRUE, 8, 32, 32,
+                                                        32 * 4, nullptr, nullptr));
   gtk_window_set_icon(window, icon.get());
 }
 
@@ -62,9 +62,9 @@ WebWindow create_web_window(GtkApplication* app, const manifest::WindowDefinitio
                                           "user-content-manager", content.get(), "settings", settings.get(),
                                           "is-controlled-by-automation", options.automation, nullptr));
   } else {
-    w.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context,
-                                          "user-content-manager", content.get(), "settings", settings.get(),
-                                          "is-controlled-by-automation", options.automation, nullptr));
+    w.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context, "user-content-manager",
+                                          content.get(), "settings", settings.get(), "is-controlled-by-automation",
+                                          options.automation, nullptr));
   }
   attach_bridge(w.view, content.get(), def.label, registry);
   guard_navigation(w.view);

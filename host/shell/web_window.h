@@ -13,9 +13,9 @@ namespace ostrelan::shell {
 
 struct WebWindow {
   std::string label;
-  std::string page_uri;            // the packaged page it shows
-  GtkWindow* window = nullptr;     // owned by GTK's window list until destroyed
-  WebKitWebView* view = nullptr;   // owned by the window
+  std::string page_uri;           // the packaged page it shows
+  GtkWindow* window = nullptr;    // owned by GTK's window list until destroyed
+  WebKitWebView* view = nullptr;  // owned by the window
 };
 
 struct WindowOptions {

@@ -26,7 +26,8 @@ function spanWithText(text: string): HTMLElement {
 
 describe("what the layer shows", () => {
   it("shows markup in a body as text and never as elements", () => {
-    const text = '{\n  "html": "<img src=x onerror=alert(1)>",\n  "entity": "&amp; &lt;b&gt;",\n  <script>alert(2)</script>\n}';
+    const text =
+      '{\n  "html": "<img src=x onerror=alert(1)>",\n  "entity": "&amp; &lt;b&gt;",\n  <script>alert(2)</script>\n}';
     renderCodeEditor(text);
     expect(layer().querySelector("img, script, b")).toBeNull();
     expect(drawnRows().map((row) => row.textContent)).toEqual(text.split("\n"));

@@ -29,7 +29,11 @@ describe("body-type radios", () => {
       "Raw",
     ]);
     expect(radios().every((radio) => radio.name === "bodyType")).toBe(true);
-    expect(radios().filter((radio) => radio.checked).map((radio) => radio.value)).toEqual(["form-data"]);
+    expect(
+      radios()
+        .filter((radio) => radio.checked)
+        .map((radio) => radio.value),
+    ).toEqual(["form-data"]);
     expect(screen.getByText("Form Data")).toHaveClass("font-medium", "text-gray-900", "dark:text-white");
     expect(screen.getByText("JSON")).toHaveClass("text-gray-500", "dark:text-gray-400");
     expect(screen.getByText("JSON")).not.toHaveClass("font-medium");

@@ -55,7 +55,8 @@ async function receivedFrom(sending: () => Promise<unknown>): Promise<Received> 
 
 async function byRealCurl(command: string): Promise<Received> {
   const env = { ...process.env };
-  for (const name of ["ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"]) delete env[name];
+  for (const name of ["ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"])
+    delete env[name];
   return receivedFrom(() => run("bash", ["-c", `${command} -s -o /dev/null`], { env }));
 }
 
@@ -65,8 +66,15 @@ async function byHost(content: RequestContent): Promise<Received> {
 
 describe("a pasted command", () => {
   it.each([
-    ["a GET with headers", (u: string) => `curl '${u}/a?b=1&c=two%20words' -H 'X-Trace: t-1' -H 'Accept: application/json'`],
-    ["JSON with a bearer token", (u: string) => `curl -X PUT ${u}/items/7 \\\n  -H "Authorization: Bearer tok.en" \\\n  -H 'Content-Type: application/json' \\\n  --data-raw '{"name":"it'\\''s"}'`],
+    [
+      "a GET with headers",
+      (u: string) => `curl '${u}/a?b=1&c=two%20words' -H 'X-Trace: t-1' -H 'Accept: application/json'`,
+    ],
+    [
+      "JSON with a bearer token",
+      (u: string) =>
+        `curl -X PUT ${u}/items/7 \\\n  -H "Authorization: Bearer tok.en" \\\n  -H 'Content-Type: application/json' \\\n  --data-raw '{"name":"it'\\''s"}'`,
+    ],
     ["form pairs with basic auth", (u: string) => `curl -u 'zoë:p:w' -d 'a=1' --data-urlencode 'b=x y&z' ${u}/form`],
     ["--json", (u: string) => `curl --json '{"a":[1,2]}' ${u}/json`],
     ["multipart text fields", (u: string) => `curl -F 'name=Zoë' -F 'note=hello' ${u}/upload`],
@@ -85,14 +93,47 @@ describe("a pasted command", () => {
 describe("Copy as cURL", () => {
   const nasty = `it's "quoted" $HOME \`id\` \\ back\nslash ✓ 🚀`;
   it.each<[string, Omit<RequestContent, "url">, string]>([
-    ["a GET with headers and a query", { method: "GET", headers: [on("X-A", nasty.replace("\n", " ")), on("x-a", "2"), on("X-Empty")] }, "/a?b=1"],
-    ["JSON with bearer auth", { method: "POST", body_type: "json", body: JSON.stringify({ text: nasty }), auth: { type: "bearer", token: "t" } }, "/"],
-    ["raw PATCH with basic auth", { method: "PATCH", body_type: "raw", body: nasty, auth: { type: "basic", username: "zoë", password: "p'w" } }, "/"],
+    [
+      "a GET with headers and a query",
+      { method: "GET", headers: [on("X-A", nasty.replace("\n", " ")), on("x-a", "2"), on("X-Empty")] },
+      "/a?b=1",
+    ],
+    [
+      "JSON with bearer auth",
+      {
+        method: "POST",
+        body_type: "json",
+        body: JSON.stringify({ text: nasty }),
+        auth: { type: "bearer", token: "t" },
+      },
+      "/",
+    ],
+    [
+      "raw PATCH with basic auth",
+      { method: "PATCH", body_type: "raw", body: nasty, auth: { type: "basic", username: "zoë", password: "p'w" } },
+      "/",
+    ],
     ["a body kept beside the type none", { method: "POST", body_type: "none", body: "left over" }, "/"],
-    ["a urlencoded form", { method: "POST", body_type: "x-www-form-urlencoded", formFields: [on("a b", "c&d"), on("e", nasty)] }, "/"],
-    ["a multipart form", { method: "PUT", body_type: "form-data", formFields: [on("name", "Zoë's"), on("n", "1")] }, "/"],
-    ["a multipart form of fields curl cannot write", { method: "POST", body_type: "form-data", formFields: [on("a=b", "x"), on("m", "two\nlines")] }, "/"],
-    ["an API key in the query, DELETE", { method: "DELETE", auth: { type: "apikey", key: "key", value: "a b", in: "query" } }, "/x?y=1"],
+    [
+      "a urlencoded form",
+      { method: "POST", body_type: "x-www-form-urlencoded", formFields: [on("a b", "c&d"), on("e", nasty)] },
+      "/",
+    ],
+    [
+      "a multipart form",
+      { method: "PUT", body_type: "form-data", formFields: [on("name", "Zoë's"), on("n", "1")] },
+      "/",
+    ],
+    [
+      "a multipart form of fields curl cannot write",
+      { method: "POST", body_type: "form-data", formFields: [on("a=b", "x"), on("m", "two\nlines")] },
+      "/",
+    ],
+    [
+      "an API key in the query, DELETE",
+      { method: "DELETE", auth: { type: "apikey", key: "key", value: "a b", in: "query" } },
+      "/x?y=1",
+    ],
     ["HEAD", { method: "HEAD" }, "/head"],
   ])("%s sends what Send sends", async (_case, content, path) => {
     const sent = { ...content, url: `${server.url}${path}` };

@@ -5,7 +5,14 @@
 
 import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
-import { buildHttpRequest, isCurlCommand, parseCurl, toCurl, type KeyValueRow, type RequestContent } from "../../ui/core";
+import {
+  buildHttpRequest,
+  isCurlCommand,
+  parseCurl,
+  toCurl,
+  type KeyValueRow,
+  type RequestContent,
+} from "../../ui/core";
 import { shellWords } from "../../ui/core/requests/curl/shellWords";
 
 const on = (key: string, value = ""): KeyValueRow => ({ key, value, active: true });
@@ -21,7 +28,11 @@ describe("shell words", () => {
     ["blanks separate words", "curl  -X\tPOST  u", ["curl", "-X", "POST", "u"]],
     ["single quotes keep everything", `curl 'a b $HOME \\n "x"'`, ["curl", 'a b $HOME \\n "x"']],
     ["a single quote inside single quotes", `curl 'it'\\''s'`, ["curl", "it's"]],
-    ["double quotes honour \\ before $ \" \\ only", `curl "say \\"hi\\" \\$HOME \\\\ \\x"`, ["curl", 'say "hi" $HOME \\ \\x']],
+    [
+      'double quotes honour \\ before $ " \\ only',
+      `curl "say \\"hi\\" \\$HOME \\\\ \\x"`,
+      ["curl", 'say "hi" $HOME \\ \\x'],
+    ],
     ["a backslash outside quotes keeps the next character", "curl a\\ b \\'c\\\"", ["curl", "a b", "'c\""]],
     ["line continuations", "curl \\\n  -X POST \\\n  'u'", ["curl", "-X", "POST", "u"]],
     ["a continuation inside double quotes", 'curl "a\\\nb"', ["curl", "ab"]],
@@ -65,7 +76,13 @@ describe("reading a pasted command", () => {
     [
       "--data-raw of form pairs becomes form rows",
       "curl https://x.test/ --data-raw 'a=1&b=two+words&c=%E2%9C%93'",
-      { ...plain, method: "POST", url: "https://x.test/", body_type: "x-www-form-urlencoded", formFields: [on("a", "1"), on("b", "two words"), on("c", "✓")] },
+      {
+        ...plain,
+        method: "POST",
+        url: "https://x.test/",
+        body_type: "x-www-form-urlencoded",
+        formFields: [on("a", "1"), on("b", "two words"), on("c", "✓")],
+      },
     ],
     [
       "-d pieces join with & and --data-urlencode encodes as curl does",
@@ -93,32 +110,70 @@ describe("reading a pasted command", () => {
     [
       "-d of JSON without a Content-Type: sent as curl sends it",
       `curl https://x.test/ -d '{"a":1}'`,
-      { ...plain, method: "POST", url: "https://x.test/", headers: [on("Content-Type", "application/x-www-form-urlencoded")], body_type: "raw", body: '{"a":1}' },
+      {
+        ...plain,
+        method: "POST",
+        url: "https://x.test/",
+        headers: [on("Content-Type", "application/x-www-form-urlencoded")],
+        body_type: "raw",
+        body: '{"a":1}',
+      },
     ],
     [
       "--data-binary with a text Content-Type stays raw",
       "curl https://x.test/ -H 'content-type: text/csv' --data-binary $'a,b\\n1,2'",
-      { ...plain, method: "POST", url: "https://x.test/", headers: [on("content-type", "text/csv")], body_type: "raw", body: "a,b\n1,2" },
+      {
+        ...plain,
+        method: "POST",
+        url: "https://x.test/",
+        headers: [on("content-type", "text/csv")],
+        body_type: "raw",
+        body: "a,b\n1,2",
+      },
     ],
     [
       "--json: POST, JSON body, Accept added",
       `curl --json '{"a":1}' https://x.test/`,
-      { ...plain, method: "POST", url: "https://x.test/", headers: [on("Accept", "application/json")], body_type: "json", body: '{"a":1}' },
+      {
+        ...plain,
+        method: "POST",
+        url: "https://x.test/",
+        headers: [on("Accept", "application/json")],
+        body_type: "json",
+        body: '{"a":1}',
+      },
     ],
     [
       "-F text fields; file fields are left out",
       "curl -F 'name=Zoë' -F 'photo=@me.png' -F 'note=<file.txt' --form-string 'raw=@literal' https://x.test/up",
-      { ...plain, method: "POST", url: "https://x.test/up", body_type: "form-data", formFields: [on("name", "Zoë"), on("raw", "@literal")] },
+      {
+        ...plain,
+        method: "POST",
+        url: "https://x.test/up",
+        body_type: "form-data",
+        formFields: [on("name", "Zoë"), on("raw", "@literal")],
+      },
     ],
     [
       "-u is basic auth; the password may hold colons",
       "curl -u 'alice:s3:cr:et' https://x.test/",
-      { ...plain, method: "GET", url: "https://x.test/", auth: { type: "basic", username: "alice", password: "s3:cr:et" } },
+      {
+        ...plain,
+        method: "GET",
+        url: "https://x.test/",
+        auth: { type: "basic", username: "alice", password: "s3:cr:et" },
+      },
     ],
     [
       "a Bearer Authorization header is bearer auth",
       "curl -H 'authorization: bearer abc.def' -H 'X-A: 1' https://x.test/",
-      { ...plain, method: "GET", url: "https://x.test/", headers: [on("X-A", "1")], auth: { type: "bearer", token: "abc.def" } },
+      {
+        ...plain,
+        method: "GET",
+        url: "https://x.test/",
+        headers: [on("X-A", "1")],
+        auth: { type: "bearer", token: "abc.def" },
+      },
     ],
     [
       "a Basic Authorization header is basic auth",
@@ -153,9 +208,20 @@ describe("reading a pasted command", () => {
     [
       "attached values and clusters of one-letter options",
       "curl -sSLXPATCH -H'X-A: 1' -dk=v https://x.test/",
-      { ...plain, method: "PATCH", url: "https://x.test/", headers: [on("X-A", "1")], body_type: "x-www-form-urlencoded", formFields: [on("k", "v")] },
+      {
+        ...plain,
+        method: "PATCH",
+        url: "https://x.test/",
+        headers: [on("X-A", "1")],
+        body_type: "x-www-form-urlencoded",
+        formFields: [on("k", "v")],
+      },
     ],
-    ["--url, and a host without a scheme gets http://", "curl --url example.test/api", { ...plain, method: "GET", url: "http://example.test/api" }],
+    [
+      "--url, and a host without a scheme gets http://",
+      "curl --url example.test/api",
+      { ...plain, method: "GET", url: "http://example.test/api" },
+    ],
     [
       "an empty header with ;, and a header taken away with a bare colon",
       "curl -H 'X-Empty;' -H 'Accept:' https://x.test/",
@@ -169,7 +235,12 @@ describe("reading a pasted command", () => {
     const imported = parseCurl(
       "curl -sS -L --compressed -k -o out.json --max-time 5 --retry=3 -x http://proxy:3128 -v 'https://x.test/a?b=1' --frobnicate -b jar.txt -d @body.json",
     );
-    expect(imported?.request).toMatchObject({ method: "GET", url: "https://x.test/a?b=1", headers: [], body_type: "none" });
+    expect(imported?.request).toMatchObject({
+      method: "GET",
+      url: "https://x.test/a?b=1",
+      headers: [],
+      body_type: "none",
+    });
     expect(imported?.ignored).toEqual([
       "-s",
       "-S",
@@ -207,32 +278,75 @@ describe("Copy as cURL", () => {
   const nasty = `it's "quoted" $HOME \`id\` \\ back\nslash ✓ 🚀 tab\t!`;
   const contents: Array<[string, RequestContent]> = [
     ["a plain GET", { method: "GET", url: "https://x.test/a?b=1&c=d%20e#frag" }],
-    ["a JSON POST with any text in it", { method: "POST", url: "https://x.test/", body_type: "json", body: JSON.stringify({ text: nasty }) }],
+    [
+      "a JSON POST with any text in it",
+      { method: "POST", url: "https://x.test/", body_type: "json", body: JSON.stringify({ text: nasty }) },
+    ],
     ["a raw PUT", { method: "PUT", url: "https://x.test/", body_type: "raw", body: nasty }],
-    ["a body kept beside the type none", { method: "POST", url: "https://x.test/", body_type: "none", body: "left over" }],
+    [
+      "a body kept beside the type none",
+      { method: "POST", url: "https://x.test/", body_type: "none", body: "left over" },
+    ],
     ["a GET with a body", { method: "GET", url: "https://x.test/", body_type: "raw", body: "x" }],
     ["HEAD", { method: "HEAD", url: "https://x.test/" }],
     ["DELETE without a body", { method: "DELETE", url: "https://x.test/1" }],
     [
       "headers, joined and empty, with quotes",
-      { method: "GET", url: "https://x.test/", headers: [on("X-A", "1"), on("x-a", "it's"), on("X-Empty"), on("X-Q", '"q" $x')] },
+      {
+        method: "GET",
+        url: "https://x.test/",
+        headers: [on("X-A", "1"), on("x-a", "it's"), on("X-Empty"), on("X-Q", '"q" $x')],
+      },
     ],
     [
       "a urlencoded form",
-      { method: "POST", url: "https://x.test/", body_type: "x-www-form-urlencoded", formFields: [on("a b", "c&d"), on("e", nasty)] },
+      {
+        method: "POST",
+        url: "https://x.test/",
+        body_type: "x-www-form-urlencoded",
+        formFields: [on("a b", "c&d"), on("e", nasty)],
+      },
     ],
-    ["a multipart form of plain fields", { method: "POST", url: "https://x.test/", body_type: "form-data", formFields: [on("name", "Zoë's"), on("n", "1")] }],
+    [
+      "a multipart form of plain fields",
+      {
+        method: "POST",
+        url: "https://x.test/",
+        body_type: "form-data",
+        formFields: [on("name", "Zoë's"), on("n", "1")],
+      },
+    ],
     [
       "a multipart form curl could not write as fields",
-      { method: "PATCH", url: "https://x.test/", body_type: "form-data", formFields: [on("a=b", "x"), on("multi", "two\nlines")] },
+      {
+        method: "PATCH",
+        url: "https://x.test/",
+        body_type: "form-data",
+        formFields: [on("a=b", "x"), on("multi", "two\nlines")],
+      },
     ],
     ["bearer auth", { method: "GET", url: "https://x.test/", auth: { type: "bearer", token: "abc'def" } }],
-    ["basic auth", { method: "GET", url: "https://x.test/", auth: { type: "basic", username: "zoë", password: "p:w'" } }],
-    ["an API key header", { method: "GET", url: "https://x.test/", auth: { type: "apikey", key: "X-Key", value: "k'1", in: "header" } }],
-    ["an API key in the query", { method: "GET", url: "https://x.test/?a=1", auth: { type: "apikey", key: "key", value: "a b", in: "query" } }],
+    [
+      "basic auth",
+      { method: "GET", url: "https://x.test/", auth: { type: "basic", username: "zoë", password: "p:w'" } },
+    ],
+    [
+      "an API key header",
+      { method: "GET", url: "https://x.test/", auth: { type: "apikey", key: "X-Key", value: "k'1", in: "header" } },
+    ],
+    [
+      "an API key in the query",
+      { method: "GET", url: "https://x.test/?a=1", auth: { type: "apikey", key: "key", value: "a b", in: "query" } },
+    ],
     [
       "the user's Content-Type over a form",
-      { method: "POST", url: "https://x.test/", headers: [on("Content-Type", "multipart/form-data; boundary=XyZ")], body_type: "form-data", formFields: [on("a", "1")] },
+      {
+        method: "POST",
+        url: "https://x.test/",
+        headers: [on("Content-Type", "multipart/form-data; boundary=XyZ")],
+        body_type: "form-data",
+        formFields: [on("a", "1")],
+      },
     ],
   ];
 
@@ -240,7 +354,9 @@ describe("Copy as cURL", () => {
     const command = toCurl(content, { boundary: "B" });
     const imported = parseCurl(command);
     expect(imported?.ignored).toEqual([]);
-    expect(buildHttpRequest(imported!.request, { boundary: "B" })).toEqual(buildHttpRequest(content, { boundary: "B" }));
+    expect(buildHttpRequest(imported!.request, { boundary: "B" })).toEqual(
+      buildHttpRequest(content, { boundary: "B" }),
+    );
   });
 
   it.each(contents)("%s is read by a real shell as by the parser", (_case, content) => {
@@ -249,7 +365,9 @@ describe("Copy as cURL", () => {
   });
 
   it("writes one option per line and the method only where curl would not infer it", () => {
-    expect(toCurl({ method: "POST", url: "https://x.test/", body_type: "json", body: '{"a":1}', headers: [on("X-A", "1")] })).toBe(
+    expect(
+      toCurl({ method: "POST", url: "https://x.test/", body_type: "json", body: '{"a":1}', headers: [on("X-A", "1")] }),
+    ).toBe(
       "curl 'https://x.test/' \\\n  -H 'X-A: 1' \\\n  -H 'Content-Type: application/json' \\\n  --data-raw '{\"a\":1}'",
     );
     expect(toCurl({ method: "HEAD", url: "https://x.test/" })).toBe("curl 'https://x.test/' \\\n  --head");

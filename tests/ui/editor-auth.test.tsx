@@ -38,12 +38,11 @@ describe("the type picker", () => {
     expect(typePicker()).toHaveTextContent("No Auth");
     expect(screen.getByText("This request does not use any authorization.")).toBeInTheDocument();
     fireEvent.click(typePicker());
-    expect(within(screen.getByRole("listbox")).getAllByRole("option").map((o) => o.textContent)).toEqual([
-      "No Auth",
-      "Bearer Token",
-      "Basic Auth",
-      "API Key",
-    ]);
+    expect(
+      within(screen.getByRole("listbox"))
+        .getAllByRole("option")
+        .map((o) => o.textContent),
+    ).toEqual(["No Auth", "Bearer Token", "Basic Auth", "API Key"]);
   });
 
   it.each([
@@ -109,10 +108,47 @@ describe("what a send carries", () => {
   const basic = (text: string) => `Basic ${Buffer.from(text).toString("base64")}`;
 
   it.each([
-    ["a bearer token as its header", "Bearer Token", [["Token", "tok.en"]], "", { authorization: "Bearer tok.en" }, "/things"],
-    ["basic credentials encoded as UTF-8", "Basic Auth", [["Username", "ada"], ["Password", "p:é"]], "", { authorization: basic("ada:p:é") }, "/things"],
-    ["an API key in a header", "API Key", [["Key", "X-Api-Key"], ["Value", "k 1"]], "Header", { "x-api-key": "k 1" }, "/things"],
-    ["an API key in the query, encoded", "API Key", [["Key", "api_key"], ["Value", "k 1&2"]], "Query Params", {}, "/things?api_key=k+1%262"],
+    [
+      "a bearer token as its header",
+      "Bearer Token",
+      [["Token", "tok.en"]],
+      "",
+      { authorization: "Bearer tok.en" },
+      "/things",
+    ],
+    [
+      "basic credentials encoded as UTF-8",
+      "Basic Auth",
+      [
+        ["Username", "ada"],
+        ["Password", "p:é"],
+      ],
+      "",
+      { authorization: basic("ada:p:é") },
+      "/things",
+    ],
+    [
+      "an API key in a header",
+      "API Key",
+      [
+        ["Key", "X-Api-Key"],
+        ["Value", "k 1"],
+      ],
+      "Header",
+      { "x-api-key": "k 1" },
+      "/things",
+    ],
+    [
+      "an API key in the query, encoded",
+      "API Key",
+      [
+        ["Key", "api_key"],
+        ["Value", "k 1&2"],
+      ],
+      "Query Params",
+      {},
+      "/things?api_key=k+1%262",
+    ],
   ])("%s", async (_case, type, fields, placement, headers, path) => {
     await authSection(`${echo.url}/things`);
     chooseIn("Auth type", type);

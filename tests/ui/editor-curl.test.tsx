@@ -36,10 +36,14 @@ afterEach(() => {
 
 /** Pastes text into the URL field; says whether the field was left to paste it itself. */
 function paste(text: string): boolean {
-  return fireEvent.paste(urlField(), { clipboardData: { getData: (type: string) => (type === "text/plain" ? text : "") } });
+  return fireEvent.paste(urlField(), {
+    clipboardData: { getData: (type: string) => (type === "text/plain" ? text : "") },
+  });
 }
 
-async function editorFor(fields: Parameters<typeof savedRequest>[1] = { url: "http://old.test/", body: "old", bodyType: "raw" }) {
+async function editorFor(
+  fields: Parameters<typeof savedRequest>[1] = { url: "http://old.test/", body: "old", bodyType: "raw" },
+) {
   const saved = await savedRequest(host, fields);
   await openEditor(saved);
   host.clearEvents();
@@ -96,7 +100,11 @@ describe("pasting a curl command into the URL field", () => {
   });
 
   it.each([
-    ["options that change only how curl runs", "curl -s --compressed -o out.json http://api.test/", "Ignored from the cURL command: -s, --compressed, -o out.json"],
+    [
+      "options that change only how curl runs",
+      "curl -s --compressed -o out.json http://api.test/",
+      "Ignored from the cURL command: -s, --compressed, -o out.json",
+    ],
     [
       "more than four of them",
       "curl -s -v -k -L --compressed http://api.test/",
@@ -121,7 +129,9 @@ describe("pasting a curl command into the URL field", () => {
 
   it("sends the pasted request as curl would, and Save then writes it", async () => {
     const saved = await editorFor();
-    paste(`curl '${echo.url}/things?q=1' -H 'Authorization: Bearer tok' -H 'X-Env: test' --data-urlencode 'name=Ada Lovelace'`);
+    paste(
+      `curl '${echo.url}/things?q=1' -H 'Authorization: Bearer tok' -H 'X-Env: test' --data-urlencode 'name=Ada Lovelace'`,
+    );
     fireEvent.click(sendButton());
     await waitFor(() => expect(echo.received).toHaveLength(1));
     expect(echo.received[0]).toMatchObject({
@@ -137,9 +147,9 @@ describe("pasting a curl command into the URL field", () => {
     expect(await sqlSelect(host, "SELECT method, url FROM requests WHERE id = $1", [saved.id])).toEqual([
       { method: "POST", url: `${echo.url}/things?q=1` },
     ]);
-    expect(await sqlSelect(host, "SELECT auth_type, auth_data FROM request_auth WHERE request_id = $1", [saved.id])).toEqual([
-      { auth_type: "bearer", auth_data: '{"token":"tok"}' },
-    ]);
+    expect(
+      await sqlSelect(host, "SELECT auth_type, auth_data FROM request_auth WHERE request_id = $1", [saved.id]),
+    ).toEqual([{ auth_type: "bearer", auth_data: '{"token":"tok"}' }]);
   });
 });
 

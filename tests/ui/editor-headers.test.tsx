@@ -31,7 +31,11 @@ describe("the Headers tab label", () => {
     ["no rows", "Headers", () => {}],
     ["one row", "Headers (1)", () => addRow("Headers", "Accept", "*/*")],
     ["two rows of one name", "Headers (2)", () => (addRow("Headers", "X-A", "1"), addRow("Headers", "x-a", "2"))],
-    ["a row switched off", "Headers (1)", () => (addRow("Headers", "A", "1"), addRow("Headers", "B", "2"), toggleRow("Headers", 1))],
+    [
+      "a row switched off",
+      "Headers (1)",
+      () => (addRow("Headers", "A", "1"), addRow("Headers", "B", "2"), toggleRow("Headers", 1)),
+    ],
     ["a row with a value but no name", "Headers", () => typeIn("Headers", "New value", "orphan")],
     ["a row deleted", "Headers", () => (addRow("Headers", "A", "1"), deleteRow("Headers", 1))],
   ])("with %s reads %s", async (_case, label, edit) => {

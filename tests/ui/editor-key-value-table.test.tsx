@@ -48,22 +48,25 @@ describe("the empty last row", () => {
   it.each([
     ["key", "New key", "Key 2", row("X-Trace", "")],
     ["value", "New value", "Value 2", row("", "abc")],
-  ])("typing a %s into it adds a row switched on, keeps the caret there, and offers a new empty row", (_what, newName, rowName, added) => {
-    const { handed } = renderTable([row("Accept", "*/*")]);
-    const typedInto = field(newName);
-    typedInto.focus();
-    fireEvent.change(typedInto, { target: { value: added.key || added.value } });
+  ])(
+    "typing a %s into it adds a row switched on, keeps the caret there, and offers a new empty row",
+    (_what, newName, rowName, added) => {
+      const { handed } = renderTable([row("Accept", "*/*")]);
+      const typedInto = field(newName);
+      typedInto.focus();
+      fireEvent.change(typedInto, { target: { value: added.key || added.value } });
 
-    expect(handed).toEqual([[row("Accept", "*/*"), added]]);
-    // The very field typed into is now the new row's, still focused.
-    expect(field(rowName)).toBe(typedInto);
-    expect(document.activeElement).toBe(typedInto);
-    expect(shownRows()).toEqual([
-      [true, "Accept", "*/*"],
-      [true, added.key, added.value],
-      [null, "", ""],
-    ]);
-  });
+      expect(handed).toEqual([[row("Accept", "*/*"), added]]);
+      // The very field typed into is now the new row's, still focused.
+      expect(field(rowName)).toBe(typedInto);
+      expect(document.activeElement).toBe(typedInto);
+      expect(shownRows()).toEqual([
+        [true, "Accept", "*/*"],
+        [true, added.key, added.value],
+        [null, "", ""],
+      ]);
+    },
+  );
 
   it("has no on/off box and no delete button, and the placeholders say what goes where", () => {
     renderTable([]);
@@ -78,12 +81,36 @@ describe("editing rows", () => {
   const three = () => [row("a", "1"), row("b", "2", false), row("c", "3")];
 
   it.each([
-    ["deleting the middle row", () => fireEvent.click(screen.getByRole("button", { name: "Delete row 2" })), [row("a", "1"), row("c", "3")]],
-    ["deleting the last real row", () => fireEvent.click(screen.getByRole("button", { name: "Delete row 3" })), [row("a", "1"), row("b", "2", false)]],
-    ["switching a row off", () => fireEvent.click(screen.getByRole("checkbox", { name: "Use row 1" })), [row("a", "1", false), row("b", "2", false), row("c", "3")]],
-    ["switching a row on", () => fireEvent.click(screen.getByRole("checkbox", { name: "Use row 2" })), [row("a", "1"), row("b", "2"), row("c", "3")]],
-    ["editing a key", () => fireEvent.change(field("Key 3"), { target: { value: "cc" } }), [row("a", "1"), row("b", "2", false), row("cc", "3")]],
-    ["editing a value", () => fireEvent.change(field("Value 2"), { target: { value: "" } }), [row("a", "1"), row("b", "", false), row("c", "3")]],
+    [
+      "deleting the middle row",
+      () => fireEvent.click(screen.getByRole("button", { name: "Delete row 2" })),
+      [row("a", "1"), row("c", "3")],
+    ],
+    [
+      "deleting the last real row",
+      () => fireEvent.click(screen.getByRole("button", { name: "Delete row 3" })),
+      [row("a", "1"), row("b", "2", false)],
+    ],
+    [
+      "switching a row off",
+      () => fireEvent.click(screen.getByRole("checkbox", { name: "Use row 1" })),
+      [row("a", "1", false), row("b", "2", false), row("c", "3")],
+    ],
+    [
+      "switching a row on",
+      () => fireEvent.click(screen.getByRole("checkbox", { name: "Use row 2" })),
+      [row("a", "1"), row("b", "2"), row("c", "3")],
+    ],
+    [
+      "editing a key",
+      () => fireEvent.change(field("Key 3"), { target: { value: "cc" } }),
+      [row("a", "1"), row("b", "2", false), row("cc", "3")],
+    ],
+    [
+      "editing a value",
+      () => fireEvent.change(field("Value 2"), { target: { value: "" } }),
+      [row("a", "1"), row("b", "", false), row("c", "3")],
+    ],
   ])("%s hands up the new list and leaves the given one as it was", (_case, act, expected) => {
     const initial = three();
     const snapshot = structuredClone(initial);

@@ -32,8 +32,24 @@ async function editorWithUrl(url: string) {
 
 describe("from the URL to the rows", () => {
   it.each([
-    ["encoded pairs, a fragment", "http://a.test/p?q=two%20words&tag=x+y#top", [[true, "q", "two words"], [true, "tag", "x y"]]],
-    ["repeated keys and empty values", "http://a.test/?k=1&k=2&flag&e=", [[true, "k", "1"], [true, "k", "2"], [true, "flag", ""], [true, "e", ""]]],
+    [
+      "encoded pairs, a fragment",
+      "http://a.test/p?q=two%20words&tag=x+y#top",
+      [
+        [true, "q", "two words"],
+        [true, "tag", "x y"],
+      ],
+    ],
+    [
+      "repeated keys and empty values",
+      "http://a.test/?k=1&k=2&flag&e=",
+      [
+        [true, "k", "1"],
+        [true, "k", "2"],
+        [true, "flag", ""],
+        [true, "e", ""],
+      ],
+    ],
     ["no query", "http://a.test/path", []],
     ["a query of nothing", "http://a.test/?", []],
   ])("a saved URL with %s shows its pairs when the editor opens", async (_case, url, rows) => {

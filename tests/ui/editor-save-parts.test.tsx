@@ -11,7 +11,14 @@ import { addRow, chooseIn, openSection, rowsOf, tabNames, toggleRow, typeInField
 import type { HostProcess } from "./support/hostProcess";
 import { startScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
-import { chooseMethod, openEditor, savedRequest, typeUrl, urlField, type SavedRequest } from "./support/workspaceScreen";
+import {
+  chooseMethod,
+  openEditor,
+  savedRequest,
+  typeUrl,
+  urlField,
+  type SavedRequest,
+} from "./support/workspaceScreen";
 
 let host: HostProcess;
 let toasts: Toast[];
@@ -63,7 +70,12 @@ function fillEverything() {
 
 describe("a full save", () => {
   it("writes every part in one batch and brings it all back when the project loads again", async () => {
-    const saved = await savedRequest(host, { method: "POST", url: "http://api.test/old", body: '{"a":1}', bodyType: "json" });
+    const saved = await savedRequest(host, {
+      method: "POST",
+      url: "http://api.test/old",
+      body: '{"a":1}',
+      bodyType: "json",
+    });
     const view = await openEditor(saved);
     fillEverything();
     host.clearEvents();
@@ -120,7 +132,9 @@ describe("a full save", () => {
     const errors = captureConsoleErrors();
     try {
       fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
-      await waitFor(() => expect(errors).toHaveBeenCalledWith("Failed to save request:", expect.stringMatching(/no such table/)));
+      await waitFor(() =>
+        expect(errors).toHaveBeenCalledWith("Failed to save request:", expect.stringMatching(/no such table/)),
+      );
     } finally {
       errors.mockRestore();
       await sqlExecute(host, `ALTER TABLE parts_away RENAME TO ${table}`);

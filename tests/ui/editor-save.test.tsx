@@ -9,7 +9,15 @@ import { captureConsoleErrors, type Toast } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
 import { startScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
-import { chooseMethod, methodButton, openEditor, savedRequest, typeUrl, urlField, type SavedRequest } from "./support/workspaceScreen";
+import {
+  chooseMethod,
+  methodButton,
+  openEditor,
+  savedRequest,
+  typeUrl,
+  urlField,
+  type SavedRequest,
+} from "./support/workspaceScreen";
 
 let host: HostProcess;
 let toasts: Toast[];
@@ -22,7 +30,7 @@ beforeEach(() => {
   toasts.length = 0;
 });
 
-const SAVED = { url: "http://saved.test/a", method: "GET", body: "{\"a\":1}", bodyType: "json" };
+const SAVED = { url: "http://saved.test/a", method: "GET", body: '{"a":1}', bodyType: "json" };
 
 async function editorFor() {
   const saved = await savedRequest(host, SAVED);
@@ -52,7 +60,11 @@ describe("the keyboard save", () => {
     ["Ctrl+S on a section tab", () => screen.getByRole("tab", { name: "Params" }), { key: "s", ctrlKey: true }],
     ["Ctrl+S with nothing focused", () => document.body, { key: "s", ctrlKey: true }],
     ["Ctrl+S in the sidebar's filter", () => screen.getByPlaceholderText("Filter..."), { key: "s", ctrlKey: true }],
-    ["Ctrl+S in the JSON editor", () => screen.getByRole("textbox", { name: "JSON body" }), { key: "s", ctrlKey: true }],
+    [
+      "Ctrl+S in the JSON editor",
+      () => screen.getByRole("textbox", { name: "JSON body" }),
+      { key: "s", ctrlKey: true },
+    ],
   ])("%s saves the local values and says so", async (_case, target, keys) => {
     const saved = await editorFor();
     typeUrl("http://edited.test/b");
@@ -62,7 +74,12 @@ describe("the keyboard save", () => {
     });
     expect(notPrevented).toBe(false);
     await waitFor(() => expect(toasts).toEqual([savedToast]));
-    expect(await stored(saved)).toEqual({ method: "GET", url: "http://edited.test/b", body_type: "json", raw_data: '{"a":1}' });
+    expect(await stored(saved)).toEqual({
+      method: "GET",
+      url: "http://edited.test/b",
+      body_type: "json",
+      raw_data: '{"a":1}',
+    });
     expect(recordOf(saved)).toMatchObject({ url: "http://edited.test/b", body: '{"a":1}', body_type: "json" });
   });
 
@@ -129,7 +146,9 @@ describe("the save button", () => {
     const errors = captureConsoleErrors();
     try {
       fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
-      await waitFor(() => expect(errors).toHaveBeenCalledWith("Failed to save request:", expect.stringMatching(/no such table/)));
+      await waitFor(() =>
+        expect(errors).toHaveBeenCalledWith("Failed to save request:", expect.stringMatching(/no such table/)),
+      );
     } finally {
       errors.mockRestore();
       await sqlExecute(host, "ALTER TABLE requests_away RENAME TO requests");
@@ -172,7 +191,11 @@ describe("the method picker", () => {
     expect(host.sent().filter((c) => c.cmd !== "plugin:sql|load")).toEqual([
       {
         cmd: "plugin:sql|execute",
-        args: { db: "sqlite:ostrelan.db", query: "UPDATE requests SET method = $1 WHERE id = $2", values: [method, saved.id] },
+        args: {
+          db: "sqlite:ostrelan.db",
+          query: "UPDATE requests SET method = $1 WHERE id = $2",
+          values: [method, saved.id],
+        },
       },
     ]);
     expect(await stored(saved)).toEqual({ method, url: SAVED.url, body_type: "json", raw_data: '{"a":1}' });

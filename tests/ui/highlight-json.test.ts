@@ -15,7 +15,8 @@ import { TOKEN_KINDS } from "../../ui/screens/editor/body/highlight/tokenKinds";
 
 // The pattern and classification exactly as the editor's colouring rules state them; the
 // highlighter is checked against this oracle.
-const PATTERN = /("(\\u[a-zA-Z0-9]{4}|\\[^u]|[^\\"])*"(\s*:)?|\b(true|false|null)\b|-?\d+(?:\.\d*)?(?:[eE][+\-]?\d+)?)/g;
+const PATTERN =
+  /("(\\u[a-zA-Z0-9]{4}|\\[^u]|[^\\"])*"(\s*:)?|\b(true|false|null)\b|-?\d+(?:\.\d*)?(?:[eE][+\-]?\d+)?)/g;
 
 function classify(match: string): string {
   if (match.startsWith('"') && match.endsWith(":")) return "key";
@@ -35,21 +36,88 @@ const pairs = (text: string) => highlightJson(text).map((t) => [t.kind, t.text])
 describe("highlightJson token rules", () => {
   it.each<[string, string, [string, string][]]>([
     ["empty text", "", []],
-    ["a key and its string", '{"name": "Ada"}', [["key", '"name":'], ["string", '"Ada"']]],
-    ["white space before the colon belongs to the key", '"a" \n\t :1', [["key", '"a" \n\t :'], ["number", "1"]]],
-    ["a string with no colon after it", '["x", "y"]', [["string", '"x"'], ["string", '"y"']]],
+    [
+      "a key and its string",
+      '{"name": "Ada"}',
+      [
+        ["key", '"name":'],
+        ["string", '"Ada"'],
+      ],
+    ],
+    [
+      "white space before the colon belongs to the key",
+      '"a" \n\t :1',
+      [
+        ["key", '"a" \n\t :'],
+        ["number", "1"],
+      ],
+    ],
+    [
+      "a string with no colon after it",
+      '["x", "y"]',
+      [
+        ["string", '"x"'],
+        ["string", '"y"'],
+      ],
+    ],
     ["escaped quotes and backslashes stay inside", '"a\\"b\\\\" x', [["string", '"a\\"b\\\\"']]],
     ["unicode escapes with four letters or digits", '"\\u00e9\\uZZ9a"', [["string", '"\\u00e9\\uZZ9a"']]],
-    ["a broken unicode escape ends no string", '"\\u12" 5', [["number", "12"], ["number", "5"]]],
+    [
+      "a broken unicode escape ends no string",
+      '"\\u12" 5',
+      [
+        ["number", "12"],
+        ["number", "5"],
+      ],
+    ],
     ["a string may run over lines", '"line one\nline two"', [["string", '"line one\nline two"']]],
     ["an unclosed quote colours nothing after it but numbers", '"open 42', [["number", "42"]]],
-    ["literals", "[true, false, null]", [["boolean", "true"], ["boolean", "false"], ["null", "null"]]],
+    [
+      "literals",
+      "[true, false, null]",
+      [
+        ["boolean", "true"],
+        ["boolean", "false"],
+        ["null", "null"],
+      ],
+    ],
     ["literals only as whole words", "trueish xnull null_ nullx false1 _true", [["number", "1"]]],
-    ["literals next to punctuation", "(null)-true", [["null", "null"], ["boolean", "true"]]],
-    ["numbers with fraction and exponent", "-1.5e+10 2. 3E-2 0", [["number", "-1.5e+10"], ["number", "2."], ["number", "3E-2"], ["number", "0"]]],
-    ["an exponent without digits is left out", "1e+ 4E", [["number", "1"], ["number", "4"]]],
+    [
+      "literals next to punctuation",
+      "(null)-true",
+      [
+        ["null", "null"],
+        ["boolean", "true"],
+      ],
+    ],
+    [
+      "numbers with fraction and exponent",
+      "-1.5e+10 2. 3E-2 0",
+      [
+        ["number", "-1.5e+10"],
+        ["number", "2."],
+        ["number", "3E-2"],
+        ["number", "0"],
+      ],
+    ],
+    [
+      "an exponent without digits is left out",
+      "1e+ 4E",
+      [
+        ["number", "1"],
+        ["number", "4"],
+      ],
+    ],
     ["a minus alone is plain text", "- -x", []],
-    ["digits inside words are numbers", "abc123def v2 x-9", [["number", "123"], ["number", "2"], ["number", "-9"]]],
+    [
+      "digits inside words are numbers",
+      "abc123def v2 x-9",
+      [
+        ["number", "123"],
+        ["number", "2"],
+        ["number", "-9"],
+      ],
+    ],
     ["markup characters are plain text", '<img src=x onerror="alert(1)"> &amp; <b>', [["string", '"alert(1)"']]],
   ])("%s", (_name, text, expected) => {
     expect(pairs(text)).toEqual(expected);
@@ -70,7 +138,36 @@ describe("highlightJson token rules", () => {
 
 // Texts built from the characters that matter to the pattern, so that random texts hit its
 // corners: escapes, broken escapes, literals against word characters, numbers and colons.
-const PIECES = ['"', '\\', "\\u", "\\u00af", "u", ":", " ", "\n", "\t", "true", "false", "null", "x", "_", "1", "23", "-", ".", "e", "E", "+", "{", "}", "[", "]", ",", "\u00a0", "é"];
+const PIECES = [
+  '"',
+  "\\",
+  "\\u",
+  "\\u00af",
+  "u",
+  ":",
+  " ",
+  "\n",
+  "\t",
+  "true",
+  "false",
+  "null",
+  "x",
+  "_",
+  "1",
+  "23",
+  "-",
+  ".",
+  "e",
+  "E",
+  "+",
+  "{",
+  "}",
+  "[",
+  "]",
+  ",",
+  "\u00a0",
+  "é",
+];
 
 function randomText(random: () => number, pieces: number): string {
   let text = "";

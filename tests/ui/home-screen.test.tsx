@@ -25,7 +25,10 @@ async function seed(...names: string[]) {
 async function renderShell() {
   const { AppShell } = ui.shell;
   render(<AppShell />);
-  await until(() => host.events.some((e) => e.kind === "answered" && e.cmd === "plugin:sql|select"), "the project list");
+  await until(
+    () => host.events.some((e) => e.kind === "answered" && e.cmd === "plugin:sql|select"),
+    "the project list",
+  );
   await act(flush);
 }
 
@@ -116,7 +119,9 @@ describe("create project dialog", () => {
 
     expect(cardNames()).toEqual(["  Spaced  ", "Existing"]);
     const rows = await sqlSelect(host, "SELECT name, description, iconColor FROM projects WHERE name LIKE '%Spaced%'");
-    expect(rows).toEqual([{ name: "  Spaced  ", description: "line one\nline two", iconColor: expect.stringMatching(/^#[0-9a-f]{1,6}$/) }]);
+    expect(rows).toEqual([
+      { name: "  Spaced  ", description: "line one\nline two", iconColor: expect.stringMatching(/^#[0-9a-f]{1,6}$/) },
+    ]);
     expect(ui.toasts).toEqual([]);
 
     // Emptied after a successful create.

@@ -94,7 +94,12 @@ describe("loading projects", () => {
       second.uid,
     ]);
     await core.projectController.loadProjects();
-    expect(core.workspaceStore.getSnapshot().projects.slice(0, 2).map((p) => p.name)).toEqual(["Second", "First"]);
+    expect(
+      core.workspaceStore
+        .getSnapshot()
+        .projects.slice(0, 2)
+        .map((p) => p.name),
+    ).toEqual(["Second", "First"]);
   });
 });
 
@@ -125,15 +130,24 @@ describe("deleting projects", () => {
       },
       {
         cmd: "plugin:sql|select",
-        args: { db: "sqlite:ostrelan.db", query: "SELECT * FROM projects ORDER BY created_at DESC, rowid DESC", values: [] },
+        args: {
+          db: "sqlite:ostrelan.db",
+          query: "SELECT * FROM projects ORDER BY created_at DESC, rowid DESC",
+          values: [],
+        },
       },
     ]);
     expect(await sqlSelect(host, "SELECT id FROM requests WHERE project_id = $1", [doomed.uid])).toEqual([]);
     expect(await sqlSelect(host, "SELECT id FROM request_body WHERE request_id = $1", [request.id])).toEqual([]);
-    expect(await sqlSelect(host, "SELECT id FROM request_body WHERE request_id = $1", [keptRequest.id])).toHaveLength(1);
-    expect(core.workspaceStore.getSnapshot().projects.map((p) => p.uid).sort()).toEqual(
-      (await projectRows()).map((r) => r.uid).sort(),
+    expect(await sqlSelect(host, "SELECT id FROM request_body WHERE request_id = $1", [keptRequest.id])).toHaveLength(
+      1,
     );
+    expect(
+      core.workspaceStore
+        .getSnapshot()
+        .projects.map((p) => p.uid)
+        .sort(),
+    ).toEqual((await projectRows()).map((r) => r.uid).sort());
   });
 
   it("closes the deleted project's tab; its left neighbour takes over when it was active", async () => {
@@ -179,7 +193,11 @@ describe("failures", () => {
 
   it.each([
     ["create", () => core.projectController.createNewProject("Nope", "", ""), "Failed to create project:"],
-    ["delete", () => core.projectController.deleteProject(core.workspaceStore.getSnapshot().projects[0].uid), "Failed to delete project:"],
+    [
+      "delete",
+      () => core.projectController.deleteProject(core.workspaceStore.getSnapshot().projects[0].uid),
+      "Failed to delete project:",
+    ],
   ])("a failed %s is logged, fails with the host's string, and keeps the store", async (_op, run, line) => {
     errors = captureConsoleErrors();
     const before = core.workspaceStore.getSnapshot();

@@ -50,7 +50,13 @@ it.each<[string, Partial<RequestRecord>, Partial<Received>, Record<string, strin
       body: '{"a":1}',
     },
     { method: "POST", url: "/items?page=2", body: '{"a":1}' },
-    { "content-type": "application/json", "x-trace": "t-1", "x-tag": "a, b", "x-off": undefined, authorization: "Bearer tok.en" },
+    {
+      "content-type": "application/json",
+      "x-trace": "t-1",
+      "x-tag": "a, b",
+      "x-off": undefined,
+      authorization: "Bearer tok.en",
+    },
   ],
   [
     "a urlencoded form with basic auth",
@@ -65,7 +71,13 @@ it.each<[string, Partial<RequestRecord>, Partial<Received>, Record<string, strin
   ],
   [
     "a raw body, and an API key in the query",
-    { method: "POST", url: "/q?x=1", auth: { type: "apikey", key: "api_key", value: "k 1", in: "query" }, body_type: "raw", body: "plain ✓" },
+    {
+      method: "POST",
+      url: "/q?x=1",
+      auth: { type: "apikey", key: "api_key", value: "k 1", in: "query" },
+      body_type: "raw",
+      body: "plain ✓",
+    },
     { method: "POST", url: "/q?x=1&api_key=k+1", body: "plain ✓" },
     { "content-type": "text/plain", authorization: undefined },
   ],

@@ -24,7 +24,11 @@ const blank = on("");
 
 describe("URL to params rows", () => {
   it.each([
-    ["decodes as a form does", "http://x.test/p?a=1&b=two%20words&c=x+y&d=%E2%9C%93", [on("a", "1"), on("b", "two words"), on("c", "x y"), on("d", "✓")]],
+    [
+      "decodes as a form does",
+      "http://x.test/p?a=1&b=two%20words&c=x+y&d=%E2%9C%93",
+      [on("a", "1"), on("b", "two words"), on("c", "x y"), on("d", "✓")],
+    ],
     ["no ? means no rows", "http://x.test/p", []],
     ["a bare ? means no rows", "http://x.test/p?", []],
     ["empty values and empty names", "http://x.test/?a=&b&=v", [on("a"), on("b"), on("", "v")]],
@@ -61,8 +65,18 @@ describe("params rows to URL", () => {
       [on("q", "a b&c=d"), on("ü", "✓"), on("empty"), on("path", "/x?y#z")],
       "http://x.test/p?q=a+b%26c%3Dd&%C3%BC=%E2%9C%93&empty=&path=%2Fx%3Fy%23z",
     ],
-    ["switched-off and blank rows are left out", "http://x.test/", [on("a", "1"), off("b", "2"), blank], "http://x.test/?a=1"],
-    ["the fragment and the text before ? stay", "https://u:p@x.test:8443/a/b?old=1#top", [on("n", "2")], "https://u:p@x.test:8443/a/b?n=2#top"],
+    [
+      "switched-off and blank rows are left out",
+      "http://x.test/",
+      [on("a", "1"), off("b", "2"), blank],
+      "http://x.test/?a=1",
+    ],
+    [
+      "the fragment and the text before ? stay",
+      "https://u:p@x.test:8443/a/b?old=1#top",
+      [on("n", "2")],
+      "https://u:p@x.test:8443/a/b?n=2#top",
+    ],
     ["no rows to send removes the ?", "http://x.test/p?a=1#f", [off("a", "1")], "http://x.test/p#f"],
     ["repeated keys in row order", "http://x.test/", [on("a", "2"), on("a", "1")], "http://x.test/?a=2&a=1"],
     [
@@ -96,13 +110,27 @@ describe("headers", () => {
   it.each([
     ["no rows", [], {}],
     ["switched-on rows in order", [on("B", "2"), on("A", "1")], { B: "2", A: "1" }],
-    ["switched-off and nameless rows are skipped", [off("X", "1"), on("", "v"), on("  ", "w"), on("Y", "2")], { Y: "2" }],
     [
-      "a name repeated in any letter case is sent once, under its first spelling, values joined with \", \"",
-      [on("Accept", "text/html"), on("X-A", "1"), on("accept", "application/json"), off("ACCEPT", "no"), on("ACCEPT", "*/*")],
+      "switched-off and nameless rows are skipped",
+      [off("X", "1"), on("", "v"), on("  ", "w"), on("Y", "2")],
+      { Y: "2" },
+    ],
+    [
+      'a name repeated in any letter case is sent once, under its first spelling, values joined with ", "',
+      [
+        on("Accept", "text/html"),
+        on("X-A", "1"),
+        on("accept", "application/json"),
+        off("ACCEPT", "no"),
+        on("ACCEPT", "*/*"),
+      ],
       { Accept: "text/html, application/json, */*", "X-A": "1" },
     ],
-    ["blanks around names and values go; an empty value is kept", [on(" X-Trace ", "  a b  "), on("X-Empty")], { "X-Trace": "a b", "X-Empty": "" }],
+    [
+      "blanks around names and values go; an empty value is kept",
+      [on(" X-Trace ", "  a b  "), on("X-Empty")],
+      { "X-Trace": "a b", "X-Empty": "" },
+    ],
   ])("%s", (_case, rows, expected) => {
     expect(joinHeaders(rows)).toEqual(expected);
     expect(Object.keys(joinHeaders(rows))).toEqual(Object.keys(expected));
@@ -137,9 +165,9 @@ describe("form bodies", () => {
     );
     expect(boundary).toBe("XyZ");
     expect(body).toBe(
-      "--XyZ\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nZoë ✓\r\n" +
-        "--XyZ\r\nContent-Disposition: form-data; name=\"say %22hi%22%0D%0Anow\"\r\n\r\nline 1\r\nline 2\r\nline 3\r\nend\r\n" +
-        "--XyZ\r\nContent-Disposition: form-data; name=\"empty\"\r\n\r\n\r\n" +
+      '--XyZ\r\nContent-Disposition: form-data; name="title"\r\n\r\nZoë ✓\r\n' +
+        '--XyZ\r\nContent-Disposition: form-data; name="say %22hi%22%0D%0Anow"\r\n\r\nline 1\r\nline 2\r\nline 3\r\nend\r\n' +
+        '--XyZ\r\nContent-Disposition: form-data; name="empty"\r\n\r\n\r\n' +
         "--XyZ--\r\n",
     );
   });
@@ -153,7 +181,8 @@ describe("form bodies", () => {
     };
     const first = encodeBody(content);
     const second = encodeBody(content);
-    const boundaryOf = (contentType: string | null) => /^multipart\/form-data; boundary=(\S+)$/.exec(contentType ?? "")?.[1];
+    const boundaryOf = (contentType: string | null) =>
+      /^multipart\/form-data; boundary=(\S+)$/.exec(contentType ?? "")?.[1];
     expect(boundaryOf(first.contentType)).toMatch(/^----OstrelanFormBoundary[0-9A-Za-z]{24}$/);
     expect(boundaryOf(second.contentType)).not.toBe(boundaryOf(first.contentType));
 
@@ -178,7 +207,10 @@ describe("form bodies", () => {
   });
 
   it("form rows kept in the body text are used when the record has no rows of its own", () => {
-    const body = JSON.stringify([{ key: "a", value: "1", active: true }, { key: "b", value: "2", active: false }]);
+    const body = JSON.stringify([
+      { key: "a", value: "1", active: true },
+      { key: "b", value: "2", active: false },
+    ]);
     expect(encodeBody({ method: "POST", url: "", body_type: "x-www-form-urlencoded", body }).body).toBe("a=1");
   });
 });
@@ -189,10 +221,19 @@ describe("the call's arguments", () => {
   it("with nothing but method, URL and body text, the call is what it always was", () => {
     expect(buildHttpRequest({ ...base })).toEqual({ ...base, headers: {}, body: null });
     expect(buildHttpRequest({ ...base, body: "", body_type: "json" })).toEqual({ ...base, headers: {}, body: null });
-    expect(buildHttpRequest({ ...base, body: "left over", body_type: "none" })).toEqual({ ...base, headers: {}, body: "left over" });
+    expect(buildHttpRequest({ ...base, body: "left over", body_type: "none" })).toEqual({
+      ...base,
+      headers: {},
+      body: "left over",
+    });
     expect(buildHttpRequest({ ...base, body: "x", body_type: null })).toEqual({ ...base, headers: {}, body: "x" });
     expect(
-      buildHttpRequest({ ...base, params: [on("a", "1"), off("b", "2")], headers: [off("X", "1")], auth: { type: "none" } }),
+      buildHttpRequest({
+        ...base,
+        params: [on("a", "1"), off("b", "2")],
+        headers: [off("X", "1")],
+        auth: { type: "none" },
+      }),
     ).toEqual({ ...base, headers: {}, body: null });
   });
 
@@ -200,7 +241,11 @@ describe("the call's arguments", () => {
     ["json", '{"a":1}', "application/json"],
     ["raw", "plain", "text/plain"],
   ])("a %s body supplies its Content-Type", (body_type, body, contentType) => {
-    expect(buildHttpRequest({ ...base, body_type, body })).toEqual({ ...base, headers: { "Content-Type": contentType }, body });
+    expect(buildHttpRequest({ ...base, body_type, body })).toEqual({
+      ...base,
+      headers: { "Content-Type": contentType },
+      body,
+    });
   });
 
   it.each([
@@ -212,10 +257,19 @@ describe("the call's arguments", () => {
   });
 
   it("the user's own Content-Type wins in any letter case; a switched-off one does not count", () => {
-    expect(buildHttpRequest({ ...base, body_type: "json", body: "{}", headers: [on("content-type", "application/vnd.x+json")] }).headers).toEqual({
+    expect(
+      buildHttpRequest({
+        ...base,
+        body_type: "json",
+        body: "{}",
+        headers: [on("content-type", "application/vnd.x+json")],
+      }).headers,
+    ).toEqual({
       "content-type": "application/vnd.x+json",
     });
-    expect(buildHttpRequest({ ...base, body_type: "json", body: "{}", headers: [off("Content-Type", "text/x")] }).headers).toEqual({
+    expect(
+      buildHttpRequest({ ...base, body_type: "json", body: "{}", headers: [off("Content-Type", "text/x")] }).headers,
+    ).toEqual({
       "Content-Type": "application/json",
     });
   });
@@ -242,24 +296,67 @@ describe("auth", () => {
 
   it.each<[string, RequestAuth, string, string, Record<string, string>]>([
     ["bearer", { type: "bearer", token: "abc.def" }, get.url, get.url, { Authorization: "Bearer abc.def" }],
-    ["basic, as UTF-8", { type: "basic", username: "zoë", password: "pä:ss" }, get.url, get.url, { Authorization: basicOf("zoë:pä:ss") }],
-    ["an API key in a header", { type: "apikey", key: "X-Api-Key", value: "k 1", in: "header" }, get.url, get.url, { "X-Api-Key": "k 1" }],
-    ["an API key in the query", { type: "apikey", key: "api key", value: "a&b", in: "query" }, get.url, "http://x.test/p?a=1&api+key=a%26b#f", {}],
-    ["an API key in a URL without a query", { type: "apikey", key: "k", value: "v", in: "query" }, "http://x.test/p", "http://x.test/p?k=v", {}],
+    [
+      "basic, as UTF-8",
+      { type: "basic", username: "zoë", password: "pä:ss" },
+      get.url,
+      get.url,
+      { Authorization: basicOf("zoë:pä:ss") },
+    ],
+    [
+      "an API key in a header",
+      { type: "apikey", key: "X-Api-Key", value: "k 1", in: "header" },
+      get.url,
+      get.url,
+      { "X-Api-Key": "k 1" },
+    ],
+    [
+      "an API key in the query",
+      { type: "apikey", key: "api key", value: "a&b", in: "query" },
+      get.url,
+      "http://x.test/p?a=1&api+key=a%26b#f",
+      {},
+    ],
+    [
+      "an API key in a URL without a query",
+      { type: "apikey", key: "k", value: "v", in: "query" },
+      "http://x.test/p",
+      "http://x.test/p?k=v",
+      {},
+    ],
     ["a bearer auth without a token", { type: "bearer", token: " " }, get.url, get.url, {}],
     ["a basic auth with nothing filled in", { type: "basic", username: "", password: "" }, get.url, get.url, {}],
     ["an API key without a name", { type: "apikey", key: "", value: "v", in: "header" }, get.url, get.url, {}],
     ["no auth", { type: "none" }, get.url, get.url, {}],
   ])("%s", (_case, auth, url, sentUrl, headers) => {
-    expect(buildHttpRequest({ method: "GET", url, auth, headers: [] })).toEqual({ method: "GET", url: sentUrl, headers, body: null });
+    expect(buildHttpRequest({ method: "GET", url, auth, headers: [] })).toEqual({
+      method: "GET",
+      url: sentUrl,
+      headers,
+      body: null,
+    });
   });
 
   it("is never written into the user's rows, and the user's own header or parameter wins", () => {
     const headers = [on("authorization", "Token mine")];
-    expect(buildHttpRequest({ ...get, headers, auth: { type: "bearer", token: "t" } }).headers).toEqual({ authorization: "Token mine" });
+    expect(buildHttpRequest({ ...get, headers, auth: { type: "bearer", token: "t" } }).headers).toEqual({
+      authorization: "Token mine",
+    });
     expect(headers).toEqual([on("authorization", "Token mine")]);
-    expect(buildHttpRequest({ ...get, headers: [on("x-api-key", "mine")], auth: { type: "apikey", key: "X-Api-Key", value: "k", in: "header" } }).headers).toEqual({ "x-api-key": "mine" });
-    expect(buildHttpRequest({ ...get, url: "http://x.test/?k=mine", auth: { type: "apikey", key: "k", value: "v", in: "query" } }).url).toBe("http://x.test/?k=mine");
+    expect(
+      buildHttpRequest({
+        ...get,
+        headers: [on("x-api-key", "mine")],
+        auth: { type: "apikey", key: "X-Api-Key", value: "k", in: "header" },
+      }).headers,
+    ).toEqual({ "x-api-key": "mine" });
+    expect(
+      buildHttpRequest({
+        ...get,
+        url: "http://x.test/?k=mine",
+        auth: { type: "apikey", key: "k", value: "v", in: "query" },
+      }).url,
+    ).toBe("http://x.test/?k=mine");
   });
 
   it.each<RequestAuth>([
@@ -274,7 +371,12 @@ describe("auth", () => {
   it.each([
     ["unreadable data keeps the type with empty fields", "bearer", "{oops", { type: "bearer", token: "" }],
     ["missing data", "basic", null, { type: "basic", username: "", password: "" }],
-    ["a placement other than query means a header", "apikey", '{"key":"k","value":1,"in":"cookie"}', { type: "apikey", key: "k", value: "", in: "header" }],
+    [
+      "a placement other than query means a header",
+      "apikey",
+      '{"key":"k","value":1,"in":"cookie"}',
+      { type: "apikey", key: "k", value: "", in: "header" },
+    ],
     ["an unknown type", "digest", "{}", { type: "none" }],
   ])("reading a stored row: %s", (_case, type, data, auth) => {
     expect(authFromRow(type, data)).toEqual(auth);

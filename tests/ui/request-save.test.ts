@@ -42,7 +42,9 @@ const FULL: RequestSave = {
 };
 
 async function storedRows(table: string, requestId: string) {
-  return sqlSelect(host, `SELECT key, value, is_active FROM ${table} WHERE request_id = $1 ORDER BY rowid`, [requestId]);
+  return sqlSelect(host, `SELECT key, value, is_active FROM ${table} WHERE request_id = $1 ORDER BY rowid`, [
+    requestId,
+  ]);
 }
 
 async function storedRequest(requestId: string) {
@@ -51,7 +53,9 @@ async function storedRequest(requestId: string) {
     "SELECT r.method, r.url, b.body_type, b.raw_data FROM requests r LEFT JOIN request_body b ON b.request_id = r.id WHERE r.id = $1",
     [requestId],
   );
-  const auth = await sqlSelect(host, "SELECT auth_type, auth_data FROM request_auth WHERE request_id = $1", [requestId]);
+  const auth = await sqlSelect(host, "SELECT auth_type, auth_data FROM request_auth WHERE request_id = $1", [
+    requestId,
+  ]);
   const headers = await storedRows("request_headers", requestId);
   const params = await storedRows("request_params", requestId);
   return { ...row, auth, headers, params };
@@ -65,7 +69,12 @@ describe("saving", () => {
     host.clearEvents();
     await expect(core.requestController.saveRequest(record.id, projectId, FULL)).resolves.toBe(true);
 
-    expect(host.sent().filter((c) => c.cmd !== "plugin:sql|load").map((c) => c.cmd)).toEqual(["plugin:sql|batch"]);
+    expect(
+      host
+        .sent()
+        .filter((c) => c.cmd !== "plugin:sql|load")
+        .map((c) => c.cmd),
+    ).toEqual(["plugin:sql|batch"]);
     expect(await storedRequest(record.id)).toEqual({
       method: "POST",
       url: FULL.url,
@@ -103,7 +112,12 @@ describe("saving", () => {
       { key: "A", value: "1", is_active: 1 },
     ]);
     expect(stored.params).toEqual([]);
-    expect(stored).toMatchObject({ method: "POST", url: "https://api.test/other", body_type: "form-data", auth: [{ auth_type: "apikey" }] });
+    expect(stored).toMatchObject({
+      method: "POST",
+      url: "https://api.test/other",
+      body_type: "form-data",
+      auth: [{ auth_type: "apikey" }],
+    });
   });
 
   it("a request without a body row gets one in the same batch", async () => {
@@ -111,9 +125,9 @@ describe("saving", () => {
     await sqlExecute(host, "DELETE FROM request_body WHERE request_id = $1", [record.id]);
     await core.requestController.saveRequest(record.id, projectId, { body_type: "json", body: '{"a":1}' });
     await core.requestController.saveRequest(record.id, projectId, { body: '{"a":2}' });
-    expect(await sqlSelect(host, "SELECT body_type, raw_data FROM request_body WHERE request_id = $1", [record.id])).toEqual([
-      { body_type: "json", raw_data: '{"a":2}' },
-    ]);
+    expect(
+      await sqlSelect(host, "SELECT body_type, raw_data FROM request_body WHERE request_id = $1", [record.id]),
+    ).toEqual([{ body_type: "json", raw_data: '{"a":2}' }]);
   });
 
   it("a statement that fails leaves the stored request, its rows and the store as they were", async () => {
@@ -136,7 +150,9 @@ describe("saving", () => {
         auth: { type: "bearer", token: "t" },
       });
       expect(saved).toBe(false);
-      expect(errors.mock.calls).toEqual([["Failed to save request:", expect.stringMatching(/no such table: request_auth/)]]);
+      expect(errors.mock.calls).toEqual([
+        ["Failed to save request:", expect.stringMatching(/no such table: request_auth/)],
+      ]);
     } finally {
       errors.mockRestore();
       await sqlExecute(host, "ALTER TABLE request_auth_away RENAME TO request_auth");
@@ -149,7 +165,11 @@ describe("saving", () => {
 describe("loading after a restart", () => {
   it("brings back every part of every request", async () => {
     const record = await core.requestController.createRequest(projectId, "Restarted", "GET");
-    const withBearer: RequestSave = { ...FULL, auth: { type: "bearer", token: "tok" }, body_type: "x-www-form-urlencoded" };
+    const withBearer: RequestSave = {
+      ...FULL,
+      auth: { type: "bearer", token: "tok" },
+      body_type: "x-www-form-urlencoded",
+    };
     await core.requestController.saveRequest(record.id, projectId, withBearer);
     const plain = await core.requestController.createRequest(projectId, "Plain", "GET");
 
@@ -193,11 +213,11 @@ describe("loading after a restart", () => {
 
   it("a request saved before it had params shows its URL's query as rows", async () => {
     const id = "legacy-request";
-    await sqlExecute(host, "INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, 'Old', 'GET', $3)", [
-      id,
-      projectId,
-      "http://x.test/?a=1&b=two+words",
-    ]);
+    await sqlExecute(
+      host,
+      "INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, 'Old', 'GET', $3)",
+      [id, projectId, "http://x.test/?a=1&b=two+words"],
+    );
     const records = await core.requestController.getFullRequests(projectId);
     expect(records.find((r) => r.id === id)?.params).toEqual([on("a", "1"), on("b", "two words")]);
   });
@@ -208,7 +228,9 @@ describe("loading after a restart", () => {
     const errors = captureConsoleErrors();
     try {
       await expect(core.requestController.getFullRequests(projectId)).resolves.toEqual([]);
-      expect(errors.mock.calls).toEqual([["Failed to get requests:", expect.stringMatching(/no such table: request_params/)]]);
+      expect(errors.mock.calls).toEqual([
+        ["Failed to get requests:", expect.stringMatching(/no such table: request_params/)],
+      ]);
     } finally {
       errors.mockRestore();
       await sqlExecute(host, "ALTER TABLE request_params_away RENAME TO request_params");

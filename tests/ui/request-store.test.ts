@@ -64,7 +64,11 @@ describe("buildUpdate", () => {
   it.each([
     [{ method: "PUT" }, "UPDATE requests SET method = $1 WHERE id = $2", ["PUT", "k"]],
     [{ url: "u", name: "n" }, "UPDATE requests SET name = $1, url = $2 WHERE id = $3", ["n", "u", "k"]],
-    [{ url: "", method: "GET", name: "" }, "UPDATE requests SET name = $1, method = $2, url = $3 WHERE id = $4", ["", "GET", "", "k"]],
+    [
+      { url: "", method: "GET", name: "" },
+      "UPDATE requests SET name = $1, method = $2, url = $3 WHERE id = $4",
+      ["", "GET", "", "k"],
+    ],
     [{ name: null }, "UPDATE requests SET name = $1 WHERE id = $2", [null, "k"]],
   ])("%j builds %j", (changes, query, values) => {
     expect(buildUpdate("requests", fields, changes, "id", "k")).toEqual({ query, values });

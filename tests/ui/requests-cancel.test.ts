@@ -63,11 +63,14 @@ it("cancelling ends the send at once with the host's text, logs no failure and k
 
 it("cancelling only the named send leaves another in flight to finish", async () => {
   const record = await core.requestController.createRequest(projectId, "Two", "GET");
-  const first = core.requestController.executeRequest({ ...record, url: `${server.url}/first` }, "two-1").catch((e) => e);
+  const first = core.requestController
+    .executeRequest({ ...record, url: `${server.url}/first` }, "two-1")
+    .catch((e) => e);
   const firstHeld = await server.nextRequest();
-  const second = core.requestController
-    .executeRequest({ ...record, url: `${server.url}/second` }, "two-2")
-    .then(() => "resolved", (error: unknown) => error);
+  const second = core.requestController.executeRequest({ ...record, url: `${server.url}/second` }, "two-2").then(
+    () => "resolved",
+    (error: unknown) => error,
+  );
   const secondHeld = await server.nextRequest();
   expect([firstHeld.url, secondHeld.url]).toEqual(["/first", "/second"]);
 

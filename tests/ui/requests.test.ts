@@ -138,9 +138,17 @@ describe("updating", () => {
       "all request fields and both body fields",
       { url: "http://x/a", name: "N", body_type: "json", method: "PATCH", body: "{}" },
       [
-        ["execute", "UPDATE requests SET name = $1, method = $2, url = $3 WHERE id = $4", ["N", "PATCH", "http://x/a", "ID"]],
+        [
+          "execute",
+          "UPDATE requests SET name = $1, method = $2, url = $3 WHERE id = $4",
+          ["N", "PATCH", "http://x/a", "ID"],
+        ],
         ["select", SELECT_BODY_ID, ["ID"]],
-        ["execute", "UPDATE request_body SET raw_data = $1, body_type = $2 WHERE request_id = $3", ["{}", "json", "ID"]],
+        [
+          "execute",
+          "UPDATE request_body SET raw_data = $1, body_type = $2 WHERE request_id = $3",
+          ["{}", "json", "ID"],
+        ],
       ],
       { name: "N", method: "PATCH", url: "http://x/a" },
       { body_type: "json", raw_data: "{}" },
@@ -262,9 +270,10 @@ describe("sending", () => {
     const port = await closedPort();
     const before = core.requestStore.getSnapshot();
     const errors = captureConsoleErrors();
-    const failure = await core.requestController
-      .executeRequest({ ...record, url: `http://127.0.0.1:${port}` })
-      .then(() => "resolved", (error: unknown) => error);
+    const failure = await core.requestController.executeRequest({ ...record, url: `http://127.0.0.1:${port}` }).then(
+      () => "resolved",
+      (error: unknown) => error,
+    );
     expect(failure).toBe(`error sending request for url (http://127.0.0.1:${port}/)`);
     expect(errors.mock.calls).toEqual([["Failed to execute request:", failure]]);
     expect(core.requestStore.getSnapshot()).toBe(before);
@@ -311,9 +320,10 @@ describe("failures", () => {
   it("createRequest logs, fails with the host's text, and keeps the store", async () => {
     errors.mockClear();
     const before = core.requestStore.getSnapshot();
-    const failure = await core.requestController
-      .createRequest(projectId, "Nope", "GET")
-      .then(() => "resolved", (error: unknown) => error);
+    const failure = await core.requestController.createRequest(projectId, "Nope", "GET").then(
+      () => "resolved",
+      (error: unknown) => error,
+    );
     expect(failure).toEqual(missingTable);
     expect(errors.mock.calls).toEqual([["Failed to create request:", failure]]);
     expect(core.requestStore.getSnapshot()).toBe(before);

@@ -54,18 +54,58 @@ function random(seed: number) {
   };
 }
 
-const KEYS = ["a", "b", "id", "0", "1", "10", "2", "01", "-1", "4294967294", "4294967295", "\\u0061", "x\\ny", "__proto__", ""];
-const STRINGS = ['""', '"plain"', '"tab\\there"', '"\\u00e9\\ud83d\\ude00"', '"\\ud800 lone"', '"quote \\" and \\\\"', '"a\\/b"', '"ctl \\u0001"', '"  spaced  \\n out "'];
-const NUMBERS = ["0", "-0", "1.0", "1e21", "1E-7", "123456789012345678901", "0.1", "-2.5e+3", "1e400", "9007199254740993"];
+const KEYS = [
+  "a",
+  "b",
+  "id",
+  "0",
+  "1",
+  "10",
+  "2",
+  "01",
+  "-1",
+  "4294967294",
+  "4294967295",
+  "\\u0061",
+  "x\\ny",
+  "__proto__",
+  "",
+];
+const STRINGS = [
+  '""',
+  '"plain"',
+  '"tab\\there"',
+  '"\\u00e9\\ud83d\\ude00"',
+  '"\\ud800 lone"',
+  '"quote \\" and \\\\"',
+  '"a\\/b"',
+  '"ctl \\u0001"',
+  '"  spaced  \\n out "',
+];
+const NUMBERS = [
+  "0",
+  "-0",
+  "1.0",
+  "1e21",
+  "1E-7",
+  "123456789012345678901",
+  "0.1",
+  "-2.5e+3",
+  "1e400",
+  "9007199254740993",
+];
 const SPACES = ["", " ", "\n", "\t", "\r\n  "];
 
 function generate(next: () => number, depth = 0): string {
-  const pick = <T,>(items: readonly T[]) => items[Math.floor(next() * items.length)];
+  const pick = <T>(items: readonly T[]) => items[Math.floor(next() * items.length)];
   const space = () => pick(SPACES);
   const roll = next();
   if (depth < 4 && roll < 0.2) {
     const members = Math.floor(next() * 5);
-    const parts = Array.from({ length: members }, () => `${space()}"${pick(KEYS)}"${space()}:${space()}${generate(next, depth + 1)}${space()}`);
+    const parts = Array.from(
+      { length: members },
+      () => `${space()}"${pick(KEYS)}"${space()}:${space()}${generate(next, depth + 1)}${space()}`,
+    );
     return `{${parts.join(",") || space()}}`;
   }
   if (depth < 4 && roll < 0.4) {
@@ -78,7 +118,27 @@ function generate(next: () => number, depth = 0): string {
   return pick(["true", "false", "null"]);
 }
 
-const MUTATION_CHARS = ['"', "\\", ",", ":", "{", "}", "[", "]", "0", "-", ".", "e", " ", "\u0000", "\u00a0", "\ufeff", "x", "t", "n"];
+const MUTATION_CHARS = [
+  '"',
+  "\\",
+  ",",
+  ":",
+  "{",
+  "}",
+  "[",
+  "]",
+  "0",
+  "-",
+  ".",
+  "e",
+  " ",
+  "\u0000",
+  "\u00a0",
+  "\ufeff",
+  "x",
+  "t",
+  "n",
+];
 
 function mutate(text: string, next: () => number): string {
   const at = Math.floor(next() * (text.length + 1));
@@ -152,13 +212,37 @@ describe("which bodies are JSON", () => {
 describe("copy text", () => {
   it.each([
     ["a flat object", '{"b":1,"a":"x"}', '{\n  "b": 1,\n  "a": "x"\n}'],
-    ["nesting and empty containers", '{"list":[1,{"k":null},[]],"o":{}}', '{\n  "list": [\n    1,\n    {\n      "k": null\n    },\n    []\n  ],\n  "o": {}\n}'],
-    ["array-index keys first, in numeric order", '{"b":1,"10":2,"a":3,"2":4,"01":5}', '{\n  "2": 4,\n  "10": 2,\n  "b": 1,\n  "a": 3,\n  "01": 5\n}'],
-    ["a repeated key once, first place, last value", '{"a":1,"b":2,"a":{"c":3}}', '{\n  "a": {\n    "c": 3\n  },\n  "b": 2\n}'],
+    [
+      "nesting and empty containers",
+      '{"list":[1,{"k":null},[]],"o":{}}',
+      '{\n  "list": [\n    1,\n    {\n      "k": null\n    },\n    []\n  ],\n  "o": {}\n}',
+    ],
+    [
+      "array-index keys first, in numeric order",
+      '{"b":1,"10":2,"a":3,"2":4,"01":5}',
+      '{\n  "2": 4,\n  "10": 2,\n  "b": 1,\n  "a": 3,\n  "01": 5\n}',
+    ],
+    [
+      "a repeated key once, first place, last value",
+      '{"a":1,"b":2,"a":{"c":3}}',
+      '{\n  "a": {\n    "c": 3\n  },\n  "b": 2\n}',
+    ],
     ["a key spelled with an escape is the same key", '{"a":1,"\\u0061":2}', '{\n  "a": 2\n}'],
-    ["the largest array index sorts, the next number does not", '{"4294967295":1,"4294967294":2}', '{\n  "4294967294": 2,\n  "4294967295": 1\n}'],
-    ["strings re-escaped: quote, backslash, control characters", '["line\\nbreak","q\\"b\\\\","\\u0001","\\/","\\u00e9"]', '[\n  "line\\nbreak",\n  "q\\"b\\\\",\n  "\\u0001",\n  "/",\n  "é"\n]'],
-    ["numbers in shortest round-trip form", "[1.0,-0,1e21,1E-7,0.000001,123456789012345678901,1e400]", "[\n  1,\n  0,\n  1e+21,\n  1e-7,\n  0.000001,\n  123456789012345680000,\n  null\n]"],
+    [
+      "the largest array index sorts, the next number does not",
+      '{"4294967295":1,"4294967294":2}',
+      '{\n  "4294967294": 2,\n  "4294967295": 1\n}',
+    ],
+    [
+      "strings re-escaped: quote, backslash, control characters",
+      '["line\\nbreak","q\\"b\\\\","\\u0001","\\/","\\u00e9"]',
+      '[\n  "line\\nbreak",\n  "q\\"b\\\\",\n  "\\u0001",\n  "/",\n  "é"\n]',
+    ],
+    [
+      "numbers in shortest round-trip form",
+      "[1.0,-0,1e21,1E-7,0.000001,123456789012345678901,1e400]",
+      "[\n  1,\n  0,\n  1e+21,\n  1e-7,\n  0.000001,\n  123456789012345680000,\n  null\n]",
+    ],
     ["a lone value", '  "text"  ', '"text"'],
   ])("%s", (_name, body, expected) => {
     expect(copyText(body)).toBe(expected);

@@ -32,7 +32,14 @@ afterEach(() => {
 });
 
 function record(response?: Partial<HttpResponse>): RequestRecord {
-  const base: RequestRecord = { id: "r1", collection_id: null, project_id: "p1", name: "Users", method: "GET", url: "http://127.0.0.1/users" };
+  const base: RequestRecord = {
+    id: "r1",
+    collection_id: null,
+    project_id: "p1",
+    name: "Users",
+    method: "GET",
+    url: "http://127.0.0.1/users",
+  };
   if (!response) return base;
   return { ...base, response: { status: 200, status_text: "OK", headers: {}, body: "", time_ms: 135, ...response } };
 }
@@ -106,11 +113,17 @@ describe("the header bar", () => {
   });
 
   it("switches to the headers, listed in the order received, and back to the body", () => {
-    showPanel(record({ body: '{"ok":true}', headers: { "content-type": "application/json", "x-b": "2", "date": "Tue" } }));
+    showPanel(
+      record({ body: '{"ok":true}', headers: { "content-type": "application/json", "x-b": "2", date: "Tue" } }),
+    );
     fireEvent.click(screen.getByRole("button", { name: "Headers" }));
     expect(screen.getByRole("button", { name: "Headers" })).toHaveAttribute("aria-pressed", "true");
     expect(screen.getAllByRole("term").map((term) => term.textContent)).toEqual(["content-type", "x-b", "date"]);
-    expect(screen.getAllByRole("definition").map((value) => value.textContent)).toEqual(["application/json", "2", "Tue"]);
+    expect(screen.getAllByRole("definition").map((value) => value.textContent)).toEqual([
+      "application/json",
+      "2",
+      "Tue",
+    ]);
     expect(document.querySelector("[data-tree-line]")).toBeNull();
 
     fireEvent.click(screen.getByRole("button", { name: "Body" }));
@@ -153,7 +166,11 @@ describe("copying the response", () => {
   });
 
   it.each([
-    ["JSON, pretty-printed in the parsed object's key order", '{"b":[1,{}],"2":"x\\ny","b":null,"1":1.0}', '{\n  "1": 1,\n  "2": "x\\ny",\n  "b": null\n}'],
+    [
+      "JSON, pretty-printed in the parsed object's key order",
+      '{"b":[1,{}],"2":"x\\ny","b":null,"1":1.0}',
+      '{\n  "1": 1,\n  "2": "x\\ny",\n  "b": null\n}',
+    ],
     ["not JSON, unchanged", "<html>\n  not json\n</html>", "<html>\n  not json\n</html>"],
     ["a JSON string", '"just text"', '"just text"'],
   ])("copies %s", async (_name, body, expected) => {

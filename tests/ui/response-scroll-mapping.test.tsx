@@ -11,18 +11,31 @@ afterEach(cleanup);
 
 const VIEWPORT = 500;
 const TALL = 100_000_000;
-const at = (scrollTop: number, contentTop: number): ScrollMapping => ({ scrollHeight: MAX_SCROLL_HEIGHT_PX, scrollTop, contentTop });
+const at = (scrollTop: number, contentTop: number): ScrollMapping => ({
+  scrollHeight: MAX_SCROLL_HEIGHT_PX,
+  scrollTop,
+  contentTop,
+});
 
 describe("mapping scroll positions", () => {
   it("follows the scroll position exactly while the content fits", () => {
-    expect(mapScroll(at(0, 0), 12_345, VIEWPORT, 1_000_000)).toEqual({ scrollHeight: 1_000_000, scrollTop: 12_345, contentTop: 12_345 });
+    expect(mapScroll(at(0, 0), 12_345, VIEWPORT, 1_000_000)).toEqual({
+      scrollHeight: 1_000_000,
+      scrollTop: 12_345,
+      contentTop: 12_345,
+    });
   });
 
   it.each([
     ["a wheel step moves the content by the same pixels", at(1_000, 40_000), 1_120, 40_120],
     ["a step back likewise", at(1_000, 40_000), 880, 39_880],
     ["a page-sized step likewise", at(1_000, 40_000), 1_000 + VIEWPORT, 40_000 + VIEWPORT],
-    ["a jump lands proportionally", at(0, 0), 8_000_000, (8_000_000 / (MAX_SCROLL_HEIGHT_PX - VIEWPORT)) * (TALL - VIEWPORT)],
+    [
+      "a jump lands proportionally",
+      at(0, 0),
+      8_000_000,
+      (8_000_000 / (MAX_SCROLL_HEIGHT_PX - VIEWPORT)) * (TALL - VIEWPORT),
+    ],
     ["the top shows the first line", at(3_000, 900_000), 0, 0],
     ["the bottom shows the last line", at(1_000, 40_000), MAX_SCROLL_HEIGHT_PX - VIEWPORT, TALL - VIEWPORT],
   ])("%s", (_name, previous, scrollTop, contentTop) => {

@@ -36,7 +36,20 @@ function toggle(rowStart: string) {
 describe("the tree of a JSON body", () => {
   it("starts fully expanded, one line per member, element and closing bracket", () => {
     showBody('{"name":"Ann","tags":["x",{"deep":[1]}],"n":null}');
-    expect(shownRows()).toEqual(['{', '"name": "Ann",', '"tags": [', '"x",', "{", '"deep": [', "1", "]", "}", "],", '"n": null', "}"]);
+    expect(shownRows()).toEqual([
+      "{",
+      '"name": "Ann",',
+      '"tags": [',
+      '"x",',
+      "{",
+      '"deep": [',
+      "1",
+      "]",
+      "}",
+      "],",
+      '"n": null',
+      "}",
+    ]);
   });
 
   it.each([

@@ -92,7 +92,10 @@ describe("saving", () => {
   it("refreshes updated_at on an existing row", async () => {
     await sqlExecute(host, "UPDATE settings SET updated_at = '2000-01-01 00:00:00' WHERE key = 'language'");
     await core.settingsController.updateSetting("language", "es");
-    const [row] = await sqlSelect<{ updated_at: string }>(host, "SELECT updated_at FROM settings WHERE key = 'language'");
+    const [row] = await sqlSelect<{ updated_at: string }>(
+      host,
+      "SELECT updated_at FROM settings WHERE key = 'language'",
+    );
     expect(row.updated_at).not.toBe("2000-01-01 00:00:00");
   });
 });

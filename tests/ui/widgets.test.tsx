@@ -94,7 +94,13 @@ describe("DropdownSelect", () => {
     const button = screen.getByRole("button", { name: "Method" });
     fireEvent.click(button);
     expect(screen.getAllByRole("option").map((row) => row.textContent)).toEqual([
-      "GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS",
+      "GET",
+      "POST",
+      "PUT",
+      "DELETE",
+      "PATCH",
+      "HEAD",
+      "OPTIONS",
     ]);
     fireEvent.click(screen.getByRole("option", { name: "OPTIONS" }));
     expect(button).toHaveTextContent("OPTIONS");

@@ -37,7 +37,11 @@ async function insertRequests(projectId: string, rows: Array<[name: string, meth
 
 function rowNames(): string[] {
   const list = screen.queryByRole("list", { name: "Requests" });
-  return list ? within(list).getAllByRole("button").map((row) => row.lastElementChild?.textContent ?? "") : [];
+  return list
+    ? within(list)
+        .getAllByRole("button")
+        .map((row) => row.lastElementChild?.textContent ?? "")
+    : [];
 }
 
 function renderSidebar(projectId: string, activeRequestId: string | null = null) {

@@ -1,9 +1,9 @@
 // Root view of the interface: follows the theme, runs the start-up sequence once (settings load,
 // then the splash window closes), and shows the app shell beside the toast host.
-import { useEffect, useMemo, useSyncExternalStore } from 'react';
-import { createToastThemeSource, runStartup } from '../core';
-import { AppShell } from './shell/AppShell';
-import { ToastHost } from './shared/ToastHost';
+import { useEffect, useMemo, useSyncExternalStore } from "react";
+import { createToastThemeSource, runStartup } from "../core";
+import { AppShell } from "./shell/AppShell";
+import { ToastHost } from "./shared/ToastHost";
 
 export function AppRoot() {
   useEffect(() => {
@@ -17,7 +17,7 @@ export function AppRoot() {
   return (
     <>
       <AppShell />
-      <ToastHost theme={theme === 'dark' ? 'dark' : 'light'} />
+      <ToastHost theme={theme === "dark" ? "dark" : "light"} />
     </>
   );
 }

@@ -22,11 +22,24 @@ void decode_big5(std::string_view bytes, std::string& out) {
         const std::uint8_t offset = byte < 0x7F ? 0x40 : 0x62;
         const std::uint32_t pointer = (l - 0x81) * 157 + (byte - offset);
         switch (pointer) {
-          case 1133: append_utf8(out, 0x00CA); append_utf8(out, 0x0304); continue;
-          case 1135: append_utf8(out, 0x00CA); append_utf8(out, 0x030C); continue;
-          case 1164: append_utf8(out, 0x00EA); append_utf8(out, 0x0304); continue;
-          case 1166: append_utf8(out, 0x00EA); append_utf8(out, 0x030C); continue;
-          default: break;
+          case 1133:
+            append_utf8(out, 0x00CA);
+            append_utf8(out, 0x0304);
+            continue;
+          case 1135:
+            append_utf8(out, 0x00CA);
+            append_utf8(out, 0x030C);
+            continue;
+          case 1164:
+            append_utf8(out, 0x00EA);
+            append_utf8(out, 0x0304);
+            continue;
+          case 1166:
+            append_utf8(out, 0x00EA);
+            append_utf8(out, 0x030C);
+            continue;
+          default:
+            break;
         }
         if (const char32_t cp = index_big5(pointer); cp != 0) {
           append_utf8(out, cp);

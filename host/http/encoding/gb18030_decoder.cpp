@@ -23,8 +23,7 @@ void decode_gb18030(std::string_view bytes, std::string& out) {
         append_replacement(out);
         continue;
       }
-      const std::uint32_t pointer =
-          (((first - 0x81) * 10 + second - 0x30) * 126 + third - 0x81) * 10 + byte - 0x30;
+      const std::uint32_t pointer = (((first - 0x81) * 10 + second - 0x30) * 126 + third - 0x81) * 10 + byte - 0x30;
       first = second = third = 0;
       const char32_t cp = index_gb18030_ranges(pointer);
       if (cp == 0) {

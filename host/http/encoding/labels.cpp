@@ -69,9 +69,7 @@ constexpr Encoding kEncodings[] = {
     {"x-user-defined", "x-user-defined"},
 };
 
-constexpr bool is_ascii_whitespace(char c) {
-  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
+constexpr bool is_ascii_whitespace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 }  // namespace
 

@@ -13,9 +13,7 @@ namespace ostrelan::url::detail {
 namespace {
 
 // U+002E and the three dots UTS #46 maps to it.
-bool is_label_separator(char32_t c) {
-  return c == U'.' || c == U'\u3002' || c == U'\uFF0E' || c == U'\uFF61';
-}
+bool is_label_separator(char32_t c) { return c == U'.' || c == U'\u3002' || c == U'\uFF0E' || c == U'\uFF61'; }
 
 bool is_ascii(std::u32string_view s) {
   for (char32_t c : s) {
@@ -25,8 +23,8 @@ bool is_ascii(std::u32string_view s) {
 }
 
 bool starts_with_ace_prefix(std::u32string_view label) {
-  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
-         label[2] == '-' && label[3] == '-';
+  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' && label[2] == '-' &&
+         label[3] == '-';
 }
 
 // The four code points that non-transitional and transitional processing treat differently.
@@ -76,9 +74,25 @@ std::optional<std::string> label_to_ascii(std::u32string_view label) {
 
 bool is_forbidden_domain_code_point(char32_t c) {
   switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-    case '%': case 0x7F:
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
+    case '%':
+    case 0x7F:
       return true;
     default:
       return c <= 0x1F;

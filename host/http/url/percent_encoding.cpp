@@ -16,25 +16,29 @@ bool in_query_set(char32_t c) {
   return in_c0_control_set(c) || c == ' ' || c == '"' || c == '#' || c == '<' || c == '>';
 }
 
-bool in_path_set(char32_t c) {
-  return in_query_set(c) || c == '?' || c == '`' || c == '{' || c == '}';
-}
+bool in_path_set(char32_t c) { return in_query_set(c) || c == '?' || c == '`' || c == '{' || c == '}'; }
 
 bool in_userinfo_set(char32_t c) {
-  return in_path_set(c) || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' ||
-         (c >= '[' && c <= '^') || c == '|';
+  return in_path_set(c) || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' || (c >= '[' && c <= '^') ||
+         c == '|';
 }
 
 }  // namespace
 
 bool in_encode_set(char32_t c, EncodeSet set) {
   switch (set) {
-    case EncodeSet::c0_control: return in_c0_control_set(c);
-    case EncodeSet::fragment: return in_fragment_set(c);
-    case EncodeSet::query: return in_query_set(c);
-    case EncodeSet::special_query: return in_query_set(c) || c == '\'';
-    case EncodeSet::path: return in_path_set(c);
-    case EncodeSet::userinfo: return in_userinfo_set(c);
+    case EncodeSet::c0_control:
+      return in_c0_control_set(c);
+    case EncodeSet::fragment:
+      return in_fragment_set(c);
+    case EncodeSet::query:
+      return in_query_set(c);
+    case EncodeSet::special_query:
+      return in_query_set(c) || c == '\'';
+    case EncodeSet::path:
+      return in_path_set(c);
+    case EncodeSet::userinfo:
+      return in_userinfo_set(c);
   }
   return false;
 }

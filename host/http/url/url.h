@@ -9,16 +9,16 @@
 namespace ostrelan::url {
 
 struct Url {
-  std::string scheme;                 // lower case, without ':'
-  std::string username;               // percent-encoded as serialised
-  std::string password;               // percent-encoded as serialised
-  std::optional<std::string> host;    // serialised host: domain (ASCII, after IDNA), "1.2.3.4", "[::1]", opaque host
-  std::optional<std::uint16_t> port;  // absent when it is the scheme's default
-  std::string path;                   // serialised path, e.g. "/a/b" (or the opaque path)
-  std::optional<std::string> query;   // without '?'
-  std::optional<std::string> fragment;// without '#'
+  std::string scheme;                   // lower case, without ':'
+  std::string username;                 // percent-encoded as serialised
+  std::string password;                 // percent-encoded as serialised
+  std::optional<std::string> host;      // serialised host: domain (ASCII, after IDNA), "1.2.3.4", "[::1]", opaque host
+  std::optional<std::uint16_t> port;    // absent when it is the scheme's default
+  std::string path;                     // serialised path, e.g. "/a/b" (or the opaque path)
+  std::optional<std::string> query;     // without '?'
+  std::optional<std::string> fragment;  // without '#'
 
-  std::string href() const;           // the full serialisation, as Node's URL.href
+  std::string href() const;  // the full serialisation, as Node's URL.href
   bool is_special() const;
   std::uint16_t port_or_default() const;  // 0 when the scheme has no default
 

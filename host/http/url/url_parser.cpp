@@ -57,8 +57,7 @@ std::u32string preprocess(std::string_view input) {
 }
 
 bool is_windows_drive_letter_utf8(std::string_view s) {
-  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) &&
-         (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) && (s[1] == ':' || s[1] == '|');
 }
 
 class Parser {
@@ -236,8 +235,7 @@ class Parser {
               password_token_seen_ = true;
               continue;
             }
-            append_percent_encoded(password_token_seen_ ? url_.password : url_.username, cp,
-                                   EncodeSet::userinfo);
+            append_percent_encoded(password_token_seen_ ? url_.password : url_.username, cp, EncodeSet::userinfo);
           }
           buffer_.clear();
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {

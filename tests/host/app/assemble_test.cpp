@@ -17,8 +17,8 @@ class CountingApp : public AppHandle {
 
 Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const std::string& window = "main") {
   std::promise<Answer> answered;
-  CallOrigin origin{window, window == "main" ? "ostrelan://localhost/index.html"
-                                             : "ostrelan://localhost/splashscreen.html"};
+  CallOrigin origin{window,
+                    window == "main" ? "ostrelan://localhost/index.html" : "ostrelan://localhost/splashscreen.html"};
   registry.dispatch(cmd, std::move(args), origin, [&](Answer a) { answered.set_value(std::move(a)); });
   return answered.get_future().get();
 }

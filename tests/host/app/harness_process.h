@@ -29,9 +29,9 @@ class HarnessProcess {
   std::optional<Json> next_answer(std::chrono::milliseconds limit = std::chrono::seconds(60));
 
   struct Exit {
-    int status = -1;            // the exit status, -1 when it ended by a signal
-    int signal = 0;             // the signal that ended it, 0 when it exited
-    long peak_rss_kib = 0;      // its peak resident memory
+    int status = -1;                          // the exit status, -1 when it ended by a signal
+    int signal = 0;                           // the signal that ended it, 0 when it exited
+    long peak_rss_kib = 0;                    // its peak resident memory
     std::chrono::milliseconds after_wait{0};  // how long wait_exit waited
   };
   // Waits for the harness to end; nullopt when it is still running after `limit`.

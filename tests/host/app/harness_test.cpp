@@ -71,16 +71,20 @@ TEST(Harness, NestingDeeperThanTheLimitIsRefusedAndTheHarnessCarriesOn) {
     Json answer;
   };
   const Case cases[] = {
-      {"args nested 60,000 deep", R"({"id":1,"cmd":"no_such","args":)" + nested_arrays(60000) + "}",
+      {"args nested 60,000 deep",
+       R"({"id":1,"cmd":"no_such","args":)" + nested_arrays(60000) + "}",
        {{"id", nullptr}, {"err", kTooDeep}}},
-      {"id nested 60,000 deep", R"({"cmd":"no_such","id":)" + nested_arrays(60000) + "}",
+      {"id nested 60,000 deep",
+       R"({"cmd":"no_such","id":)" + nested_arrays(60000) + "}",
        {{"id", nullptr}, {"err", kTooDeep}}},
-      {"objects nested 60,000 deep", R"({"id":3,"cmd":"no_such","args":)" + repeat(R"({"a":)", 60000) + "1" +
-                                         repeat("}", 60000) + "}",
+      {"objects nested 60,000 deep",
+       R"({"id":3,"cmd":"no_such","args":)" + repeat(R"({"a":)", 60000) + "1" + repeat("}", 60000) + "}",
        {{"id", nullptr}, {"err", kTooDeep}}},
-      {"one level over the limit", R"({"id":4,"cmd":"no_such","args":)" + nested_arrays(512) + "}",
+      {"one level over the limit",
+       R"({"id":4,"cmd":"no_such","args":)" + nested_arrays(512) + "}",
        {{"id", nullptr}, {"err", kTooDeep}}},
-      {"exactly at the limit", R"({"id":5,"cmd":"no_such","args":)" + nested_arrays(511) + "}",
+      {"exactly at the limit",
+       R"({"id":5,"cmd":"no_such","args":)" + nested_arrays(511) + "}",
        {{"id", 5}, {"err", "Command no_such not found"}}},
       {"brackets inside a string are not nesting",
        R"({"id":6,"cmd":"no_such","args":{"text":")" + repeat("[{", 60000) + "\"}}",

@@ -96,7 +96,8 @@ TEST(PackagedAssets, EveryReferencedAssetIsPackaged) {
   const std::regex asset_reference(R"(/assets/[A-Za-z0-9_.-]+)");
   for (const char* key : {"/index.html", "/assets/index-C8U66rNh.js", "/assets/index-C79vg7re.css"}) {
     const std::string text = map.get(key).value_or("");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), asset_reference); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), asset_reference); it != std::sregex_iterator();
+         ++it) {
       referenced.insert(it->str());
     }
   }

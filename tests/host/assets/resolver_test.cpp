@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, PackagedServe,
     ::testing::Values(
         ServeCase{"", "/index.html", "text/html"},  // bare origin
-        ServeCase{"/", "/index.html", "text/html"},
-        ServeCase{"/index.html", "/index.html", "text/html"},
+        ServeCase{"/", "/index.html", "text/html"}, ServeCase{"/index.html", "/index.html", "text/html"},
         ServeCase{"/assets/index-C8U66rNh.js", "/assets/index-C8U66rNh.js", "text/javascript"},
         ServeCase{"/assets/index-C8U66rNh.js/", "/assets/index-C8U66rNh.js", "text/javascript"},
         ServeCase{"/assets/index-C79vg7re.css", "/assets/index-C79vg7re.css", "text/css"},
@@ -67,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServeCase{"/../../etc/passwd", "/index.html", "text/html"},
         ServeCase{"/%2e%2e/%2e%2e/etc/passwd", "/index.html", "text/html"},
         ServeCase{"/assets/..%2F..%2Findex.html", "/index.html", "text/html"},
-        ServeCase{"/%ff%fe", "/index.html", "text/html"},
-        ServeCase{"/index.html%00.png", "/index.html", "text/html"}));
+        ServeCase{"/%ff%fe", "/index.html", "text/html"}, ServeCase{"/index.html%00.png", "/index.html", "text/html"}));
 
 TEST(Resolver, NeverReadsFilesOutsideTheMap) {
   // A real file that a path-joining server would reach through "..".
@@ -113,8 +111,8 @@ TEST(Resolver, NormalizedPathAndCandidates) {
   EXPECT_EQ(normalized_request_path("/%ff"), "\xEF\xBF\xBD");
   EXPECT_EQ(normalized_request_path("//x"), "/x");  // only one leading "/" goes
 
-  EXPECT_EQ(candidate_keys("splashscreen"),
-            (std::vector<std::string>{"/splashscreen", "/splashscreen.html", "/splashscreen/index.html", "/index.html"}));
+  EXPECT_EQ(candidate_keys("splashscreen"), (std::vector<std::string>{"/splashscreen", "/splashscreen.html",
+                                                                      "/splashscreen/index.html", "/index.html"}));
   EXPECT_EQ(candidate_keys("docs//guide/./intro"),
             (std::vector<std::string>{"/docs/guide/intro", "/docs/guide/intro.html", "/docs/guide/intro/index.html",
                                       "/index.html"}));
@@ -148,8 +146,9 @@ TEST(Resolver, MissingEntryPageFailsWithTheRequestedPath) {
     const char* path;
     const char* body;
   };
-  for (const Case& c : {Case{"/missing", "asset not found: missing"}, Case{"", "asset not found: index.html"},
-                        Case{"/a%2Fb/", "asset not found: a/b"}, Case{"/%c3%a9t%c3%a9", "asset not found: \xC3\xA9t\xC3\xA9"}}) {
+  for (const Case& c :
+       {Case{"/missing", "asset not found: missing"}, Case{"", "asset not found: index.html"},
+        Case{"/a%2Fb/", "asset not found: a/b"}, Case{"/%c3%a9t%c3%a9", "asset not found: \xC3\xA9t\xC3\xA9"}}) {
     SCOPED_TRACE(c.path);
     const AssetResponse response = serve(map, c.path, "ostrelan://other");
     EXPECT_EQ(response.status, 500);

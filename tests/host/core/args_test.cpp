@@ -55,11 +55,16 @@ TEST(ArgumentErrors, WrongTypeUsesTheJsonReadersMessage) {
     Args reader(args, "cmd");
     std::string kind = c.kind;
     std::string got = error_of([&] {
-      if (kind == "string") reader.required_string("value");
-      else if (kind == "map") reader.required_object("value");
-      else if (kind == "sequence") reader.required_array("value");
-      else if (kind == "string_map") reader.required_string_map("value");
-      else reader.optional_string("value");
+      if (kind == "string")
+        reader.required_string("value");
+      else if (kind == "map")
+        reader.required_object("value");
+      else if (kind == "sequence")
+        reader.required_array("value");
+      else if (kind == "string_map")
+        reader.required_string_map("value");
+      else
+        reader.optional_string("value");
     });
     EXPECT_EQ(got, std::string("invalid args `value` for command `cmd`: ") + c.reason) << c.json << " as " << kind;
   }

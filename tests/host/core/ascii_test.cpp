@@ -32,8 +32,8 @@ TEST(Ascii, LowersOnlyAsciiLetters) {
 }
 
 TEST(Ascii, HexDigits) {
-  const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'g', -1}, {'G', -1},
-                                        {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}};
+  const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'F', 15}, {'g', -1},
+                                        {'G', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}};
   for (const auto& [c, value] : cases) {
     EXPECT_EQ(hex_value(c), value) << c;
     EXPECT_EQ(is_ascii_hex_digit(c), value >= 0) << c;

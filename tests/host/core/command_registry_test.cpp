@@ -45,12 +45,11 @@ class RegistryTest : public ::testing::Test {
   Collector collector;
 
   void SetUp() override {
-    registry.add_plugin(Plugin{"sql",
-                               {{"load", [](const Json& args, Reply r) {
-                                   r(Answer::success(Args(args, "load").required_string("db")));
-                                 }}},
-                               "",
-                               {}});
+    registry.add_plugin(Plugin{
+        "sql",
+        {{"load", [](const Json& args, Reply r) { r(Answer::success(Args(args, "load").required_string("db"))); }}},
+        "",
+        {}});
     registry.add_host_command("echo", [](const Json& args, Reply r) { r(Answer::success(args)); });
   }
 
@@ -66,8 +65,7 @@ TEST_F(RegistryTest, RefusalAndLookupTexts) {
   EXPECT_EQ(call("nope", Json::object()).value, "Command nope not found");
   EXPECT_EQ(call("plugin:sql|load", {{"db", "x"}}, kSplash).value, "Command plugin:sql|load not allowed by ACL");
   EXPECT_EQ(call("plugin:http|fetch", Json::object()).value, "Command plugin:http|fetch not allowed by ACL");
-  EXPECT_EQ(call("echo", Json::object(), {"main", "https://example.com/"}).value,
-            "Command echo not allowed by ACL");
+  EXPECT_EQ(call("echo", Json::object(), {"main", "https://example.com/"}).value, "Command echo not allowed by ACL");
   Answer ok = call("plugin:sql|load", {{"db", "sqlite:x.db"}});
   EXPECT_TRUE(ok.ok);
   EXPECT_EQ(ok.value, "sqlite:x.db");
@@ -97,9 +95,8 @@ TEST_F(RegistryTest, HandlerThatNeverAnswersOrThrowsStillAnswersOnce) {
 
 TEST_F(RegistryTest, ThousandConcurrentCallsAnswerExactlyOnceEach) {
   // Half answer at once, half from another thread later, from many caller threads at once.
-  registry.add_host_command("later", [](const Json& args, Reply r) {
-    std::thread([args, r] { r(Answer::success(args["n"])); }).detach();
-  });
+  registry.add_host_command(
+      "later", [](const Json& args, Reply r) { std::thread([args, r] { r(Answer::success(args["n"])); }).detach(); });
   constexpr int kCalls = 1000;
   std::vector<std::thread> callers;
   for (int t = 0; t < 4; ++t)

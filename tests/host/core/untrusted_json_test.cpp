@@ -76,8 +76,6 @@ TEST(UntrustedJson, ParsedValuesAreTheUsualOnesWithKeyOrderKept) {
   EXPECT_EQ(result.value.dump(), R"({"z":1,"a":[true,null,"s",1.5,-2],"m":{"y":{},"b":[]}})");
 }
 
-TEST(UntrustedJson, TheMessageNamesTheLimit) {
-  EXPECT_EQ(too_deep_message(), "JSON nested deeper than 512 levels");
-}
+TEST(UntrustedJson, TheMessageNamesTheLimit) { EXPECT_EQ(too_deep_message(), "JSON nested deeper than 512 levels"); }
 
 }  // namespace

@@ -58,12 +58,12 @@ TEST_F(BatchTest, CommitsEveryStatementAndAnswersWhatEachChanged) {
 TEST_F(BatchTest, AFailingStatementRollsBackTheWholeBatchWithExecutesError) {
   ASSERT_TRUE(app.execute(kInsertProject, {"taken", "Taken"}).ok);
   const std::string failing[] = {
-      "INSERT INTO projects (uid, name) VALUES ('taken', 'Again')",            // UNIQUE
+      "INSERT INTO projects (uid, name) VALUES ('taken', 'Again')",                                       // UNIQUE
       "INSERT INTO requests (id, project_id, name, method, url) VALUES ('x', 'nobody', 'R', 'GET', '')",  // FK
-      "INSERT INTO projects (uid) VALUES ('no-name')",                         // NOT NULL
-      "SELEC 1",                                                               // syntax
-      "SELECT $name",                                                          // binding
-      "SELECT 1; SELECT 2",                                                    // two statements
+      "INSERT INTO projects (uid) VALUES ('no-name')",                                                    // NOT NULL
+      "SELEC 1",                                                                                          // syntax
+      "SELECT $name",                                                                                     // binding
+      "SELECT 1; SELECT 2",  // two statements
   };
   for (const std::string& query : failing) {
     SCOPED_TRACE(query);
@@ -116,7 +116,8 @@ TEST_F(BatchTest, ArgumentErrorsNameTheFirstBadArgumentAndRunNothing) {
   };
   const Case cases[] = {
       {{{"statements", Json::array()}}, "invalid args `db` for command `batch`: command batch missing required key db"},
-      {{{"db", 5}, {"statements", 5}}, "invalid args `db` for command `batch`: invalid type: integer `5`, expected a string"},
+      {{{"db", 5}, {"statements", 5}},
+       "invalid args `db` for command `batch`: invalid type: integer `5`, expected a string"},
       {{{"db", kDb}}, "invalid args `statements` for command `batch`: command batch missing required key statements"},
       {{{"db", kDb}, {"statements", Json::object()}},
        "invalid args `statements` for command `batch`: invalid type: map, expected a sequence"},
@@ -129,7 +130,8 @@ TEST_F(BatchTest, ArgumentErrorsNameTheFirstBadArgumentAndRunNothing) {
       {{{"db", kDb}, {"statements", {{{"query", "SELECT 1"}}}}},
        "invalid args `statements` for command `batch`: statement 0: missing field `values`"},
       {{{"db", kDb}, {"statements", {insert, stmt("SELECT 1"), {{"query", 7}, {"values", Json::array()}}}}},
-       "invalid args `statements` for command `batch`: statement 2: field `query`: invalid type: integer `7`, expected a "
+       "invalid args `statements` for command `batch`: statement 2: field `query`: invalid type: integer `7`, expected "
+       "a "
        "string"},
       {{{"db", kDb}, {"statements", {{{"query", "SELECT 1"}, {"values", {{"a", 1}}}}}}},
        "invalid args `statements` for command `batch`: statement 0: field `values`: invalid type: map, expected a "
@@ -146,7 +148,8 @@ TEST_F(BatchTest, ArgumentErrorsNameTheFirstBadArgumentAndRunNothing) {
 
 TEST(BatchGrant, TheMainWindowsOwnPagesMayCallBatchAndNoOneElse) {
   EXPECT_TRUE(manifest::is_command_allowed("plugin:sql|batch", "main", "ostrelan://localhost/index.html"));
-  EXPECT_FALSE(manifest::is_command_allowed("plugin:sql|batch", "splashscreen", "ostrelan://localhost/splashscreen.html"));
+  EXPECT_FALSE(
+      manifest::is_command_allowed("plugin:sql|batch", "splashscreen", "ostrelan://localhost/splashscreen.html"));
   EXPECT_FALSE(manifest::is_command_allowed("plugin:sql|batch", "main", "https://example.com/"));
 }
 

@@ -31,8 +31,8 @@ TEST_F(LifecycleTest, LoadTwiceAnswersTheStringAndMigratesOnce) {
 
 TEST_F(LifecycleTest, DatabaseStringsOtherThanSqliteAreRefused) {
   SqlApp app;
-  for (std::string db : {"postgres://localhost/ostrelan", "ostrelan.db", "SQLITE:ostrelan.db", "sqlite3:x.db",
-                         "", ":ostrelan.db"}) {
+  for (std::string db :
+       {"postgres://localhost/ostrelan", "ostrelan.db", "SQLITE:ostrelan.db", "sqlite3:x.db", "", ":ostrelan.db"}) {
     SCOPED_TRACE(db);
     Answer a = app.load(db);
     ASSERT_FALSE(a.ok);
@@ -68,24 +68,34 @@ TEST_F(LifecycleTest, ArgumentErrorsNameTheFirstBadArgumentInOrder) {
       {"load", Json::object(), "invalid args `db` for command `load`: command load missing required key db"},
       {"load", {{"db", 5}}, "invalid args `db` for command `load`: invalid type: integer `5`, expected a string"},
       {"load", {{"db", nullptr}}, "invalid args `db` for command `load`: invalid type: null, expected a string"},
-      {"execute", {{"query", "SELECT 1"}, {"values", Json::array()}},
+      {"execute",
+       {{"query", "SELECT 1"}, {"values", Json::array()}},
        "invalid args `db` for command `execute`: command execute missing required key db"},
-      {"execute", {{"db", kDb}, {"values", Json::array()}},
+      {"execute",
+       {{"db", kDb}, {"values", Json::array()}},
        "invalid args `query` for command `execute`: command execute missing required key query"},
-      {"execute", {{"db", kDb}, {"query", 1}, {"values", 5}},
+      {"execute",
+       {{"db", kDb}, {"query", 1}, {"values", 5}},
        "invalid args `query` for command `execute`: invalid type: integer `1`, expected a string"},
-      {"execute", {{"db", kDb}, {"query", "SELECT 1"}},
+      {"execute",
+       {{"db", kDb}, {"query", "SELECT 1"}},
        "invalid args `values` for command `execute`: command execute missing required key values"},
-      {"execute", {{"db", kDb}, {"query", "SELECT 1"}, {"values", Json::object()}},
+      {"execute",
+       {{"db", kDb}, {"query", "SELECT 1"}, {"values", Json::object()}},
        "invalid args `values` for command `execute`: invalid type: map, expected a sequence"},
-      {"select", {{"db", true}, {"query", "SELECT 1"}, {"values", Json::array()}},
+      {"select",
+       {{"db", true}, {"query", "SELECT 1"}, {"values", Json::array()}},
        "invalid args `db` for command `select`: invalid type: boolean `true`, expected a string"},
-      {"select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", nullptr}},
+      {"select",
+       {{"db", kDb}, {"query", "SELECT 1"}, {"values", nullptr}},
        "invalid args `values` for command `select`: invalid type: null, expected a sequence"},
-      {"select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", "a"}},
+      {"select",
+       {{"db", kDb}, {"query", "SELECT 1"}, {"values", "a"}},
        "invalid args `values` for command `select`: invalid type: string \"a\", expected a sequence"},
       {"close", {{"db", 5}}, "invalid args `db` for command `close`: invalid type: integer `5`, expected a string"},
-      {"close", {{"db", Json::array()}}, "invalid args `db` for command `close`: invalid type: sequence, expected a string"},
+      {"close",
+       {{"db", Json::array()}},
+       "invalid args `db` for command `close`: invalid type: sequence, expected a string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
@@ -208,15 +218,16 @@ TEST_F(LifecycleTest, HundredConcurrentWritesAllLand) {
   std::condition_variable done;
   std::vector<Answer> answers;
   for (int i = 0; i < kWrites; ++i) {
-    app.call_async("execute",
-                   {{"db", kDb},
-                    {"query", "INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, $3, 'GET', $4)"},
-                    {"values", {"r" + std::to_string(i), "p", "request " + std::to_string(i), "http://127.0.0.1/"}}},
-                   [&](Answer a) {
-                     std::lock_guard lock(mutex);
-                     answers.push_back(std::move(a));
-                     done.notify_all();
-                   });
+    app.call_async(
+        "execute",
+        {{"db", kDb},
+         {"query", "INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, $3, 'GET', $4)"},
+         {"values", {"r" + std::to_string(i), "p", "request " + std::to_string(i), "http://127.0.0.1/"}}},
+        [&](Answer a) {
+          std::lock_guard lock(mutex);
+          answers.push_back(std::move(a));
+          done.notify_all();
+        });
   }
   {
     std::unique_lock lock(mutex);

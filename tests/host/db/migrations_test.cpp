@@ -12,9 +12,8 @@
 namespace ostrelan::db::test {
 namespace {
 
-const Json kTableNames = {"collections", "environments",   "projects",       "request_auth",
-                          "request_body", "request_headers", "request_params", "requests",
-                          "settings"};
+const Json kTableNames = {"collections",     "environments",   "projects", "request_auth", "request_body",
+                          "request_headers", "request_params", "requests", "settings"};
 
 Json user_tables(SqlApp& app) {
   Json out = Json::array();
@@ -140,8 +139,8 @@ TEST_P(HistoryMismatchTest, LoadFailsAndTouchesNoTable) {
     SqlApp plain(kNoMigrations);
     ASSERT_TRUE(plain.load().ok);
     // Version 3 unrecorded and its table gone: a start that wrongly went on would recreate it.
-    for (const std::string& sql : {std::string("DELETE FROM " + kHistory + " WHERE version = 3"),
-                                   std::string("DROP TABLE settings")})
+    for (const std::string& sql :
+         {std::string("DELETE FROM " + kHistory + " WHERE version = 3"), std::string("DROP TABLE settings")})
       ASSERT_TRUE(plain.execute(sql).ok) << sql;
     for (const std::string& sql : c.tamper) {
       Answer a = plain.execute(sql);

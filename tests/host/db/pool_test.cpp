@@ -185,9 +185,13 @@ TEST_F(PoolTest, ATransactionLeftOpenIsRolledBackOnReturn) {
 }
 
 TEST_F(PoolTest, OpenFailsWhenTheFileCannotBeOpened) {
-  EXPECT_EQ(error_of([&] { Pool::open({home.root() / "missing" / "x.db", true, true}); }),
+  EXPECT_EQ(error_of([&] {
+              Pool::open({home.root() / "missing" / "x.db", true, true});
+            }),
             "error returned from database: (code: 14) unable to open database file");
-  EXPECT_EQ(error_of([&] { Pool::open({home.root() / "absent.db", false, false}); }),
+  EXPECT_EQ(error_of([&] {
+              Pool::open({home.root() / "absent.db", false, false});
+            }),
             "error returned from database: (code: 14) unable to open database file");
 }
 

@@ -41,11 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BindingTest,
     ::testing::Values(
         BindCase{"DollarNumbers", "SELECT $1 AS a, $2 AS b", {"x", "y"}, {{"a", "x"}, {"b", "y"}}},
-        BindCase{"DollarRepeated", "SELECT $2 AS a, $1 AS b, $2 AS c", {"x", "y"}, {{"a", "y"}, {"b", "x"}, {"c", "y"}}},
-        BindCase{"GapLeavesLaterSlotsNull", "SELECT $1 AS a, $3 AS b, $2 AS c", {"x", "y"},
+        BindCase{
+            "DollarRepeated", "SELECT $2 AS a, $1 AS b, $2 AS c", {"x", "y"}, {{"a", "y"}, {"b", "x"}, {"c", "y"}}},
+        BindCase{"GapLeavesLaterSlotsNull",
+                 "SELECT $1 AS a, $3 AS b, $2 AS c",
+                 {"x", "y"},
                  {{"a", "x"}, {"b", nullptr}, {"c", nullptr}}},
         BindCase{"BareInOrder", "SELECT ? AS a, ? AS b", {"x", "y"}, {{"a", "x"}, {"b", "y"}}},
-        BindCase{"QuestionNumbers", "SELECT ?2 AS a, ?1 AS b, ?2 AS c", {"x", "y"}, {{"a", "y"}, {"b", "x"}, {"c", "y"}}},
+        BindCase{
+            "QuestionNumbers", "SELECT ?2 AS a, ?1 AS b, ?2 AS c", {"x", "y"}, {{"a", "y"}, {"b", "x"}, {"c", "y"}}},
         // ?3 makes slots 1 and 2; the unnamed slot 2 counts like a bare "?".
         BindCase{"BareBesideNumbered", "SELECT ? AS a, ?3 AS b", {"x", "y", "z"}, {{"a", "x"}, {"b", "z"}}},
         BindCase{"TooFewValues", "SELECT ? AS a, ? AS b", {"x"}, {{"a", "x"}, {"b", nullptr}}},
@@ -53,10 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         BindCase{"ExtraValuesIgnored", "SELECT $2 AS a", {"x", "y", "z"}, {{"a", "y"}}},
         // Binding stops at the first slot past the values, before later names are looked at.
         BindCase{"StopsBeforeLaterNames", "SELECT $1 AS a, $abc AS b", Json::array(), {{"a", nullptr}, {"b", nullptr}}},
-        BindCase{"HugeNumberIsPastTheEnd", "SELECT $1 AS a, $99999999999999999999999 AS b", {"x"},
+        BindCase{"HugeNumberIsPastTheEnd",
+                 "SELECT $1 AS a, $99999999999999999999999 AS b",
+                 {"x"},
                  {{"a", "x"}, {"b", nullptr}}},
-        BindCase{"ValueKinds",
-                 "SELECT $1 AS n, $2 AS s, $3 AS i, $4 AS f, $5 AS t, $6 AS f2, $7 AS arr, $8 AS obj",
+        BindCase{"ValueKinds", "SELECT $1 AS n, $2 AS s, $3 AS i, $4 AS f, $5 AS t, $6 AS f2, $7 AS arr, $8 AS obj",
                  Json::parse(R"([null, "text", 14, 1.5, true, false, [1, "two", null], {"b": 1, "a": [true]}])"),
                  Json::parse(R"({"n": null, "s": "text", "i": 14.0, "f": 1.5, "t": "true", "f2": "false",
                                  "arr": "[1,\"two\",null]", "obj": "{\"b\":1,\"a\":[true]}"})")},
@@ -74,8 +79,9 @@ TEST_F(StatementTest, UnbindablePlaceholdersFailTheCall) {
   const Case cases[] = {
       {"SELECT $name",
        "encountered unexpected or invalid data: parameters with non-integer names are not currently supported: name"},
-      {"SELECT $1x", "encountered unexpected or invalid data: parameters with non-integer names are not currently "
-                     "supported: 1x"},
+      {"SELECT $1x",
+       "encountered unexpected or invalid data: parameters with non-integer names are not currently "
+       "supported: 1x"},
       {"SELECT :name", "encountered unexpected or invalid data: unsupported SQL parameter format: :name"},
       {"SELECT @name", "encountered unexpected or invalid data: unsupported SQL parameter format: @name"},
       {"SELECT :1", "encountered unexpected or invalid data: unsupported SQL parameter format: :1"},
@@ -126,9 +132,9 @@ TEST_F(StatementTest, ColumnNamesThatAreNotUtf8AreRepaired) {
   // Written by another program: the page itself can only send UTF-8.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(home.db_file().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE odd (\"a\xff\" INTEGER); INSERT INTO odd VALUES (7);", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE odd (\"a\xff\" INTEGER); INSERT INTO odd VALUES (7);", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   Json rows = app.rows("SELECT * FROM odd");
   ASSERT_EQ(rows.size(), 1u);
@@ -212,7 +218,8 @@ TEST_F(StatementTest, DatabaseErrorsCarryExtendedCodesAndChangeNothing) {
       // A TEXT primary key is a unique index: SQLite reports it as a PRIMARYKEY violation.
       {"INSERT INTO settings (key, value) VALUES ('new_key', 'a'), ('theme', 'b')",
        "error returned from database: (code: 1555) UNIQUE constraint failed: settings.key"},
-      {"INSERT INTO tags VALUES ('b'), ('a')", "error returned from database: (code: 2067) UNIQUE constraint failed: tags.label"},
+      {"INSERT INTO tags VALUES ('b'), ('a')",
+       "error returned from database: (code: 2067) UNIQUE constraint failed: tags.label"},
       {"INSERT INTO requests (id, project_id, name, method, url) VALUES ('r', 'nope', 'n', 'GET', 'u')",
        "error returned from database: (code: 787) FOREIGN KEY constraint failed"},
       {"INSERT INTO projects (uid) VALUES ('p2')",
@@ -236,8 +243,9 @@ TEST_F(StatementTest, DatabaseErrorsCarryExtendedCodesAndChangeNothing) {
 }
 
 TEST_F(StatementTest, OneStatementPerCall) {
-  const std::string two = "INSERT INTO settings (key, value) VALUES ('m1', 'x'); INSERT INTO settings (key, value) "
-                          "VALUES ('m2', 'y')";
+  const std::string two =
+      "INSERT INTO settings (key, value) VALUES ('m1', 'x'); INSERT INTO settings (key, value) "
+      "VALUES ('m2', 'y')";
   for (const char* command : {"execute", "select"}) {
     SCOPED_TRACE(command);
     Answer a = app.call(command, {{"db", kDb}, {"query", two}, {"values", Json::array()}});

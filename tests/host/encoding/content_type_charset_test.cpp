@@ -105,7 +105,9 @@ TEST(DecodeBody, CharsetFromContentTypeChoosesTheDecoder) {
       {"caf\xE9", "charset=latin1", "caf\uFFFD"},
       // A byte-order mark wins over the header.
       {std::string("\xFF\xFEh\0i\0", 6), "text/plain; charset=latin1", "hi"},
-      {"\xEF\xBB\xBF" "caf\xC3\xA9", "text/plain; charset=latin1", "caf\u00E9"},
+      {"\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       "text/plain; charset=latin1", "caf\u00E9"},
       {"", "text/plain; charset=utf-16", ""},
   };
   for (const auto& c : cases) {

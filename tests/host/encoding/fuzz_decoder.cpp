@@ -10,13 +10,12 @@
 namespace {
 
 const char* const kLabels[] = {
-    "utf-8",        "ibm866",       "iso-8859-2",   "iso-8859-3",   "iso-8859-4",     "iso-8859-5",
-    "iso-8859-6",   "iso-8859-7",   "iso-8859-8",   "iso-8859-8-i", "iso-8859-10",    "iso-8859-13",
-    "iso-8859-14",  "iso-8859-15",  "iso-8859-16",  "koi8-r",       "koi8-u",         "macintosh",
-    "windows-874",  "windows-1250", "windows-1251", "windows-1252", "windows-1253",   "windows-1254",
-    "windows-1255", "windows-1256", "windows-1257", "windows-1258", "x-mac-cyrillic", "gbk",
-    "gb18030",      "big5",         "euc-jp",       "iso-2022-jp",  "shift_jis",      "euc-kr",
-    "replacement",  "utf-16be",     "utf-16le",     "x-user-defined", "no-such-label",
+    "utf-8",          "ibm866",       "iso-8859-2",   "iso-8859-3",   "iso-8859-4",     "iso-8859-5",    "iso-8859-6",
+    "iso-8859-7",     "iso-8859-8",   "iso-8859-8-i", "iso-8859-10",  "iso-8859-13",    "iso-8859-14",   "iso-8859-15",
+    "iso-8859-16",    "koi8-r",       "koi8-u",       "macintosh",    "windows-874",    "windows-1250",  "windows-1251",
+    "windows-1252",   "windows-1253", "windows-1254", "windows-1255", "windows-1256",   "windows-1257",  "windows-1258",
+    "x-mac-cyrillic", "gbk",          "gb18030",      "big5",         "euc-jp",         "iso-2022-jp",   "shift_jis",
+    "euc-kr",         "replacement",  "utf-16be",     "utf-16le",     "x-user-defined", "no-such-label",
 };
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -61,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto decoded = ostrelan::encoding::decode(body, label);
   if (!is_valid_utf8(decoded.text)) std::abort();
-  if (decoded.encoding == "UTF-8" && is_valid_utf8(body) && !body.starts_with("\xEF\xBB\xBF") &&
-      decoded.text != body) {
+  if (decoded.encoding == "UTF-8" && is_valid_utf8(body) && !body.starts_with("\xEF\xBB\xBF") && decoded.text != body) {
     std::abort();
   }
 

@@ -91,9 +91,20 @@ TEST(MultiByteDecoders, Gb18030FourByteRangesAndRecovery) {
       {"gbk", "\x80\xA2\xE3\x81\x30\x81\x30", "\u20AC\u20AC\u0080"},
       {"gb18030", "\xFF", "\uFFFD"},
       // A broken sequence gives one U+FFFD and its later bytes are read again.
-      {"gb18030", "\x81\x30" " ", "\uFFFD" "0 "},
-      {"gb18030", "\x81\x30\x81" " ", "\uFFFD" "0\uFFFD "},
-      {"gb18030", "\xD6" " ", "\uFFFD "},
+      {"gb18030",
+       "\x81\x30"
+       " ",
+       "\uFFFD"
+       "0 "},
+      {"gb18030",
+       "\x81\x30\x81"
+       " ",
+       "\uFFFD"
+       "0\uFFFD "},
+      {"gb18030",
+       "\xD6"
+       " ",
+       "\uFFFD "},
       {"gb18030", "\xD6\xFF", "\uFFFD"},
       {"gb18030", "\x81", "\uFFFD"},
       {"gb18030", "\x81\x30\x81", "\uFFFD"},
@@ -105,7 +116,10 @@ TEST(MultiByteDecoders, Big5SpecialPointersAndRecovery) {
       {"big5", "\xA4\x40\xA4\xA4", "\u4E00\u4E2D"},
       {"big5", "\x88\x62\x88\x64\x88\xA3\x88\xA5", "\u00CA\u0304\u00CA\u030C\u00EA\u0304\u00EA\u030C"},
       {"big5", "\x87\x40", "\u43F0"},
-      {"big5", "\xA4" " ", "\uFFFD "},
+      {"big5",
+       "\xA4"
+       " ",
+       "\uFFFD "},
       {"big5", "\xA4\x80", "\uFFFD"},
       {"big5", "\x80\xFF", "\uFFFD\uFFFD"},
       {"big5", "\xA4", "\uFFFD"},
@@ -118,16 +132,29 @@ TEST(MultiByteDecoders, JapaneseDecoders) {
       {"shift_jis", "\x5C\x7E\x80\xA1\xDF", "\\~\u0080\uFF61\uFF9F"},
       {"shift_jis", "\xF0\x40\xF9\xFC", "\uE000\uE757"},  // the user-defined area
       {"shift_jis", "\xA0\xFD", "\uFFFD\uFFFD"},
-      {"shift_jis", "\x82" " ", "\uFFFD "},
+      {"shift_jis",
+       "\x82"
+       " ",
+       "\uFFFD "},
       {"shift_jis", "\x82", "\uFFFD"},
       {"euc-jp", "\xA4\xA2\x8E\xA1\x8F\xA2\xAF", "\u3042\uFF61\u02D8"},
       {"euc-jp", "\x8E\xE0", "\uFFFD"},
-      {"euc-jp", "\x8F\xA2" " ", "\uFFFD "},
+      {"euc-jp",
+       "\x8F\xA2"
+       " ",
+       "\uFFFD "},
       {"euc-jp", "\xA4", "\uFFFD"},
-      {"iso-2022-jp", "\x1B\x24\x42\x24\x22\x1B\x28\x42" "A", "\u3042A"},
+      {"iso-2022-jp",
+       "\x1B\x24\x42\x24\x22\x1B\x28\x42"
+       "A",
+       "\u3042A"},
       {"iso-2022-jp", "\x1B\x28\x4A\x5C\x7E", "\u00A5\u203E"},
       {"iso-2022-jp", "\x1B\x28\x49\x31", "\uFF71"},
-      {"iso-2022-jp", "\x1B\x28\x42\x1B\x28\x42" "A", "\uFFFD" "A"},  // two switches in a row
+      {"iso-2022-jp",
+       "\x1B\x28\x42\x1B\x28\x42"
+       "A",
+       "\uFFFD"
+       "A"},  // two switches in a row
       {"iso-2022-jp", "\x1B", "\uFFFD"},
       {"iso-2022-jp", "\x1B\x24", "\uFFFD$"},
       {"iso-2022-jp", "\x1B\x24\x41\x42", "\uFFFD$AB"},
@@ -139,7 +166,10 @@ TEST(MultiByteDecoders, JapaneseDecoders) {
 TEST(MultiByteDecoders, EucKr) {
   expect_all({
       {"euc-kr", "\xB0\xA1\xC7\xD1\x81\x41", "\uAC00\uD55C\uAC02"},
-      {"euc-kr", "\xB0" " ", "\uFFFD "},
+      {"euc-kr",
+       "\xB0"
+       " ",
+       "\uFFFD "},
       {"euc-kr", "\x80\xFF", "\uFFFD\uFFFD"},
       {"euc-kr", "\xB0", "\uFFFD"},
   });

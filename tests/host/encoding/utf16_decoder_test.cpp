@@ -32,10 +32,16 @@ TEST(Utf16Decoder, SurrogatesAndOddLengths) {
       {"utf-16be", bytes({0xD8, 0x3D, 0xDE, 0x00}), "\U0001F600"},
       {"utf-16be", bytes({0xDB, 0xFF, 0xDF, 0xFF}), "\U0010FFFF"},
       // A lone trail surrogate.
-      {"utf-16le", bytes({0x00, 0xDC, 0x41, 0x00}), "\uFFFD" "A"},
+      {"utf-16le", bytes({0x00, 0xDC, 0x41, 0x00}),
+       "\uFFFD"
+       "A"},
       // A lead surrogate followed by a BMP unit, another lead, or the end.
-      {"utf-16le", bytes({0x00, 0xD8, 0x41, 0x00}), "\uFFFD" "A"},
-      {"utf-16be", bytes({0xD8, 0x00, 0x00, 0x41}), "\uFFFD" "A"},
+      {"utf-16le", bytes({0x00, 0xD8, 0x41, 0x00}),
+       "\uFFFD"
+       "A"},
+      {"utf-16be", bytes({0xD8, 0x00, 0x00, 0x41}),
+       "\uFFFD"
+       "A"},
       {"utf-16le", bytes({0x00, 0xD8, 0x00, 0xD8, 0x00, 0xDC}), "\uFFFD\U00010000"},
       {"utf-16le", bytes({0x41, 0x00, 0x00, 0xD8}), "A\uFFFD"},
       // An odd trailing byte; with a pending lead surrogate both make one error together.

@@ -60,16 +60,25 @@ TEST(Utf8Decoder, MaximalSubpartsBecomeOneReplacementEach) {
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
       // Truncated sequences: the valid prefix is one subpart, the breaking byte starts anew.
       {"\xC2", "\uFFFD"},
-      {"\xC2" "A", "\uFFFD" "A"},
+      {"\xC2"
+       "A",
+       "\uFFFD"
+       "A"},
       {"\xE2\x82", "\uFFFD"},
       {"\xE2\x82\xE2\x82\xAC", "\uFFFD\u20AC"},
       {"\xF0\x9F\x98", "\uFFFD"},
-      {"\xF0\x9F\x98" "A", "\uFFFD" "A"},
+      {"\xF0\x9F\x98"
+       "A",
+       "\uFFFD"
+       "A"},
       {"\xE1\x80\xC0", "\uFFFD\uFFFD"},
       {"\xF0\x90\x80\xF0\x90\x80\x80", "\uFFFD\U00010000"},
       // The example of maximal subparts in the Unicode Standard (Table 3-8).
       {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
-       "a\uFFFD\uFFFD\uFFFD" "b\uFFFD" "c\uFFFD\uFFFD" "d"},
+       "a\uFFFD\uFFFD\uFFFD"
+       "b\uFFFD"
+       "c\uFFFD\uFFFD"
+       "d"},
   };
   expect_utf8(cases);
 }

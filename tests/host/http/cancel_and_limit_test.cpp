@@ -105,14 +105,19 @@ TEST_F(CancelAndLimit, ArgumentErrors) {
   };
   const std::vector<Case> cases = {
       {true, Json::object(),
-       "invalid args `requestId` for command `cancel_http_request`: command cancel_http_request missing required key requestId"},
-      {true, {{"requestId", nullptr}},
+       "invalid args `requestId` for command `cancel_http_request`: command cancel_http_request missing required key "
+       "requestId"},
+      {true,
+       {{"requestId", nullptr}},
        "invalid args `requestId` for command `cancel_http_request`: invalid type: null, expected a string"},
-      {true, {{"requestId", 7}},
+      {true,
+       {{"requestId", 7}},
        "invalid args `requestId` for command `cancel_http_request`: invalid type: integer `7`, expected a string"},
-      {false, {{"method", "GET"}, {"url", "http://x/"}, {"requestId", 7}},
+      {false,
+       {{"method", "GET"}, {"url", "http://x/"}, {"requestId", 7}},
        "invalid args `requestId` for command `make_http_request`: invalid type: integer `7`, expected a string"},
-      {false, {{"method", "GET"}, {"url", "http://x/"}, {"requestId", Json::array()}},
+      {false,
+       {{"method", "GET"}, {"url", "http://x/"}, {"requestId", Json::array()}},
        "invalid args `requestId` for command `make_http_request`: invalid type: sequence, expected a string"},
   };
   for (const auto& c : cases) {

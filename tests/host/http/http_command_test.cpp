@@ -167,8 +167,8 @@ TEST_F(HttpCommand, BodiesGoOutWithAnyMethod) {
       {"HEAD", "abc", "HEAD", "3", 3},
       {"put", big, "PUT", std::to_string(big.size()), static_cast<int>(big.size())},
       {"purge", "p", "PURGE", "1", 1},
-      {"ma\xc3\x9f", nullptr, "MASS", "<absent>", 0},  // "maß": full upper-casing makes "MASS"
-      {"\xef\xac\x81x", nullptr, "FIX", "<absent>", 0}, // the "fi" ligature upper-cases to "FI"
+      {"ma\xc3\x9f", nullptr, "MASS", "<absent>", 0},    // "maß": full upper-casing makes "MASS"
+      {"\xef\xac\x81x", nullptr, "FIX", "<absent>", 0},  // the "fi" ligature upper-cases to "FI"
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -187,7 +187,8 @@ TEST_F(HttpCommand, BodiesGoOutWithAnyMethod) {
 }
 
 TEST_F(HttpCommand, InvalidMethodSendsNothing) {
-  const std::vector<std::string> methods = {"", "GET X", "G\xc3\x89T" /* GÉT */, "get\n", "(get)", "GET/1", "\xef\xbc\xa7"};
+  const std::vector<std::string> methods = {"",      "GET X", "G\xc3\x89T" /* GÉT */, "get\n",
+                                            "(get)", "GET/1", "\xef\xbc\xa7"};
   int n = 0;
   for (const auto& m : methods) {
     SCOPED_TRACE(m);
@@ -232,8 +233,8 @@ TEST_F(HttpCommand, BuilderErrors) {
 TEST_F(HttpCommand, RefusedConnectionNamesTheUrlWithoutCredentials) {
   int port = unused_port();
   std::string expected = "error sending request for url (http://127.0.0.1:" + std::to_string(port) + "/)";
-  for (const std::string& u : {"http://127.0.0.1:" + std::to_string(port),
-                               "http://alice:s3cret@127.0.0.1:" + std::to_string(port)}) {
+  for (const std::string& u :
+       {"http://127.0.0.1:" + std::to_string(port), "http://alice:s3cret@127.0.0.1:" + std::to_string(port)}) {
     Answer a = call(request("GET", u));
     ASSERT_FALSE(a.ok);
     EXPECT_EQ(a.error(), expected);
@@ -276,8 +277,8 @@ TEST_F(HttpCommand, RedirectsChangeMethodAndBodyByStatus) {
     bool body_kept;
   };
   const std::vector<Case> cases = {
-      {301, "POST", "GET", false}, {302, "POST", "GET", false}, {303, "POST", "GET", false},
-      {303, "PUT", "GET", false},  {303, "HEAD", "HEAD", true},  {302, "PUT", "PUT", true},
+      {301, "POST", "GET", false}, {302, "POST", "GET", false},   {303, "POST", "GET", false},
+      {303, "PUT", "GET", false},  {303, "HEAD", "HEAD", true},   {302, "PUT", "PUT", true},
       {307, "POST", "POST", true}, {308, "PATCH", "PATCH", true},
   };
   int n = 0;
@@ -348,14 +349,16 @@ TEST_F(HttpCommand, BodyDecoding) {
     std::string type, hex, text;
   };
   const std::vector<Case> cases = {
-      {"text%2Fplain%3B%20charset%3Dlatin1", "e9", "\xc3\xa9"},      // windows-1252 é
-      {"text%2Fplain%3B%20charset%3Dlatin1", "80", "\xe2\x82\xac"},  // windows-1252 €
-      {"text%2Fplain%3B%20charset%3Dutf-8", "fffe4100e900", "A\xc3\xa9"},  // UTF-16LE BOM wins
+      {"text%2Fplain%3B%20charset%3Dlatin1", "e9", "\xc3\xa9"},             // windows-1252 é
+      {"text%2Fplain%3B%20charset%3Dlatin1", "80", "\xe2\x82\xac"},         // windows-1252 €
+      {"text%2Fplain%3B%20charset%3Dutf-8", "fffe4100e900", "A\xc3\xa9"},   // UTF-16LE BOM wins
       {"text%2Fplain", "feff00410042", "AB"},                               // UTF-16BE BOM
       {"text%2Fplain%3B%20charset%3Dlatin1", "efbbbf41c3a9", "A\xc3\xa9"},  // UTF-8 BOM wins
-      {"text%2Fplain", "41ff42", "A\xef\xbf\xbd" "B"},                     // invalid UTF-8
-      {"text%2Fplain%3B%20charset%3Dno-such-label", "c3a9", "\xc3\xa9"},   // unknown label: UTF-8
-      {"", "c3a9", "\xc3\xa9"},                                             // no Content-Type
+      {"text%2Fplain", "41ff42",
+       "A\xef\xbf\xbd"
+       "B"},                                                              // invalid UTF-8
+      {"text%2Fplain%3B%20charset%3Dno-such-label", "c3a9", "\xc3\xa9"},  // unknown label: UTF-8
+      {"", "c3a9", "\xc3\xa9"},                                           // no Content-Type
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type + " " + c.hex);
@@ -444,18 +447,30 @@ TEST_F(HttpCommand, ArgumentErrors) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {Json::object(), "invalid args `method` for command `make_http_request`: command make_http_request missing required key method"},
-      {{{"method", "GET"}}, "invalid args `url` for command `make_http_request`: command make_http_request missing required key url"},
-      {{{"method", 5}, {"url", 2}}, "invalid args `method` for command `make_http_request`: invalid type: integer `5`, expected a string"},
-      {{{"method", "GET"}, {"url", nullptr}}, "invalid args `url` for command `make_http_request`: invalid type: null, expected a string"},
-      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", "x"}}, "invalid args `headers` for command `make_http_request`: invalid type: string \"x\", expected a map"},
-      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", Json::array()}}, "invalid args `headers` for command `make_http_request`: invalid type: sequence, expected a map"},
-      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", {{"a", 1}}}}, "invalid args `headers` for command `make_http_request`: invalid type: integer `1`, expected a string"},
-      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", {{"a", nullptr}}}}, "invalid args `headers` for command `make_http_request`: invalid type: null, expected a string"},
-      {{{"method", "GET"}, {"url", "http://x/"}, {"body", 5}}, "invalid args `body` for command `make_http_request`: invalid type: integer `5`, expected a string"},
-      {{{"method", "GET"}, {"url", "http://x/"}, {"body", Json::object()}}, "invalid args `body` for command `make_http_request`: invalid type: map, expected a string"},
-      {{{"method", true}, {"url", "http://x/"}, {"body", 1}}, "invalid args `method` for command `make_http_request`: invalid type: boolean `true`, expected a string"},
-      {Json::array(), "invalid args `method` for command `make_http_request`: command make_http_request missing required key method"},
+      {Json::object(),
+       "invalid args `method` for command `make_http_request`: command make_http_request missing required key method"},
+      {{{"method", "GET"}},
+       "invalid args `url` for command `make_http_request`: command make_http_request missing required key url"},
+      {{{"method", 5}, {"url", 2}},
+       "invalid args `method` for command `make_http_request`: invalid type: integer `5`, expected a string"},
+      {{{"method", "GET"}, {"url", nullptr}},
+       "invalid args `url` for command `make_http_request`: invalid type: null, expected a string"},
+      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", "x"}},
+       "invalid args `headers` for command `make_http_request`: invalid type: string \"x\", expected a map"},
+      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", Json::array()}},
+       "invalid args `headers` for command `make_http_request`: invalid type: sequence, expected a map"},
+      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", {{"a", 1}}}},
+       "invalid args `headers` for command `make_http_request`: invalid type: integer `1`, expected a string"},
+      {{{"method", "GET"}, {"url", "http://x/"}, {"headers", {{"a", nullptr}}}},
+       "invalid args `headers` for command `make_http_request`: invalid type: null, expected a string"},
+      {{{"method", "GET"}, {"url", "http://x/"}, {"body", 5}},
+       "invalid args `body` for command `make_http_request`: invalid type: integer `5`, expected a string"},
+      {{{"method", "GET"}, {"url", "http://x/"}, {"body", Json::object()}},
+       "invalid args `body` for command `make_http_request`: invalid type: map, expected a string"},
+      {{{"method", true}, {"url", "http://x/"}, {"body", 1}},
+       "invalid args `method` for command `make_http_request`: invalid type: boolean `true`, expected a string"},
+      {Json::array(),
+       "invalid args `method` for command `make_http_request`: command make_http_request missing required key method"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.dump());
@@ -464,8 +479,9 @@ TEST_F(HttpCommand, ArgumentErrors) {
     EXPECT_EQ(a.error(), c.error);
   }
   // Missing and null headers and body mean none.
-  for (const Json& args : {Json{{"method", "GET"}, {"url", url("/status/200")}},
-                           Json{{"method", "GET"}, {"url", url("/status/200")}, {"headers", nullptr}, {"body", nullptr}}})
+  for (const Json& args :
+       {Json{{"method", "GET"}, {"url", url("/status/200")}},
+        Json{{"method", "GET"}, {"url", url("/status/200")}, {"headers", nullptr}, {"body", nullptr}}})
     EXPECT_EQ(ok(args).value("status", 0), 200);
 }
 

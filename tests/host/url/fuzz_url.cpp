@@ -26,10 +26,14 @@ const Url& fixed_base(int which) {
   static const Url opaque = *parse("sc:opaque?q");
   static const Url hierarchical = *parse("sc://h/a/b");
   switch (which) {
-    case 0: return http;
-    case 1: return file;
-    case 2: return opaque;
-    default: return hierarchical;
+    case 0:
+      return http;
+    case 1:
+      return file;
+    case 2:
+      return opaque;
+    default:
+      return hierarchical;
   }
 }
 

@@ -44,8 +44,7 @@ const json& cases() {
 
 const json& node_results() {
   static const json results = [] {
-    const std::string command =
-        "node " + shell_quote(OSTRELAN_URL_REFERENCE) + " " + shell_quote(OSTRELAN_URL_CASES);
+    const std::string command = "node " + shell_quote(OSTRELAN_URL_REFERENCE) + " " + shell_quote(OSTRELAN_URL_CASES);
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return json();
     std::string out;
@@ -109,9 +108,18 @@ TEST_P(AgainstNode, EveryCaseMatches) {
 }
 
 std::vector<std::string> compared_categories() {
-  return {"schemes_and_ports", "whitespace_and_controls", "credentials", "host_case_and_idna",
-          "forbidden_host_code_points", "ipv4", "ipv6", "paths_and_dot_segments", "query_and_fragment",
-          "opaque_paths", "file_urls", "relative_references"};
+  return {"schemes_and_ports",
+          "whitespace_and_controls",
+          "credentials",
+          "host_case_and_idna",
+          "forbidden_host_code_points",
+          "ipv4",
+          "ipv6",
+          "paths_and_dot_segments",
+          "query_and_fragment",
+          "opaque_paths",
+          "file_urls",
+          "relative_references"};
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, AgainstNode, testing::ValuesIn(compared_categories()),

@@ -57,12 +57,10 @@ TEST(UrlFields, DefaultPortsAreDroppedAndReportedByPortOrDefault) {
     std::uint16_t port_or_default;
   };
   const Row rows[] = {
-      {"http://h:80/", std::nullopt, 80},   {"http://h/", std::nullopt, 80},
-      {"https://h:443/", std::nullopt, 443}, {"https://h:80/", 80, 80},
-      {"ws://h/", std::nullopt, 80},        {"wss://h/", std::nullopt, 443},
-      {"ftp://h/", std::nullopt, 21},       {"file:///x", std::nullopt, 0},
-      {"sc://h:80/", 80, 80},               {"sc://h/", std::nullopt, 0},
-      {"http://h:8080/", 8080, 8080},       {"http://h:0/", 0, 0},
+      {"http://h:80/", std::nullopt, 80}, {"http://h/", std::nullopt, 80}, {"https://h:443/", std::nullopt, 443},
+      {"https://h:80/", 80, 80},          {"ws://h/", std::nullopt, 80},   {"wss://h/", std::nullopt, 443},
+      {"ftp://h/", std::nullopt, 21},     {"file:///x", std::nullopt, 0},  {"sc://h:80/", 80, 80},
+      {"sc://h/", std::nullopt, 0},       {"http://h:8080/", 8080, 8080},  {"http://h:0/", 0, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.input);
@@ -101,12 +99,9 @@ TEST(UrlForHttpCommand, RedirectTargetsResolveAgainstTheRequestUrl) {
     const char* location;
     const char* href;
   } rows[] = {
-      {"/redirect/2", "http://127.0.0.1:8080/redirect/2"},
-      {"2", "http://127.0.0.1:8080/redirect/2"},
-      {"../final?y=2", "http://127.0.0.1:8080/final?y=2"},
-      {"//[::1]:9/x", "http://[::1]:9/x"},
-      {"https://example.com", "https://example.com/"},
-      {"ftp://files.example/a", "ftp://files.example/a"},
+      {"/redirect/2", "http://127.0.0.1:8080/redirect/2"},  {"2", "http://127.0.0.1:8080/redirect/2"},
+      {"../final?y=2", "http://127.0.0.1:8080/final?y=2"},  {"//[::1]:9/x", "http://[::1]:9/x"},
+      {"https://example.com", "https://example.com/"},      {"ftp://files.example/a", "ftp://files.example/a"},
       {"#top", "http://127.0.0.1:8080/redirect/3?x=1#top"},
   };
   for (const auto& row : rows) {

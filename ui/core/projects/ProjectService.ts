@@ -4,7 +4,8 @@
 import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 import type { Project } from "./types";
 
-export type NewProject = Pick<Project, "uid" | "name"> & Partial<Pick<Project, "description" | "iconColor" | "lastOpenAt">>;
+export type NewProject = Pick<Project, "uid" | "name"> &
+  Partial<Pick<Project, "description" | "iconColor" | "lastOpenAt">>;
 
 export class ProjectService extends DatabaseBackedService {
   static readonly getInstance = singleInstance(() => new ProjectService());

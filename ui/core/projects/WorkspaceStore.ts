@@ -50,7 +50,7 @@ export class WorkspaceStore extends ObservableStore<WorkspaceState> {
     const position = tabs.findIndex((tab) => tab.id === id);
     if (position < 0) return;
     const remaining = tabs.filter((_, index) => index !== position);
-    const nextActive = id === activeTabId ? remaining[Math.max(position - 1, 0)]?.id ?? HOME_TAB.id : activeTabId;
+    const nextActive = id === activeTabId ? (remaining[Math.max(position - 1, 0)]?.id ?? HOME_TAB.id) : activeTabId;
     this.replace({ tabs: Object.freeze(remaining), activeTabId: nextActive });
   }
 

@@ -57,7 +57,12 @@ export function authFromRow(authType: unknown, data: unknown): RequestAuth {
     case "basic":
       return { type: "basic", username: text(fields.username), password: text(fields.password) };
     case "apikey":
-      return { type: "apikey", key: text(fields.key), value: text(fields.value), in: fields.in === "query" ? "query" : "header" };
+      return {
+        type: "apikey",
+        key: text(fields.key),
+        value: text(fields.value),
+        in: fields.in === "query" ? "query" : "header",
+      };
     default:
       return NO_AUTH;
   }

@@ -64,8 +64,7 @@ export function buildHttpRequest(content: RequestContent, options: { boundary?: 
   const userContentType = findHeader(headers, "Content-Type");
   const boundary = boundaryOf(userContentType === undefined ? undefined : headers[userContentType]) ?? options.boundary;
   const { body, contentType } = encodeBody(content, boundary);
-  if (contentType !== null && userContentType === undefined)
-    headers = { ...headers, "Content-Type": contentType };
+  if (contentType !== null && userContentType === undefined) headers = { ...headers, "Content-Type": contentType };
   const authorized = applyAuth(content.auth, content.url, headers);
   return { method: content.method, url: authorized.url, headers: authorized.headers, body };
 }

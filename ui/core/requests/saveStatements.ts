@@ -32,7 +32,11 @@ export function storedBody(save: RequestSave): string | null | undefined {
   return save.body;
 }
 
-function replaceRows(table: "request_headers" | "request_params", id: string, rows: readonly KeyValueRow[]): Statement[] {
+function replaceRows(
+  table: "request_headers" | "request_params",
+  id: string,
+  rows: readonly KeyValueRow[],
+): Statement[] {
   const insert = `INSERT INTO ${table} (id, request_id, key, value, is_active) VALUES ($1, $2, $3, $4, $5)`;
   return [
     { query: `DELETE FROM ${table} WHERE request_id = $1`, values: [id] },

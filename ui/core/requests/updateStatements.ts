@@ -10,7 +10,9 @@ export interface Statement {
 
 /** A field counts as present when the record has it with any value but undefined (null included). */
 export function isPresent(record: object, field: string): boolean {
-  return Object.prototype.hasOwnProperty.call(record, field) && (record as Record<string, unknown>)[field] !== undefined;
+  return (
+    Object.prototype.hasOwnProperty.call(record, field) && (record as Record<string, unknown>)[field] !== undefined
+  );
 }
 
 /**

@@ -1,6 +1,6 @@
 // The sections that have no function yet: a heading and one line saying what will go there.
 const placeholders: Readonly<Record<string, { heading: string; text: string }>> = Object.freeze({
-  Settings: { heading: 'Settings', text: 'Request settings will go here.' },
+  Settings: { heading: "Settings", text: "Request settings will go here." },
 });
 
 export function PlaceholderSection({ section }: { section: string }) {

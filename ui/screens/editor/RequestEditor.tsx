@@ -2,7 +2,7 @@
 // Everything but the method stays local until Save, which writes it all in one go; a method
 // change is written at once. Ctrl+S saves from anywhere in the window, Ctrl+Enter sends from
 // anywhere inside the editor. The URL and the Params rows are kept in step both ways.
-import { useCallback, useMemo, useState, type KeyboardEvent } from 'react';
+import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import {
   countActiveRows,
   notify,
@@ -12,29 +12,29 @@ import {
   type KeyValueRow,
   type RequestAuth,
   type RequestRecord,
-} from '../../core';
-import { ResponsePanel } from '../response/ResponsePanel';
-import { AuthSection } from './auth/AuthSection';
-import { BodyEditor } from './body/BodyEditor';
-import { copyAsCurl } from './curl/copyAsCurl';
-import { useCurlPaste } from './curl/useCurlPaste';
-import { HeadersSection } from './headers/HeadersSection';
-import { ParamsSection } from './params/ParamsSection';
-import { PlaceholderSection } from './PlaceholderSection';
-import { RequestSectionTabs } from './RequestSectionTabs';
-import { UrlBar } from './UrlBar';
-import { contentOf, useRequestDraft } from './useRequestDraft';
-import { useRequestSend } from './useRequestSend';
-import { useSaveShortcut } from './useSaveShortcut';
+} from "../../core";
+import { ResponsePanel } from "../response/ResponsePanel";
+import { AuthSection } from "./auth/AuthSection";
+import { BodyEditor } from "./body/BodyEditor";
+import { copyAsCurl } from "./curl/copyAsCurl";
+import { useCurlPaste } from "./curl/useCurlPaste";
+import { HeadersSection } from "./headers/HeadersSection";
+import { ParamsSection } from "./params/ParamsSection";
+import { PlaceholderSection } from "./PlaceholderSection";
+import { RequestSectionTabs } from "./RequestSectionTabs";
+import { UrlBar } from "./UrlBar";
+import { contentOf, useRequestDraft } from "./useRequestDraft";
+import { useRequestSend } from "./useRequestSend";
+import { useSaveShortcut } from "./useSaveShortcut";
 
 export function RequestEditor({ request }: { request: RequestRecord }) {
   const { draft, update } = useRequestDraft(request);
-  const [activeTab, setActiveTab] = useState('Body');
+  const [activeTab, setActiveTab] = useState("Body");
   const { isLoading, isCancelling, send, cancel } = useRequestSend(request, draft);
 
   const handleSave = async () => {
     const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
-    if (saved) notify.success('Request saved');
+    if (saved) notify.success("Request saved");
   };
   useSaveShortcut(() => void handleSave());
 
@@ -79,13 +79,13 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
 
   const section = () => {
     switch (activeTab) {
-      case 'Body':
+      case "Body":
         return bodyEditor;
-      case 'Params':
+      case "Params":
         return <ParamsSection params={draft.params} setParams={setParams} />;
-      case 'Authorization':
+      case "Authorization":
         return <AuthSection auth={draft.auth} setAuth={setAuth} />;
-      case 'Headers':
+      case "Headers":
         return <HeadersSection headers={draft.headers} setHeaders={setHeaders} />;
       default:
         return <PlaceholderSection section={activeTab} />;
@@ -94,7 +94,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
 
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
   const onKeyDownCapture = (event: KeyboardEvent) => {
-    if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey)) return;
+    if (event.key !== "Enter" || !(event.ctrlKey || event.metaKey)) return;
     event.preventDefault();
     event.stopPropagation();
     void send();

@@ -1,6 +1,6 @@
 // The strip of section tabs under the URL bar. It scrolls sideways when the column is narrow. A
 // section with active rows says how many in its label, e.g. "Headers (2)".
-export const requestSections = ['Body', 'Params', 'Authorization', 'Headers', 'Settings'] as const;
+export const requestSections = ["Body", "Params", "Authorization", "Headers", "Settings"] as const;
 
 export interface RequestSectionTabsProps {
   activeTab: string;
@@ -13,8 +13,8 @@ function sectionLabel(section: string, count: number | undefined): string {
   return count ? `${section} (${count})` : section;
 }
 
-const activeLook = 'border-brand text-brand dark:border-blue-400 dark:text-blue-400';
-const idleLook = 'border-transparent text-gray-500 hover:text-gray-700 dark:text-gray-400 dark:hover:text-gray-200';
+const activeLook = "border-brand text-brand dark:border-blue-400 dark:text-blue-400";
+const idleLook = "border-transparent text-gray-500 hover:text-gray-700 dark:text-gray-400 dark:hover:text-gray-200";
 
 export function RequestSectionTabs({ activeTab, setActiveTab, counts = {} }: RequestSectionTabsProps) {
   return (

@@ -1,8 +1,8 @@
 // The editor's top row: the method picker and the URL in one address group, then Send (with
 // Cancel beside it while a send is in flight), Copy as cURL and the save button.
-import { DropdownSelect } from '../shared/DropdownSelect';
-import { CopyCurlIcon, SaveIcon, SendIcon } from '../shared/icons';
-import { methodOptions } from '../shared/methods';
+import { DropdownSelect } from "../shared/DropdownSelect";
+import { CopyCurlIcon, SaveIcon, SendIcon } from "../shared/icons";
+import { methodOptions } from "../shared/methods";
 
 export interface UrlBarProps {
   method: string;
@@ -53,7 +53,7 @@ export function UrlBar({
           value={url}
           onChange={(event) => handleUrlChange(event.target.value)}
           onPaste={(event) => {
-            if (handleUrlPaste?.(event.clipboardData.getData('text/plain'))) event.preventDefault();
+            if (handleUrlPaste?.(event.clipboardData.getData("text/plain"))) event.preventDefault();
           }}
           spellCheck={false}
           autoCapitalize="off"
@@ -69,7 +69,7 @@ export function UrlBar({
         className="flex shrink-0 items-center gap-2 rounded-lg bg-brand px-6 py-2 font-bold text-white shadow-sm transition-all enabled:hover:bg-brand/90 enabled:active:scale-95 disabled:cursor-not-allowed disabled:opacity-50"
       >
         <SendIcon size={16} fill="currentColor" aria-hidden="true" />
-        {isLoading ? 'Sending...' : 'Send'}
+        {isLoading ? "Sending..." : "Send"}
       </button>
       {isLoading && handleCancel && (
         <button

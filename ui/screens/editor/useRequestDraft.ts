@@ -2,7 +2,7 @@
 // headers, auth and form rows. Whenever the store hands over a new record object for the request
 // (after a method change, a send or a save has landed) the copy is taken again from it, so what
 // was written or sent is what the editor shows.
-import { useCallback, useState } from 'react';
+import { useCallback, useState } from "react";
 import {
   isFormBodyType,
   NO_AUTH,
@@ -11,7 +11,7 @@ import {
   type RequestAuth,
   type RequestContent,
   type RequestRecord,
-} from '../../core';
+} from "../../core";
 
 export interface RequestDraft {
   method: string;
@@ -27,14 +27,14 @@ export interface RequestDraft {
 const NO_ROWS: KeyValueRow[] = [];
 
 export function draftFrom(request: RequestRecord): RequestDraft {
-  const url = request.url || '';
+  const url = request.url || "";
   return {
-    method: request.method || 'GET',
+    method: request.method || "GET",
     url,
     // A form body's stored text is its rows as JSON, not something the user typed: the text
     // editors start empty for it.
-    body: isFormBodyType(request.body_type) ? '' : request.body || '',
-    bodyType: request.body_type || 'none',
+    body: isFormBodyType(request.body_type) ? "" : request.body || "",
+    bodyType: request.body_type || "none",
     params: request.params ?? paramsFromUrl(url),
     headers: request.headers ?? NO_ROWS,
     auth: request.auth ?? NO_AUTH,
@@ -75,7 +75,7 @@ export function useRequestDraft(request: RequestRecord) {
   // change worked out from the previous draft sees every edit made before it.
   const update = useCallback(
     (changes: DraftChanges) =>
-      setDraft((previous) => ({ ...previous, ...(typeof changes === 'function' ? changes(previous) : changes) })),
+      setDraft((previous) => ({ ...previous, ...(typeof changes === "function" ? changes(previous) : changes) })),
     [],
   );
   return { draft: current, update };

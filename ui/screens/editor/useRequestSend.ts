@@ -1,11 +1,11 @@
 // Sending the edited request, and cancelling the send in flight. Each send carries a fresh
 // request id so that Cancel ends exactly that send. A send the user cancelled ends quietly; any
 // other failure is logged and raises the error toast.
-import { useRef, useState } from 'react';
-import { newId, notify, requestController, type RequestRecord } from '../../core';
-import { contentOf, type RequestDraft } from './useRequestDraft';
+import { useRef, useState } from "react";
+import { newId, notify, requestController, type RequestRecord } from "../../core";
+import { contentOf, type RequestDraft } from "./useRequestDraft";
 
-export const SEND_FAILED_TEXT = 'Error sending request';
+export const SEND_FAILED_TEXT = "Error sending request";
 
 interface Send {
   requestId: string;
@@ -19,18 +19,15 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft) {
   const inFlight = useRef<Send | null>(null);
 
   const send = async () => {
-    if (draft.url === '' || inFlight.current) return;
+    if (draft.url === "" || inFlight.current) return;
     const current: Send = { requestId: newId(), cancelled: false };
     inFlight.current = current;
     setIsLoading(true);
     try {
-      await requestController.executeRequest(
-        { ...request, ...contentOf(draft) },
-        current.requestId,
-      );
+      await requestController.executeRequest({ ...request, ...contentOf(draft) }, current.requestId);
     } catch (error) {
       if (!current.cancelled) {
-        console.error('Error sending request:', error);
+        console.error("Error sending request:", error);
         notify.error(SEND_FAILED_TEXT);
       }
     } finally {

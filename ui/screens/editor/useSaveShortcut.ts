@@ -1,10 +1,10 @@
 // Ctrl+S (Meta+S on keyboards that have it) saves from anywhere in the window, whatever has the
 // focus, even with a dialog open over the workspace. Only the lower-case key counts, so
 // Ctrl+Shift+S is left alone.
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef } from "react";
 
-export function isSaveShortcut(event: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey'>): boolean {
-  return (event.ctrlKey || event.metaKey) && event.key === 's';
+export function isSaveShortcut(event: Pick<KeyboardEvent, "key" | "ctrlKey" | "metaKey">): boolean {
+  return (event.ctrlKey || event.metaKey) && event.key === "s";
 }
 
 export function useSaveShortcut(onSave: () => void): void {
@@ -20,7 +20,7 @@ export function useSaveShortcut(onSave: () => void): void {
       event.preventDefault();
       saveRef.current();
     };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
   }, []);
 }

@@ -1,11 +1,11 @@
 // The dialog that creates a project. It stays mounted while closed so that what was typed and
 // then abandoned is still there when it opens again; a successful create empties it.
-import { useState, type FormEvent } from 'react';
-import { projectController } from '../../core';
-import { buttonRow, fieldInput, fieldLabel, primaryButton, secondaryButton } from '../shared/formStyles';
-import { ModalFrame } from '../shared/ModalFrame';
-import { RequiredMark } from '../shared/RequiredMark';
-import { randomIconColor } from './iconColor';
+import { useState, type FormEvent } from "react";
+import { projectController } from "../../core";
+import { buttonRow, fieldInput, fieldLabel, primaryButton, secondaryButton } from "../shared/formStyles";
+import { ModalFrame } from "../shared/ModalFrame";
+import { RequiredMark } from "../shared/RequiredMark";
+import { randomIconColor } from "./iconColor";
 
 export interface CreateProjectDialogProps {
   isOpen: boolean;
@@ -13,13 +13,13 @@ export interface CreateProjectDialogProps {
 }
 
 export function CreateProjectDialog({ isOpen, onClose }: CreateProjectDialogProps) {
-  const [name, setName] = useState('');
-  const [description, setDescription] = useState('');
+  const [name, setName] = useState("");
+  const [description, setDescription] = useState("");
   const [busy, setBusy] = useState(false);
 
   if (!isOpen) return null;
 
-  const canSubmit = name.trim() !== '' && !busy;
+  const canSubmit = name.trim() !== "" && !busy;
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -28,10 +28,10 @@ export function CreateProjectDialog({ isOpen, onClose }: CreateProjectDialogProp
     try {
       await projectController.createNewProject(name, description, randomIconColor());
       onClose();
-      setName('');
-      setDescription('');
+      setName("");
+      setDescription("");
     } catch (error) {
-      console.error('Error creating project:', error);
+      console.error("Error creating project:", error);
     } finally {
       setBusy(false);
     }
@@ -67,7 +67,7 @@ export function CreateProjectDialog({ isOpen, onClose }: CreateProjectDialogProp
             Cancel
           </button>
           <button type="submit" disabled={!canSubmit} className={primaryButton}>
-            {busy ? 'Creating...' : 'Create Project'}
+            {busy ? "Creating..." : "Create Project"}
           </button>
         </div>
       </form>

@@ -1,10 +1,10 @@
 // The dialog that confirms deleting a project. While the delete runs both buttons are disabled
 // ("Cancel" keeping its look); the close button still closes the dialog and the delete goes on.
-import { useState } from 'react';
-import { projectController, type Project } from '../../core';
-import { buttonRow, destructiveButton, secondaryButton } from '../shared/formStyles';
-import { WarningIcon } from '../shared/icons';
-import { ModalFrame } from '../shared/ModalFrame';
+import { useState } from "react";
+import { projectController, type Project } from "../../core";
+import { buttonRow, destructiveButton, secondaryButton } from "../shared/formStyles";
+import { WarningIcon } from "../shared/icons";
+import { ModalFrame } from "../shared/ModalFrame";
 
 export interface DeleteProjectDialogProps {
   isOpen: boolean;
@@ -24,7 +24,7 @@ export function DeleteProjectDialog({ isOpen, project, onClose, onFinished }: De
     try {
       if (project) await projectController.deleteProject(project.uid);
     } catch (error) {
-      console.error('Error deleting project:', error);
+      console.error("Error deleting project:", error);
     } finally {
       setBusy(false);
       onFinished();
@@ -40,8 +40,8 @@ export function DeleteProjectDialog({ isOpen, project, onClose, onFinished }: De
       closeOnEscape={!busy}
     >
       <p className="mb-6 text-gray-600 dark:text-gray-300">
-        Are you sure you want to delete all the APIs in the project{' '}
-        <span className="font-bold text-gray-800 dark:text-white">"{project?.name ?? ''}"</span>?
+        Are you sure you want to delete all the APIs in the project{" "}
+        <span className="font-bold text-gray-800 dark:text-white">"{project?.name ?? ""}"</span>?
       </p>
       <div className="mb-6 rounded-xl bg-red-50 px-4 py-2 text-red-700 dark:bg-red-900/20 dark:text-red-400">
         This action cannot be undone
@@ -51,7 +51,7 @@ export function DeleteProjectDialog({ isOpen, project, onClose, onFinished }: De
           Cancel
         </button>
         <button type="button" onClick={() => void remove()} disabled={busy} className={destructiveButton}>
-          {busy ? 'Deleting...' : 'Delete Project'}
+          {busy ? "Deleting..." : "Delete Project"}
         </button>
       </div>
     </ModalFrame>

@@ -1,9 +1,9 @@
 // The home screen's top row: the wide logo, the project search with its clear button, and the
 // settings and user buttons.
-import logoUrl from '@assets/images/logo-ostrelan.png';
-import { notify } from '../../core';
-import { CloseIcon, SettingsIcon, UserIcon } from '../shared/icons';
-import { ScaledImage } from '../shared/ScaledImage';
+import logoUrl from "@assets/images/logo-ostrelan.png";
+import { notify } from "../../core";
+import { CloseIcon, SettingsIcon, UserIcon } from "../shared/icons";
+import { ScaledImage } from "../shared/ScaledImage";
 
 export interface HomeHeaderProps {
   search: string;
@@ -12,7 +12,7 @@ export interface HomeHeaderProps {
 }
 
 const roundButton =
-  'rounded-full bg-gray-50 p-2 text-gray-600 transition-colors hover:bg-gray-200 dark:bg-gray-800 dark:text-gray-300 dark:hover:bg-gray-700';
+  "rounded-full bg-gray-50 p-2 text-gray-600 transition-colors hover:bg-gray-200 dark:bg-gray-800 dark:text-gray-300 dark:hover:bg-gray-700";
 
 export function HomeHeader({ search, onSearchChange, onOpenSettings }: HomeHeaderProps) {
   return (
@@ -29,11 +29,11 @@ export function HomeHeader({ search, onSearchChange, onOpenSettings }: HomeHeade
             aria-label="Search project"
             className="w-96 rounded-3xl border border-gray-300 bg-white py-2 pr-10 pl-4 outline-none transition-colors focus:border-blue-500 dark:border-gray-700 dark:bg-gray-800 dark:text-white"
           />
-          {search !== '' && (
+          {search !== "" && (
             <button
               type="button"
               aria-label="Clear search"
-              onClick={() => onSearchChange('')}
+              onClick={() => onSearchChange("")}
               className="absolute top-1/2 right-7 -translate-y-1/2 text-gray-400 transition-colors hover:text-gray-600"
             >
               <CloseIcon size={16} aria-hidden="true" />
@@ -48,7 +48,7 @@ export function HomeHeader({ search, onSearchChange, onOpenSettings }: HomeHeade
         <button
           type="button"
           aria-label="User"
-          onClick={() => notify.info('User not implemented yet')}
+          onClick={() => notify.info("User not implemented yet")}
           className={roundButton}
         >
           <UserIcon size={24} aria-hidden="true" />

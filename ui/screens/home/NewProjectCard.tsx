@@ -1,6 +1,6 @@
 // The first card of the project panel; its content area opens the create dialog.
-import { NewProjectIcon } from '../shared/icons';
-import { cardFrame } from './cardStyles';
+import { NewProjectIcon } from "../shared/icons";
+import { cardFrame } from "./cardStyles";
 
 export function NewProjectCard({ onCreate }: { onCreate: () => void }) {
   return (

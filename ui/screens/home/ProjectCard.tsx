@@ -1,12 +1,12 @@
 // One project on the home screen. A click anywhere on the card opens the project's tab, except on
 // the menu button, which toggles the card's menu.
-import { useState, type KeyboardEvent } from 'react';
-import cardPictureUrl from '@assets/images/ostrelan-card.png';
-import { projectController, type Project } from '../../core';
-import { MenuIcon, ProjectCardIcon } from '../shared/icons';
-import { ScaledImage } from '../shared/ScaledImage';
-import { cardFrame } from './cardStyles';
-import { ProjectCardMenu } from './ProjectCardMenu';
+import { useState, type KeyboardEvent } from "react";
+import cardPictureUrl from "@assets/images/ostrelan-card.png";
+import { projectController, type Project } from "../../core";
+import { MenuIcon, ProjectCardIcon } from "../shared/icons";
+import { ScaledImage } from "../shared/ScaledImage";
+import { cardFrame } from "./cardStyles";
+import { ProjectCardMenu } from "./ProjectCardMenu";
 
 export interface ProjectCardProps {
   project: Project;
@@ -17,7 +17,7 @@ export function ProjectCard({ project, onDelete }: ProjectCardProps) {
   const [menuOpen, setMenuOpen] = useState(false);
   const open = () => projectController.openProject(project);
   const onKeyDown = (event: KeyboardEvent) => {
-    if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {
+    if (event.target === event.currentTarget && (event.key === "Enter" || event.key === " ")) {
       event.preventDefault();
       open();
     }

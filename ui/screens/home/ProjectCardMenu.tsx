@@ -1,14 +1,14 @@
 // A project card's menu. While it is open a transparent layer covers the window, so the first
 // click outside the menu only closes it and never acts on what lies below.
-import { notify } from '../../core';
-import { DeleteIcon, ExportIcon } from '../shared/icons';
+import { notify } from "../../core";
+import { DeleteIcon, ExportIcon } from "../shared/icons";
 
 export interface ProjectCardMenuProps {
   onClose: () => void;
   onDelete: () => void;
 }
 
-const entry = 'flex w-full items-center gap-2 px-4 py-2 text-left text-sm transition-colors';
+const entry = "flex w-full items-center gap-2 px-4 py-2 text-left text-sm transition-colors";
 
 export function ProjectCardMenu({ onClose, onDelete }: ProjectCardMenuProps) {
   return (
@@ -30,7 +30,7 @@ export function ProjectCardMenu({ onClose, onDelete }: ProjectCardMenuProps) {
           type="button"
           role="menuitem"
           onClick={() => {
-            notify.success('Export not implemented yet');
+            notify.success("Export not implemented yet");
             onClose();
           }}
           className={`${entry} text-gray-600 hover:bg-brand/5 hover:text-brand dark:text-gray-200`}

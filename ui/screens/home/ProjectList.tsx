@@ -1,14 +1,14 @@
 // The project panel: its title block, the new-project card and one card per project that passes
 // the search, with the create and delete dialogs. It loads the project list once, when it is
 // first created at start-up.
-import { useEffect, useRef, useState } from 'react';
-import { projectController, workspaceStore, type Project, type WorkspaceState } from '../../core';
-import { useStore } from '../shared/useStore';
-import { CreateProjectDialog } from './CreateProjectDialog';
-import { DeleteProjectDialog } from './DeleteProjectDialog';
-import { NewProjectCard } from './NewProjectCard';
-import { ProjectCard } from './ProjectCard';
-import { filterProjects, panelBorder, panelBorderClass } from './projectFilter';
+import { useEffect, useRef, useState } from "react";
+import { projectController, workspaceStore, type Project, type WorkspaceState } from "../../core";
+import { useStore } from "../shared/useStore";
+import { CreateProjectDialog } from "./CreateProjectDialog";
+import { DeleteProjectDialog } from "./DeleteProjectDialog";
+import { NewProjectCard } from "./NewProjectCard";
+import { ProjectCard } from "./ProjectCard";
+import { filterProjects, panelBorder, panelBorderClass } from "./projectFilter";
 
 const selectProjects = (state: WorkspaceState) => state.projects;
 
@@ -37,8 +37,8 @@ export function ProjectList({ search }: { search: string }) {
       <div className="mb-8">
         <h1 className="text-2xl font-bold text-gray-800 dark:text-white">Your projects</h1>
         <p className="truncate text-gray-500 dark:text-gray-400">
-          {search === '' ? (
-            'Manage your projects'
+          {search === "" ? (
+            "Manage your projects"
           ) : (
             <>
               <span className="text-sm font-light text-gray-400">Filtered by: </span>

@@ -1,6 +1,6 @@
 // The status bar along the window's bottom edge: the product, its year and version, and the
 // early-beta notice.
-import { appInfo } from '../shared/appInfo';
+import { appInfo } from "../shared/appInfo";
 
 export function StatusFooter() {
   return (

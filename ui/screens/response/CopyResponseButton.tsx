@@ -9,7 +9,11 @@ export function CopyResponseButton({ isCopied, onCopy }: { isCopied: boolean; on
       onClick={onCopy}
       className="text-gray-500 transition-colors hover:text-blue-600 dark:text-gray-400 dark:hover:text-blue-400"
     >
-      {isCopied ? <Check size={14} aria-hidden="true" data-icon="check" /> : <Copy size={14} aria-hidden="true" data-icon="copy" />}
+      {isCopied ? (
+        <Check size={14} aria-hidden="true" data-icon="check" />
+      ) : (
+        <Copy size={14} aria-hidden="true" data-icon="copy" />
+      )}
     </button>
   );
 }

@@ -24,9 +24,15 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
 
   const visibleCount = collapsed.visibleCount(lines.count);
   const contentHeight = visibleCount * LINE_HEIGHT_PX + 2 * TREE_PADDING_PX;
-  const { scrollHeight, scrollTop, contentTop, viewportHeight, onScroll } = useVirtualScroll(scrollerRef, contentHeight);
+  const { scrollHeight, scrollTop, contentTop, viewportHeight, onScroll } = useVirtualScroll(
+    scrollerRef,
+    contentHeight,
+  );
   const first = Math.max(0, Math.floor((contentTop - TREE_PADDING_PX) / LINE_HEIGHT_PX) - OVERSCAN_LINES);
-  const end = Math.min(visibleCount, Math.ceil((contentTop + viewportHeight - TREE_PADDING_PX) / LINE_HEIGHT_PX) + OVERSCAN_LINES);
+  const end = Math.min(
+    visibleCount,
+    Math.ceil((contentTop + viewportHeight - TREE_PADDING_PX) / LINE_HEIGHT_PX) + OVERSCAN_LINES,
+  );
   const shown = collapsed.fullLines(first, end - first, lines.count);
 
   const toggle = useCallback(
@@ -56,14 +62,27 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
         <div
           ref={windowRef}
           className="absolute"
-          style={{ top: scrollTop + TREE_PADDING_PX + first * LINE_HEIGHT_PX - contentTop, left: TREE_PADDING_PX, right: TREE_PADDING_PX }}
+          style={{
+            top: scrollTop + TREE_PADDING_PX + first * LINE_HEIGHT_PX - contentTop,
+            left: TREE_PADDING_PX,
+            right: TREE_PADDING_PX,
+          }}
         >
           {shown.map((line) => {
             const isHeader = isContainerHeader(lines.kind(line));
             const closing = isHeader ? collapsed.closingOf(line) : -1;
             const isCollapsed = closing >= 0;
             const isLast = isHeader ? !isCollapsed || lines.endsLastNode(closing) : lines.endsLastNode(line);
-            return <TreeLine key={line} lines={lines} line={line} isCollapsed={isCollapsed} isLast={isLast} onToggle={toggle} />;
+            return (
+              <TreeLine
+                key={line}
+                lines={lines}
+                line={line}
+                isCollapsed={isCollapsed}
+                isLast={isLast}
+                onToggle={toggle}
+              />
+            );
           })}
         </div>
       </div>

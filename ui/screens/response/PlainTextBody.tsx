@@ -72,7 +72,9 @@ export function PlainTextBody({ text }: { text: string }) {
   return (
     <div className="absolute inset-0 overflow-auto">
       <pre className="p-4 font-mono text-sm whitespace-pre-wrap wrap-anywhere text-gray-800 dark:text-gray-200">
-        {groups === null ? text : groups.slice(0, shownGroups).map((chunks, index) => <ChunkGroup key={index} chunks={chunks} />)}
+        {groups === null
+          ? text
+          : groups.slice(0, shownGroups).map((chunks, index) => <ChunkGroup key={index} chunks={chunks} />)}
       </pre>
     </div>
   );

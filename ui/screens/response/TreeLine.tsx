@@ -126,7 +126,11 @@ function TreeLineView({ lines, line, isCollapsed, isLast, onToggle }: TreeLinePr
   }
 
   return (
-    <div data-tree-line={line} className="relative whitespace-pre" style={{ height: LINE_HEIGHT_PX, paddingLeft: depth * INDENT_PX }}>
+    <div
+      data-tree-line={line}
+      className="relative whitespace-pre"
+      style={{ height: LINE_HEIGHT_PX, paddingLeft: depth * INDENT_PX }}
+    >
       {depth > 0 && (
         <span
           aria-hidden="true"

@@ -24,7 +24,12 @@ export function scrollAreaHeight(contentHeight: number): number {
 }
 
 /** Where the content stands after the scroll area moved from `previous.scrollTop` to `scrollTop`. */
-export function mapScroll(previous: ScrollMapping, scrollTop: number, viewportHeight: number, contentHeight: number): ScrollMapping {
+export function mapScroll(
+  previous: ScrollMapping,
+  scrollTop: number,
+  viewportHeight: number,
+  contentHeight: number,
+): ScrollMapping {
   const scrollHeight = scrollAreaHeight(contentHeight);
   if (scrollHeight === contentHeight) return { scrollHeight, contentTop: scrollTop, scrollTop };
 
@@ -33,7 +38,8 @@ export function mapScroll(previous: ScrollMapping, scrollTop: number, viewportHe
   let contentTop: number;
   if (scrollTop <= 0) contentTop = 0;
   else if (scrollTop >= maxScrollTop - 1) contentTop = maxContentTop;
-  else if (Math.abs(scrollTop - previous.scrollTop) <= viewportHeight) contentTop = previous.contentTop + (scrollTop - previous.scrollTop);
+  else if (Math.abs(scrollTop - previous.scrollTop) <= viewportHeight)
+    contentTop = previous.contentTop + (scrollTop - previous.scrollTop);
   else contentTop = (scrollTop / maxScrollTop) * maxContentTop;
   return { scrollHeight, contentTop: Math.min(maxContentTop, Math.max(0, contentTop)), scrollTop };
 }

@@ -9,7 +9,11 @@ import { mapScroll, scrollAreaHeight, type ScrollMapping } from "./scrollMapping
  */
 export function useVirtualScroll(ref: RefObject<HTMLElement | null>, contentHeight: number) {
   const [viewportHeight, setViewportHeight] = useState(0);
-  const [mapping, setMapping] = useState<ScrollMapping>({ scrollHeight: scrollAreaHeight(contentHeight), contentTop: 0, scrollTop: 0 });
+  const [mapping, setMapping] = useState<ScrollMapping>({
+    scrollHeight: scrollAreaHeight(contentHeight),
+    contentTop: 0,
+    scrollTop: 0,
+  });
   const latest = useRef({ mapping, contentHeight });
   useLayoutEffect(() => {
     latest.current = { mapping, contentHeight };
@@ -22,7 +26,11 @@ export function useVirtualScroll(ref: RefObject<HTMLElement | null>, contentHeig
     setViewportHeight(element.clientHeight);
     const { mapping: previous, contentHeight: content } = latest.current;
     const next = mapScroll(previous, element.scrollTop, height, content);
-    if (next.contentTop !== previous.contentTop || next.scrollTop !== previous.scrollTop || next.scrollHeight !== previous.scrollHeight) {
+    if (
+      next.contentTop !== previous.contentTop ||
+      next.scrollTop !== previous.scrollTop ||
+      next.scrollHeight !== previous.scrollHeight
+    ) {
       latest.current = { mapping: next, contentHeight: content };
       setMapping(next);
     }

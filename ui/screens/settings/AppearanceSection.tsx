@@ -1,11 +1,11 @@
 // The appearance card of the settings dialog: theme, language and editor font size. Each control
 // tells the user at once (a toast) and writes through the settings controller; what it shows
 // follows the store, so a failed write leaves the old value on screen.
-import type { ComponentType } from 'react';
-import type { LucideProps } from 'lucide-react';
-import { notify, settingsController } from '../../core';
-import { DropdownSelect, type DropdownOption } from '../shared/DropdownSelect';
-import { AutoThemeIcon, DarkThemeIcon, FontSizeIcon, LanguageIcon, LightThemeIcon } from '../shared/icons';
+import type { ComponentType } from "react";
+import type { LucideProps } from "lucide-react";
+import { notify, settingsController } from "../../core";
+import { DropdownSelect, type DropdownOption } from "../shared/DropdownSelect";
+import { AutoThemeIcon, DarkThemeIcon, FontSizeIcon, LanguageIcon, LightThemeIcon } from "../shared/icons";
 
 export interface AppearanceSectionProps {
   theme: string;
@@ -14,14 +14,14 @@ export interface AppearanceSectionProps {
 }
 
 const themeChoices: readonly { value: string; Icon: ComponentType<LucideProps> }[] = [
-  { value: 'light', Icon: LightThemeIcon },
-  { value: 'auto', Icon: AutoThemeIcon },
-  { value: 'dark', Icon: DarkThemeIcon },
+  { value: "light", Icon: LightThemeIcon },
+  { value: "auto", Icon: AutoThemeIcon },
+  { value: "dark", Icon: DarkThemeIcon },
 ];
 
 export const languageOptions: readonly DropdownOption[] = [
-  { label: 'English', value: 'en' },
-  { label: 'Español', value: 'es' },
+  { label: "English", value: "en" },
+  { label: "Español", value: "es" },
 ];
 
 export const FONT_SIZE_MIN = 10;
@@ -31,17 +31,17 @@ const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(
 
 function chooseTheme(value: string) {
   notify.success(`Theme changed to ${value}`);
-  void settingsController.updateSetting('theme', value);
+  void settingsController.updateSetting("theme", value);
 }
 
 function chooseLanguage(value: string) {
-  notify.info('Language not implemented yet');
-  void settingsController.updateSetting('language', value);
+  notify.info("Language not implemented yet");
+  void settingsController.updateSetting("language", value);
 }
 
 function chooseFontSize(text: string) {
-  notify.info('Font size not implemented yet');
-  void settingsController.updateSetting('editor_font_size', Number.parseInt(text, 10));
+  notify.info("Font size not implemented yet");
+  void settingsController.updateSetting("editor_font_size", Number.parseInt(text, 10));
 }
 
 export function AppearanceSection({ theme, language, editorFontSize }: AppearanceSectionProps) {
@@ -66,8 +66,8 @@ export function AppearanceSection({ theme, language, editorFontSize }: Appearanc
                   onClick={() => chooseTheme(value)}
                   className={`flex items-center gap-2 rounded-md px-4 py-2 text-sm font-medium transition-colors ${
                     selected
-                      ? 'bg-white text-gray-900 shadow-sm dark:bg-gray-700 dark:text-white'
-                      : 'text-gray-500 hover:text-gray-700 dark:text-gray-400 dark:hover:text-gray-300'
+                      ? "bg-white text-gray-900 shadow-sm dark:bg-gray-700 dark:text-white"
+                      : "text-gray-500 hover:text-gray-700 dark:text-gray-400 dark:hover:text-gray-300"
                   }`}
                 >
                   <Icon size={14} aria-hidden="true" />
@@ -99,7 +99,7 @@ export function AppearanceSection({ theme, language, editorFontSize }: Appearanc
               className="h-2 w-32 cursor-pointer appearance-none rounded-lg bg-gray-200 accent-brand dark:bg-gray-700"
             />
             <span className="w-8 text-center text-sm font-semibold text-gray-900 dark:text-white">
-              {Number.isFinite(editorFontSize) ? editorFontSize : ''}
+              {Number.isFinite(editorFontSize) ? editorFontSize : ""}
             </span>
           </div>
         </Row>
@@ -119,7 +119,7 @@ interface RowProps {
 function Row({ label, hint, Icon, divided = false, children }: RowProps) {
   return (
     <div
-      className={`flex items-center justify-between gap-6 ${divided ? 'border-t border-gray-100 pt-6 dark:border-gray-800' : ''}`}
+      className={`flex items-center justify-between gap-6 ${divided ? "border-t border-gray-100 pt-6 dark:border-gray-800" : ""}`}
     >
       <div className="flex items-center gap-3">
         {Icon && <Icon size={18} aria-hidden="true" className="text-gray-400" />}

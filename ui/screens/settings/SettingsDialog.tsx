@@ -1,13 +1,13 @@
 // The settings dialog: a large panel over the whole window with the appearance settings and the
 // maker's credit. It reloads the settings each time it opens, so it shows what the database
 // holds; everything it shows lives in the settings store.
-import { useEffect, useId, useRef } from 'react';
-import { settingsController, settingsStore, type SettingsState } from '../../core';
-import { CloseIcon } from '../shared/icons';
-import { useEscapeKey } from '../shared/useEscapeKey';
-import { useStore } from '../shared/useStore';
-import { AppearanceSection } from './AppearanceSection';
-import { SettingsFooter } from './SettingsFooter';
+import { useEffect, useId, useRef } from "react";
+import { settingsController, settingsStore, type SettingsState } from "../../core";
+import { CloseIcon } from "../shared/icons";
+import { useEscapeKey } from "../shared/useEscapeKey";
+import { useStore } from "../shared/useStore";
+import { AppearanceSection } from "./AppearanceSection";
+import { SettingsFooter } from "./SettingsFooter";
 
 const selectSettings = (state: SettingsState) => state.settings;
 

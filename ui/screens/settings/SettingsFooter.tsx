@@ -1,16 +1,16 @@
 // The settings dialog's last line: the maker's credit and the source repository. Both links open
 // in the desktop's browser (the host hands target="_blank" links to the system opener) and give
 // the new page neither an opener nor a referrer.
-import codeHostLogoUrl from '@assets/images/github.png';
-import { appInfo, maker } from '../shared/appInfo';
-import { ExternalLinkIcon } from '../shared/icons';
-import { ScaledImage } from '../shared/ScaledImage';
+import codeHostLogoUrl from "@assets/images/github.png";
+import { appInfo, maker } from "../shared/appInfo";
+import { ExternalLinkIcon } from "../shared/icons";
+import { ScaledImage } from "../shared/ScaledImage";
 
 export function SettingsFooter() {
   return (
     <div className="flex items-center justify-between text-xs text-gray-400 dark:text-gray-500">
       <p>
-        {'\u{1F468}\u{1F4BB} Made with \u{2764}\u{FE0F} by '}
+        {"\u{1F468}\u{1F4BB} Made with \u{2764}\u{FE0F} by "}
         <a
           href={maker.homepage}
           target="_blank"

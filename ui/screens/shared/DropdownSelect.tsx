@@ -2,8 +2,8 @@
 // picker) and the list looks the same on every platform. Besides the mouse it answers the
 // keyboard: arrows move through the rows, Enter or Space chooses, Escape closes and gives the
 // focus back to the button.
-import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
-import { ExpandedIcon } from './icons';
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
+import { ExpandedIcon } from "./icons";
 
 export interface DropdownOption {
   label: string;
@@ -21,7 +21,7 @@ export interface DropdownSelectProps {
   ariaLabel?: string;
 }
 
-export function DropdownSelect({ value, onChange, options, className = '', ariaLabel }: DropdownSelectProps) {
+export function DropdownSelect({ value, onChange, options, className = "", ariaLabel }: DropdownSelectProps) {
   const [isOpen, setIsOpen] = useState(false);
   const [highlighted, setHighlighted] = useState(-1);
   const rootRef = useRef<HTMLDivElement>(null);
@@ -38,14 +38,14 @@ export function DropdownSelect({ value, onChange, options, className = '', ariaL
     const onPress = (event: MouseEvent) => {
       if (rootRef.current && !rootRef.current.contains(event.target as Node)) setIsOpen(false);
     };
-    document.addEventListener('mousedown', onPress);
-    return () => document.removeEventListener('mousedown', onPress);
+    document.addEventListener("mousedown", onPress);
+    return () => document.removeEventListener("mousedown", onPress);
   }, [isOpen]);
 
   useEffect(() => {
     if (!isOpen || highlighted < 0) return;
     const row = listRef.current?.children[highlighted] as HTMLElement | undefined;
-    row?.scrollIntoView?.({ block: 'nearest' });
+    row?.scrollIntoView?.({ block: "nearest" });
   }, [isOpen, highlighted]);
 
   const open = () => {
@@ -61,37 +61,37 @@ export function DropdownSelect({ value, onChange, options, className = '', ariaL
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     const last = options.length - 1;
     if (!isOpen) {
-      if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
         event.preventDefault();
         open();
       }
       return;
     }
     switch (event.key) {
-      case 'ArrowDown':
+      case "ArrowDown":
         setHighlighted((index) => Math.min(index + 1, last));
         break;
-      case 'ArrowUp':
+      case "ArrowUp":
         setHighlighted((index) => Math.max(index - 1, 0));
         break;
-      case 'Home':
+      case "Home":
         setHighlighted(0);
         break;
-      case 'End':
+      case "End":
         setHighlighted(last);
         break;
-      case 'Enter':
-      case ' ': {
+      case "Enter":
+      case " ": {
         const option = options[highlighted];
         if (option) choose(option);
         else setIsOpen(false);
         break;
       }
-      case 'Escape':
+      case "Escape":
         setIsOpen(false);
         buttonRef.current?.focus();
         break;
-      case 'Tab':
+      case "Tab":
         setIsOpen(false);
         return;
       default:
@@ -114,13 +114,13 @@ export function DropdownSelect({ value, onChange, options, className = '', ariaL
         onKeyDown={onKeyDown}
         className="flex w-full items-center justify-between gap-2 rounded-lg border border-gray-200 bg-gray-50 px-3 py-2.5 text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:border-gray-700 dark:bg-gray-800 dark:hover:bg-gray-700"
       >
-        <span className={`truncate ${selected?.className ?? 'text-gray-900 dark:text-white'}`}>
+        <span className={`truncate ${selected?.className ?? "text-gray-900 dark:text-white"}`}>
           {selected ? selected.label : value}
         </span>
         <ExpandedIcon
           size={16}
           aria-hidden="true"
-          className={`shrink-0 text-gray-500 transition-transform duration-200 ${isOpen ? 'rotate-180' : ''}`}
+          className={`shrink-0 text-gray-500 transition-transform duration-200 ${isOpen ? "rotate-180" : ""}`}
         />
       </button>
       {isOpen && (
@@ -133,9 +133,9 @@ export function DropdownSelect({ value, onChange, options, className = '', ariaL
           {options.map((option, index) => {
             const isSelected = option.value === value;
             const colour = isSelected
-              ? `bg-blue-50 font-medium dark:bg-blue-900/30 ${option.className ?? 'text-blue-600 dark:text-blue-400'}`
-              : `hover:bg-gray-100 dark:hover:bg-gray-700 ${option.className ?? 'text-gray-700 dark:text-gray-200'}` +
-                (index === highlighted ? ' bg-gray-100 dark:bg-gray-700' : '');
+              ? `bg-blue-50 font-medium dark:bg-blue-900/30 ${option.className ?? "text-blue-600 dark:text-blue-400"}`
+              : `hover:bg-gray-100 dark:hover:bg-gray-700 ${option.className ?? "text-gray-700 dark:text-gray-200"}` +
+                (index === highlighted ? " bg-gray-100 dark:bg-gray-700" : "");
             return (
               <li
                 key={option.value}
@@ -145,7 +145,7 @@ export function DropdownSelect({ value, onChange, options, className = '', ariaL
                 data-highlighted={index === highlighted || undefined}
                 onClick={() => choose(option)}
                 onMouseEnter={() => setHighlighted(index)}
-                className={`cursor-pointer px-3 py-2 text-sm ${colour} ${index === highlighted && isSelected ? 'ring-1 ring-blue-500 ring-inset' : ''}`}
+                className={`cursor-pointer px-3 py-2 text-sm ${colour} ${index === highlighted && isSelected ? "ring-1 ring-blue-500 ring-inset" : ""}`}
               >
                 {option.label}
               </li>

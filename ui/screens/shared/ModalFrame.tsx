@@ -1,9 +1,9 @@
 // The frame of the small dialogs: a dimmed, blurred layer over the whole window with the panel
 // centred in it. Clicking the layer does nothing; the dialog closes through its own buttons, or
 // with Escape when the dialog allows it (not while it is busy).
-import { useId, type ReactNode } from 'react';
-import { CloseIcon } from './icons';
-import { useEscapeKey } from './useEscapeKey';
+import { useId, type ReactNode } from "react";
+import { CloseIcon } from "./icons";
+import { useEscapeKey } from "./useEscapeKey";
 
 export interface ModalFrameProps {
   title: ReactNode;
@@ -31,7 +31,7 @@ export function ModalFrame({ title, icon, onClose, compact = false, closeOnEscap
         onClick={(event) => event.stopPropagation()}
         className="w-full max-w-md rounded-2xl bg-white p-6 shadow-xl dark:bg-gray-800"
       >
-        <div className={`flex items-center justify-between ${compact ? 'mb-4' : 'mb-6'}`}>
+        <div className={`flex items-center justify-between ${compact ? "mb-4" : "mb-6"}`}>
           <h2 id={titleId} className="flex items-center gap-2 text-xl font-bold text-gray-800 dark:text-white">
             {icon}
             {title}

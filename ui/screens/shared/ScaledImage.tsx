@@ -3,7 +3,7 @@
 // keep megabytes of decoded pixels for a 208 px logo or a 128 px card picture. The scaled copy
 // is made once per source and size and shared by every image that shows it. Where the page
 // cannot scale (no canvas, no createImageBitmap) the packaged picture is shown as it is.
-import { useEffect, useState } from 'react';
+import { useEffect, useState } from "react";
 
 export interface ScaledImageProps {
   src: string;
@@ -24,18 +24,18 @@ async function scale(src: string, width: number, height: number): Promise<string
   const bitmap = await createImageBitmap(blob, {
     resizeWidth: pixelWidth,
     resizeHeight: pixelHeight,
-    resizeQuality: 'high',
+    resizeQuality: "high",
   });
   try {
-    const canvas = document.createElement('canvas');
+    const canvas = document.createElement("canvas");
     canvas.width = pixelWidth;
     canvas.height = pixelHeight;
-    const context = canvas.getContext('2d');
-    if (!context) throw new Error('no 2d canvas');
-    context.imageSmoothingQuality = 'high';
+    const context = canvas.getContext("2d");
+    if (!context) throw new Error("no 2d canvas");
+    context.imageSmoothingQuality = "high";
     context.drawImage(bitmap, 0, 0, pixelWidth, pixelHeight);
-    const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
-    if (!png) throw new Error('canvas gave no picture');
+    const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, "image/png"));
+    if (!png) throw new Error("canvas gave no picture");
     return URL.createObjectURL(png);
   } finally {
     bitmap.close();
@@ -47,7 +47,7 @@ function scaledSource(src: string, width: number, height: number): Promise<strin
   let pending = scaled.get(key);
   if (!pending) {
     pending =
-      typeof createImageBitmap === 'function' ? scale(src, width, height).catch(() => src) : Promise.resolve(src);
+      typeof createImageBitmap === "function" ? scale(src, width, height).catch(() => src) : Promise.resolve(src);
     scaled.set(key, pending);
   }
   return pending;

@@ -1,9 +1,9 @@
 // The one toast host: bottom right, 320 px toasts that close after 5 s, pause while hovered or
 // while the window is not focused, stack newer below older, and take the resolved light or dark
 // style. Installing it routes the interface core's toasts here.
-import { ToastContainer, toast } from 'react-toastify';
-import 'react-toastify/dist/ReactToastify.css';
-import { setNotifier } from '../../core';
+import { ToastContainer, toast } from "react-toastify";
+import "react-toastify/dist/ReactToastify.css";
+import { setNotifier } from "../../core";
 
 setNotifier({
   success: (text) => toast.success(text),
@@ -11,7 +11,7 @@ setNotifier({
   error: (text) => toast.error(text),
 });
 
-export function ToastHost({ theme }: { theme: 'light' | 'dark' }) {
+export function ToastHost({ theme }: { theme: "light" | "dark" }) {
   return (
     <ToastContainer
       position="bottom-right"

@@ -31,4 +31,4 @@ export {
   EyeOff as HideSecretIcon,
   SquareTerminal as CopyCurlIcon,
   Check as CheckBoxMarkIcon,
-} from 'lucide-react';
+} from "lucide-react";

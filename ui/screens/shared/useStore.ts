@@ -1,7 +1,7 @@
 // Reads one part of an observable store and re-renders only when that part is replaced. The
 // stores never mutate their snapshots, so an unchanged part keeps its identity and the selector's
 // result is stable between notifications.
-import { useCallback, useSyncExternalStore } from 'react';
+import { useCallback, useSyncExternalStore } from "react";
 
 interface Observable<S> {
   subscribe(listener: () => void): () => void;

@@ -1,11 +1,11 @@
 // The interface's layout: the tab bar over a content area that holds the home layer, kept alive
 // (and only hidden) for the whole life of the page, and the workspace of the active project tab,
 // made anew each time a project tab becomes active.
-import { HOME_TAB, workspaceStore, type WorkspaceState } from '../../core';
-import { HomeScreen } from '../home/HomeScreen';
-import { useStore } from '../shared/useStore';
-import { ProjectWorkspace } from '../workspace/ProjectWorkspace';
-import { TabBar } from './TabBar';
+import { HOME_TAB, workspaceStore, type WorkspaceState } from "../../core";
+import { HomeScreen } from "../home/HomeScreen";
+import { useStore } from "../shared/useStore";
+import { ProjectWorkspace } from "../workspace/ProjectWorkspace";
+import { TabBar } from "./TabBar";
 
 const selectTabs = (state: WorkspaceState) => state.tabs;
 const selectActiveTabId = (state: WorkspaceState) => state.activeTabId;
@@ -18,7 +18,7 @@ export function AppShell() {
 
   const activeTab = tabs.find((tab) => tab.id === activeTabId);
   const activeProject =
-    activeTab?.type === 'project' ? projects.find((project) => project.uid === activeTab.projectId) : undefined;
+    activeTab?.type === "project" ? projects.find((project) => project.uid === activeTab.projectId) : undefined;
   const homeShown = activeTabId === HOME_TAB.id;
 
   return (
@@ -29,7 +29,7 @@ export function AppShell() {
           data-layer="home"
           inert={!homeShown}
           aria-hidden={!homeShown}
-          className={`absolute inset-0 bg-[#e4e8f1b7] dark:bg-gray-800 ${homeShown ? '' : 'pointer-events-none invisible'}`}
+          className={`absolute inset-0 bg-[#e4e8f1b7] dark:bg-gray-800 ${homeShown ? "" : "pointer-events-none invisible"}`}
         >
           <HomeScreen />
         </div>

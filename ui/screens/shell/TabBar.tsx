@@ -1,8 +1,8 @@
 // The row of open tabs above the content: Home first, then one tab per opened project. A click
 // anywhere on a tab selects it; its close button closes it without selecting it first.
-import type { KeyboardEvent } from 'react';
-import { projectController, type WorkspaceTab } from '../../core';
-import { CloseIcon, HomeTabIcon, ProjectTabIcon } from '../shared/icons';
+import type { KeyboardEvent } from "react";
+import { projectController, type WorkspaceTab } from "../../core";
+import { CloseIcon, HomeTabIcon, ProjectTabIcon } from "../shared/icons";
 
 export interface TabBarProps {
   tabs: readonly WorkspaceTab[];
@@ -24,18 +24,18 @@ export function TabBar({ tabs, activeTabId }: TabBarProps) {
 }
 
 function Tab({ tab, isActive }: { tab: WorkspaceTab; isActive: boolean }) {
-  const Icon = tab.type === 'home' ? HomeTabIcon : ProjectTabIcon;
+  const Icon = tab.type === "home" ? HomeTabIcon : ProjectTabIcon;
   const select = () => projectController.selectTab(tab.id);
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.target !== event.currentTarget) return;
-    if (event.key === 'Enter' || event.key === ' ') {
+    if (event.key === "Enter" || event.key === " ") {
       event.preventDefault();
       select();
     }
   };
   const look = isActive
-    ? 'bg-white font-medium text-blue-600 border-blue-600 dark:bg-gray-950 dark:text-white dark:border-blue-500'
-    : 'bg-gray-300/50 text-gray-600 border-transparent hover:bg-gray-200 dark:bg-gray-800/50 dark:text-gray-400 dark:hover:bg-gray-800';
+    ? "bg-white font-medium text-blue-600 border-blue-600 dark:bg-gray-950 dark:text-white dark:border-blue-500"
+    : "bg-gray-300/50 text-gray-600 border-transparent hover:bg-gray-200 dark:bg-gray-800/50 dark:text-gray-400 dark:hover:bg-gray-800";
 
   return (
     <div

@@ -1,5 +1,5 @@
 // The sidebar's filter field, with its magnifier drawn inside the field's left padding.
-import { SearchIcon } from '../shared/icons';
+import { SearchIcon } from "../shared/icons";
 
 export function FilterField({ value, onChange }: { value: string; onChange: (text: string) => void }) {
   return (

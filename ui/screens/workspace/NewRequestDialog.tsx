@@ -1,12 +1,12 @@
 // The dialog that names a new request and picks its method. It stays mounted while closed so
 // that a name typed before Cancel is still there when it opens again. A creation that fails
 // leaves the dialog open with what was typed, so the user can simply try again.
-import { useEffect, useId, useRef, useState, type FormEvent } from 'react';
-import { notify } from '../../core';
-import { ModalFrame } from '../shared/ModalFrame';
-import { RequiredMark } from '../shared/RequiredMark';
-import { buttonRow, fieldInput, fieldLabel, primaryButton, secondaryButton } from '../shared/formStyles';
-import { MethodGrid } from './MethodGrid';
+import { useEffect, useId, useRef, useState, type FormEvent } from "react";
+import { notify } from "../../core";
+import { ModalFrame } from "../shared/ModalFrame";
+import { RequiredMark } from "../shared/RequiredMark";
+import { buttonRow, fieldInput, fieldLabel, primaryButton, secondaryButton } from "../shared/formStyles";
+import { MethodGrid } from "./MethodGrid";
 
 export interface NewRequestDialogProps {
   isOpen: boolean;
@@ -15,11 +15,11 @@ export interface NewRequestDialogProps {
   onCreate: (name: string, method: string) => Promise<void>;
 }
 
-export const CREATE_FAILED_TEXT = 'Failed to create request';
+export const CREATE_FAILED_TEXT = "Failed to create request";
 
 export function NewRequestDialog({ isOpen, onClose, onCreate }: NewRequestDialogProps) {
-  const [name, setName] = useState('');
-  const [method, setMethod] = useState('GET');
+  const [name, setName] = useState("");
+  const [method, setMethod] = useState("GET");
   const [isBusy, setIsBusy] = useState(false);
   // Two quick Enters land before the busy state re-renders; the ref stops the second one.
   const busyRef = useRef(false);
@@ -32,20 +32,20 @@ export function NewRequestDialog({ isOpen, onClose, onCreate }: NewRequestDialog
 
   if (!isOpen) return null;
 
-  const canSubmit = name.trim() !== '' && !isBusy;
+  const canSubmit = name.trim() !== "" && !isBusy;
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
-    if (name.trim() === '' || busyRef.current) return;
+    if (name.trim() === "" || busyRef.current) return;
     busyRef.current = true;
     setIsBusy(true);
     try {
       await onCreate(name, method);
       onClose();
-      setName('');
-      setMethod('GET');
+      setName("");
+      setMethod("GET");
     } catch (error) {
-      console.error('Error creating request:', error);
+      console.error("Error creating request:", error);
       notify.error(CREATE_FAILED_TEXT);
     } finally {
       busyRef.current = false;
@@ -78,7 +78,7 @@ export function NewRequestDialog({ isOpen, onClose, onCreate }: NewRequestDialog
             Cancel
           </button>
           <button type="submit" disabled={!canSubmit} className={primaryButton}>
-            {isBusy ? 'Creating...' : 'Create Request'}
+            {isBusy ? "Creating..." : "Create Request"}
           </button>
         </div>
       </form>

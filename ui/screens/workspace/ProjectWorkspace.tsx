@@ -1,11 +1,11 @@
 // The content of a project tab: the project's request list beside the editor of the selected
 // request. The workspace holds only which request is selected; the record itself is looked up
 // in the store on every change, so the editor always edits the store's current record.
-import { useCallback, useState } from 'react';
-import { requestStore, type Project, type RequestRecord, type RequestState } from '../../core';
-import { RequestEditor } from '../editor/RequestEditor';
-import { useStore } from '../shared/useStore';
-import { RequestSidebar } from './RequestSidebar';
+import { useCallback, useState } from "react";
+import { requestStore, type Project, type RequestRecord, type RequestState } from "../../core";
+import { RequestEditor } from "../editor/RequestEditor";
+import { useStore } from "../shared/useStore";
+import { RequestSidebar } from "./RequestSidebar";
 
 export function ProjectWorkspace({ project }: { project: Project }) {
   const [selectedRequestId, setSelectedRequestId] = useState<string | null>(null);

@@ -1,8 +1,8 @@
 // The scrolling list under the sidebar's top section: the rows of the requests that pass the
 // filter, or a short note when there is nothing to show.
-import type { RequestRecord } from '../../core';
-import { RequestRow } from './RequestRow';
-import { filterRequests } from './requestFilter';
+import type { RequestRecord } from "../../core";
+import { RequestRow } from "./RequestRow";
+import { filterRequests } from "./requestFilter";
 
 export interface RequestListProps {
   requests: readonly RequestRecord[];
@@ -11,7 +11,7 @@ export interface RequestListProps {
   onSelectRequest: (request: RequestRecord) => void;
 }
 
-const noteLook = 'mt-4 text-center text-xs text-gray-500';
+const noteLook = "mt-4 text-center text-xs text-gray-500";
 
 export function RequestList({ requests, filterText, activeRequestId, onSelectRequest }: RequestListProps) {
   const shown = filterRequests(requests, filterText);

@@ -1,7 +1,7 @@
 // One request in the sidebar list: its method in the method's colour, then its name cut off
 // with an ellipsis. The selected request's row stands out in blue with bold text.
-import type { RequestRecord } from '../../core';
-import { methodColor } from '../shared/methods';
+import type { RequestRecord } from "../../core";
+import { methodColor } from "../shared/methods";
 
 export interface RequestRowProps {
   request: RequestRecord;
@@ -9,21 +9,21 @@ export interface RequestRowProps {
   onSelect: (request: RequestRecord) => void;
 }
 
-const rowLook = 'flex w-full cursor-pointer items-center gap-2 rounded-lg p-2 text-left text-sm transition-colors';
-const activeLook = 'bg-blue-200 font-bold text-gray-800 dark:bg-blue-950 dark:text-gray-300';
-const idleLook = 'text-gray-700 hover:bg-gray-200 dark:text-gray-300 dark:hover:bg-gray-800';
+const rowLook = "flex w-full cursor-pointer items-center gap-2 rounded-lg p-2 text-left text-sm transition-colors";
+const activeLook = "bg-blue-200 font-bold text-gray-800 dark:bg-blue-950 dark:text-gray-300";
+const idleLook = "text-gray-700 hover:bg-gray-200 dark:text-gray-300 dark:hover:bg-gray-800";
 
 export function RequestRow({ request, isActive, onSelect }: RequestRowProps) {
   return (
     <button
       type="button"
-      aria-current={isActive ? 'true' : undefined}
+      aria-current={isActive ? "true" : undefined}
       onClick={() => onSelect(request)}
       className={`${rowLook} ${isActive ? activeLook : idleLook}`}
     >
       {/* A method the table does not know keeps the row's own text colour. Long methods such as
           OPTIONS are wider than the 32 px slot, so the slot grows rather than run into the name. */}
-      <span className={`min-w-8 shrink-0 text-[10px] font-bold ${methodColor(request.method) ?? ''}`}>
+      <span className={`min-w-8 shrink-0 text-[10px] font-bold ${methodColor(request.method) ?? ""}`}>
         {request.method}
       </span>
       <span className="truncate">{request.name}</span>

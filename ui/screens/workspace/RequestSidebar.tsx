@@ -2,13 +2,13 @@
 // filter, and the list. It loads the project's list from the database when it is created and
 // whenever it is given another project (each request with its headers, params, auth and form
 // rows), and shows what the store holds meanwhile.
-import { useCallback, useEffect, useState } from 'react';
-import { notify, requestController, requestStore, type RequestRecord, type RequestState } from '../../core';
-import { NewFolderIcon, NewRequestIcon } from '../shared/icons';
-import { useStore } from '../shared/useStore';
-import { FilterField } from './FilterField';
-import { NewRequestDialog } from './NewRequestDialog';
-import { RequestList } from './RequestList';
+import { useCallback, useEffect, useState } from "react";
+import { notify, requestController, requestStore, type RequestRecord, type RequestState } from "../../core";
+import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
+import { useStore } from "../shared/useStore";
+import { FilterField } from "./FilterField";
+import { NewRequestDialog } from "./NewRequestDialog";
+import { RequestList } from "./RequestList";
 
 export interface RequestSidebarProps {
   projectId: string;
@@ -19,7 +19,7 @@ export interface RequestSidebarProps {
 const NO_REQUESTS: readonly RequestRecord[] = Object.freeze([]);
 
 export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: RequestSidebarProps) {
-  const [filterText, setFilterText] = useState('');
+  const [filterText, setFilterText] = useState("");
   const [isDialogOpen, setIsDialogOpen] = useState(false);
   const requests = useStore(
     requestStore,
@@ -57,7 +57,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
             type="button"
             title="New Folder"
             aria-label="New Folder"
-            onClick={() => notify.info('Folder not implemented yet')}
+            onClick={() => notify.info("Folder not implemented yet")}
             className="rounded-lg p-1.5 text-gray-600 transition-colors hover:bg-gray-200 dark:text-gray-400 dark:hover:bg-gray-800"
           >
             <NewFolderIcon size={16} aria-hidden="true" />

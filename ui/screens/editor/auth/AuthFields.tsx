@@ -1,7 +1,7 @@
 // The text fields of the chosen authorization type, each edit handed up as a whole new auth.
-import type { RequestAuth } from '../../../core';
-import { PlainField } from './PlainField';
-import { SecretField } from './SecretField';
+import type { RequestAuth } from "../../../core";
+import { PlainField } from "./PlainField";
+import { SecretField } from "./SecretField";
 
 export interface AuthFieldsProps {
   auth: RequestAuth;
@@ -10,9 +10,16 @@ export interface AuthFieldsProps {
 
 export function AuthFields({ auth, setAuth }: AuthFieldsProps) {
   switch (auth.type) {
-    case 'bearer':
-      return <SecretField label="Token" secretName="token" value={auth.token} onChange={(token) => setAuth({ ...auth, token })} />;
-    case 'basic':
+    case "bearer":
+      return (
+        <SecretField
+          label="Token"
+          secretName="token"
+          value={auth.token}
+          onChange={(token) => setAuth({ ...auth, token })}
+        />
+      );
+    case "basic":
       return (
         <>
           <PlainField label="Username" value={auth.username} onChange={(username) => setAuth({ ...auth, username })} />
@@ -24,11 +31,21 @@ export function AuthFields({ auth, setAuth }: AuthFieldsProps) {
           />
         </>
       );
-    case 'apikey':
+    case "apikey":
       return (
         <>
-          <PlainField label="Key" placeholder="X-API-Key" value={auth.key} onChange={(key) => setAuth({ ...auth, key })} />
-          <SecretField label="Value" secretName="value" value={auth.value} onChange={(value) => setAuth({ ...auth, value })} />
+          <PlainField
+            label="Key"
+            placeholder="X-API-Key"
+            value={auth.key}
+            onChange={(key) => setAuth({ ...auth, key })}
+          />
+          <SecretField
+            label="Value"
+            secretName="value"
+            value={auth.value}
+            onChange={(value) => setAuth({ ...auth, value })}
+          />
         </>
       );
     default:

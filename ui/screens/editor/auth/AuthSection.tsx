@@ -2,14 +2,14 @@
 // with a line saying what will be sent; at the right the type's fields. The auth is laid on the
 // request only when it is sent, never written into the Headers rows. Switching type and back
 // brings the values typed for that type back while the editor is open.
-import { useRef } from 'react';
-import { AUTH_TYPES, emptyAuth, type AuthType, type RequestAuth } from '../../../core';
-import { DropdownSelect } from '../../shared/DropdownSelect';
-import { SectionHeading } from '../SectionHeading';
-import { AuthFields } from './AuthFields';
-import { authNotes, authTypeOptions } from './authOptions';
-import { authLabel } from './fieldStyles';
-import { PlacementPicker } from './PlacementPicker';
+import { useRef } from "react";
+import { AUTH_TYPES, emptyAuth, type AuthType, type RequestAuth } from "../../../core";
+import { DropdownSelect } from "../../shared/DropdownSelect";
+import { SectionHeading } from "../SectionHeading";
+import { AuthFields } from "./AuthFields";
+import { authNotes, authTypeOptions } from "./authOptions";
+import { authLabel } from "./fieldStyles";
+import { PlacementPicker } from "./PlacementPicker";
 
 export interface AuthSectionProps {
   auth: RequestAuth;
@@ -36,9 +36,17 @@ export function AuthSection({ auth, setAuth }: AuthSectionProps) {
         <div className="flex w-56 flex-col gap-3">
           <div>
             <span className={authLabel}>Type</span>
-            <DropdownSelect value={auth.type} onChange={chooseType} options={authTypeOptions} ariaLabel="Auth type" className="w-full" />
+            <DropdownSelect
+              value={auth.type}
+              onChange={chooseType}
+              options={authTypeOptions}
+              ariaLabel="Auth type"
+              className="w-full"
+            />
           </div>
-          {auth.type === 'apikey' && <PlacementPicker value={auth.in} onChange={(placement) => setAuth({ ...auth, in: placement })} />}
+          {auth.type === "apikey" && (
+            <PlacementPicker value={auth.in} onChange={(placement) => setAuth({ ...auth, in: placement })} />
+          )}
           <p className="text-xs text-gray-500 dark:text-gray-400">{authNotes[auth.type]}</p>
         </div>
         {/* Keyed by type, so a secret shown for one type starts masked again for another. */}

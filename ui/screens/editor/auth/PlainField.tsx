@@ -1,6 +1,6 @@
 // A labelled one-line text field of the Authorization section.
-import { useId } from 'react';
-import { authInput, authLabel } from './fieldStyles';
+import { useId } from "react";
+import { authInput, authLabel } from "./fieldStyles";
 
 export interface PlainFieldProps {
   label: string;

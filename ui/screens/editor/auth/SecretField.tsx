@@ -1,9 +1,9 @@
 // A labelled field for a secret (token, password, key value): masked until the eye button beside
 // it is pressed, so a shared screen does not show it by accident. Shown again it stays shown only
 // while this field exists.
-import { useId, useState } from 'react';
-import { HideSecretIcon, ShowSecretIcon } from '../../shared/icons';
-import { authInput, authLabel } from './fieldStyles';
+import { useId, useState } from "react";
+import { HideSecretIcon, ShowSecretIcon } from "../../shared/icons";
+import { authInput, authLabel } from "./fieldStyles";
 
 export interface SecretFieldProps {
   label: string;
@@ -17,7 +17,7 @@ export interface SecretFieldProps {
 export function SecretField({ label, secretName, value, onChange, placeholder }: SecretFieldProps) {
   const id = useId();
   const [isShown, setIsShown] = useState(false);
-  const toggleName = `${isShown ? 'Hide' : 'Show'} ${secretName}`;
+  const toggleName = `${isShown ? "Hide" : "Show"} ${secretName}`;
   const Icon = isShown ? HideSecretIcon : ShowSecretIcon;
   return (
     <div>
@@ -27,7 +27,7 @@ export function SecretField({ label, secretName, value, onChange, placeholder }:
       <div className="relative">
         <input
           id={id}
-          type={isShown ? 'text' : 'password'}
+          type={isShown ? "text" : "password"}
           value={value}
           placeholder={placeholder}
           onChange={(event) => onChange(event.target.value)}

@@ -37,7 +37,13 @@ export function BodyEditor({ body, setBody, bodyType, setBodyType, formFields, s
   return (
     <div className="flex h-full min-h-0 flex-col">
       <BodyTypeRadioGroup bodyType={bodyType} setBodyType={setBodyType} />
-      <BodyView body={body} setBody={setBody} bodyType={bodyType} formFields={formFields} setFormFields={setFormFields} />
+      <BodyView
+        body={body}
+        setBody={setBody}
+        bodyType={bodyType}
+        formFields={formFields}
+        setFormFields={setFormFields}
+      />
     </div>
   );
 }

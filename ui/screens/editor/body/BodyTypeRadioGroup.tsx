@@ -23,7 +23,9 @@ export function BodyTypeRadioGroup({ bodyType, setBodyType }: BodyTypeRadioGroup
               onChange={() => setBodyType(id)}
               className="accent-brand"
             />
-            <span className={checked ? "font-medium text-gray-900 dark:text-white" : "text-gray-500 dark:text-gray-400"}>
+            <span
+              className={checked ? "font-medium text-gray-900 dark:text-white" : "text-gray-500 dark:text-gray-400"}
+            >
               {label}
             </span>
           </label>

@@ -1,14 +1,23 @@
 // The Headers section. Rows switched on are sent in order; a name given twice goes once with its
 // values joined. The body type's Content-Type and the authorization are added at send time
 // unless a row here names the same header.
-import type { KeyValueRow } from '../../../core';
-import { KeyValueTable } from '../keyvalue/KeyValueTable';
-import { SectionHeading } from '../SectionHeading';
+import type { KeyValueRow } from "../../../core";
+import { KeyValueTable } from "../keyvalue/KeyValueTable";
+import { SectionHeading } from "../SectionHeading";
 
-export function HeadersSection({ headers, setHeaders }: { headers: readonly KeyValueRow[]; setHeaders: (rows: KeyValueRow[]) => void }) {
+export function HeadersSection({
+  headers,
+  setHeaders,
+}: {
+  headers: readonly KeyValueRow[];
+  setHeaders: (rows: KeyValueRow[]) => void;
+}) {
   return (
     <section aria-label="Headers">
-      <SectionHeading title="Headers" hint="A header set here wins over the Content-Type of the body and the authorization." />
+      <SectionHeading
+        title="Headers"
+        hint="A header set here wins over the Content-Type of the body and the authorization."
+      />
       <KeyValueTable label="Headers" rows={headers} onChange={setHeaders} keyPlaceholder="Header" />
     </section>
   );

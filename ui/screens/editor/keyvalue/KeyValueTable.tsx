@@ -2,10 +2,10 @@
 // value and a delete button, then one empty row that turns into a real row as soon as something
 // is typed into it. Rows are keyed by position, so the empty row's fields are the very fields of
 // the row it becomes and the caret stays where the user is typing.
-import type { KeyValueRow } from '../../../core';
-import { DeleteIcon } from '../../shared/icons';
-import { withNewRow, withoutRow, withRowChanged } from './rowEdits';
-import { RowSwitch } from './RowSwitch';
+import type { KeyValueRow } from "../../../core";
+import { DeleteIcon } from "../../shared/icons";
+import { withNewRow, withoutRow, withRowChanged } from "./rowEdits";
+import { RowSwitch } from "./RowSwitch";
 
 export interface KeyValueTableProps {
   /** Accessible name of the table, e.g. "Headers". */
@@ -16,18 +16,18 @@ export interface KeyValueTableProps {
   valuePlaceholder?: string;
 }
 
-const cell = 'border-gray-200 p-0 dark:border-gray-800';
+const cell = "border-gray-200 p-0 dark:border-gray-800";
 const fieldLook =
-  'block w-full bg-transparent px-3 py-2 text-sm outline-none placeholder:text-gray-400 focus:bg-white focus:ring-2 focus:ring-blue-500 focus:ring-inset dark:placeholder:text-gray-500 dark:focus:bg-gray-900';
-const onText = 'text-gray-800 dark:text-gray-200';
-const offText = 'text-gray-400 dark:text-gray-500';
+  "block w-full bg-transparent px-3 py-2 text-sm outline-none placeholder:text-gray-400 focus:bg-white focus:ring-2 focus:ring-blue-500 focus:ring-inset dark:placeholder:text-gray-500 dark:focus:bg-gray-900";
+const onText = "text-gray-800 dark:text-gray-200";
+const offText = "text-gray-400 dark:text-gray-500";
 
 export function KeyValueTable({
   label,
   rows,
   onChange,
-  keyPlaceholder = 'Key',
-  valuePlaceholder = 'Value',
+  keyPlaceholder = "Key",
+  valuePlaceholder = "Value",
 }: KeyValueTableProps) {
   // The empty last row is drawn after the real ones and is not part of `rows`.
   const shown = [...rows, null];
@@ -62,9 +62,9 @@ export function KeyValueTable({
                 <td className={`${cell} border-l`}>
                   <input
                     type="text"
-                    aria-label={row === null ? 'New key' : `Key ${n}`}
+                    aria-label={row === null ? "New key" : `Key ${n}`}
                     placeholder={keyPlaceholder}
-                    value={row?.key ?? ''}
+                    value={row?.key ?? ""}
                     onChange={(event) => edit({ key: event.target.value })}
                     spellCheck={false}
                     autoComplete="off"
@@ -74,9 +74,9 @@ export function KeyValueTable({
                 <td className={`${cell} border-l`}>
                   <input
                     type="text"
-                    aria-label={row === null ? 'New value' : `Value ${n}`}
+                    aria-label={row === null ? "New value" : `Value ${n}`}
                     placeholder={valuePlaceholder}
-                    value={row?.value ?? ''}
+                    value={row?.value ?? ""}
                     onChange={(event) => edit({ value: event.target.value })}
                     spellCheck={false}
                     autoComplete="off"

@@ -1,6 +1,6 @@
 // A row's on/off box, drawn by the interface: the engine's own check box stays white in the dark
 // theme, where it would glare in every row.
-import { CheckBoxMarkIcon } from '../../shared/icons';
+import { CheckBoxMarkIcon } from "../../shared/icons";
 
 export interface RowSwitchProps {
   label: string;

@@ -1,6 +1,6 @@
 // Edits of a key/value table as new lists: the table never changes the list it was given, so
 // the draft above it can tell every edit apart by identity.
-import type { KeyValueRow } from '../../../core';
+import type { KeyValueRow } from "../../../core";
 
 export function withRowChanged(
   rows: readonly KeyValueRow[],
@@ -16,5 +16,5 @@ export function withoutRow(rows: readonly KeyValueRow[], index: number): KeyValu
 
 /** Typing into the empty last row makes it a real row, switched on. */
 export function withNewRow(rows: readonly KeyValueRow[], typed: Partial<KeyValueRow>): KeyValueRow[] {
-  return [...rows, { key: '', value: '', active: true, ...typed }];
+  return [...rows, { key: "", value: "", active: true, ...typed }];
 }

@@ -73,7 +73,8 @@ export class PrettyJsonWriter {
     const text = lines.text;
     const kind = lines.kind(line);
     const keyAt = lines.keyAt(line);
-    const lead = this.indent(lines.depth(line)) + (keyAt === NO_KEY ? "" : restringified(rawString(text, keyAt)) + ": ");
+    const lead =
+      this.indent(lines.depth(line)) + (keyAt === NO_KEY ? "" : restringified(rawString(text, keyAt)) + ": ");
     const comma = lines.endsLastNode(line) ? "" : ",";
     const at = lines.valueAt(line);
     switch (kind) {

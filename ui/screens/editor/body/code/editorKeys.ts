@@ -29,7 +29,12 @@ function indentationBefore(text: string, position: number): string {
   return /^\s*/.exec(text.slice(lineStart, position))![0];
 }
 
-function insertionFor(key: string, text: string, start: number, end: number): { insertion: string; caret: number } | null {
+function insertionFor(
+  key: string,
+  text: string,
+  start: number,
+  end: number,
+): { insertion: string; caret: number } | null {
   if (key === "Tab") return { insertion: "    ", caret: start + 4 };
   if (key === "Enter") {
     const indentation = indentationBefore(text, start);
@@ -43,5 +48,11 @@ function insertionFor(key: string, text: string, start: number, end: number): { 
 export function editForKey(key: string, text: string, start: number, end: number): KeyEdit | null {
   const found = insertionFor(key, text, start, end);
   if (found === null) return null;
-  return { start, end, insertion: found.insertion, text: text.slice(0, start) + found.insertion + text.slice(end), caret: found.caret };
+  return {
+    start,
+    end,
+    insertion: found.insertion,
+    text: text.slice(0, start) + found.insertion + text.slice(end),
+    caret: found.caret,
+  };
 }

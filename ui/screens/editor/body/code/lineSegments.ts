@@ -38,7 +38,8 @@ export function segmentsBetween(snapshot: HighlightSnapshot, from: number, to: n
 
 // A cut inside a surrogate pair, before a combining mark or on either side of a joiner would draw
 // the pieces of one character apart; such a cut moves left until it stands between characters.
-const JOINS_PREVIOUS = /[\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u200c\u200d\u20d0-\u20ff\ufe00-\ufe0f\ufe20-\ufe2f\udc00-\udfff]/;
+const JOINS_PREVIOUS =
+  /[\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u200c\u200d\u20d0-\u20ff\ufe00-\ufe0f\ufe20-\ufe2f\udc00-\udfff]/;
 
 function characterStart(text: string, index: number, lineStart: number): number {
   let cut = index;

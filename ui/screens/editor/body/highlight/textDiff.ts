@@ -15,7 +15,10 @@ export function commonPrefixLength(a: string, b: string): number {
 export function commonSuffixLength(a: string, b: string, limit: number): number {
   const max = Math.min(limit, a.length, b.length);
   let i = 0;
-  while (i + BLOCK <= max && a.slice(a.length - i - BLOCK, a.length - i) === b.slice(b.length - i - BLOCK, b.length - i)) {
+  while (
+    i + BLOCK <= max &&
+    a.slice(a.length - i - BLOCK, a.length - i) === b.slice(b.length - i - BLOCK, b.length - i)
+  ) {
     i += BLOCK;
   }
   while (i < max && a.charCodeAt(a.length - 1 - i) === b.charCodeAt(b.length - 1 - i)) i += 1;
