@@ -61,20 +61,28 @@ bool is_valid_utf8(std::string_view text) {
 }
 
 std::string to_valid_utf8(std::string_view text) {
-  if (is_valid_utf8(text)) return std::string(text);
   std::string out;
-  out.reserve(text.size() + 8);
+  append_valid_utf8(text, out);
+  return out;
+}
+
+void append_valid_utf8(std::string_view text, std::string& out) {
+  if (is_valid_utf8(text)) {
+    out.append(text);
+    return;
+  }
+  out.reserve(out.size() + text.size() + 8);
   for (size_t i = 0; i < text.size();) {
     const int length = sequence_length(text, i);
     if (length > 0) {
       out.append(text.substr(i, static_cast<size_t>(length)));
       i += static_cast<size_t>(length);
     } else {
+      // A maximal ill-formed subpart becomes one U+FFFD; the byte that broke it is read again.
       out.append("\xEF\xBF\xBD");
       i += static_cast<size_t>(-length);
     }
   }
-  return out;
 }
 
 }  // namespace ostrelan

@@ -13,4 +13,8 @@ bool is_valid_utf8(std::string_view text);
 // practice, also what the WHATWG UTF-8 decoder does).
 std::string to_valid_utf8(std::string_view text);
 
+// Appends `text` to `out` with the same replacement; text that is already valid is copied in one
+// go. This is also the WHATWG UTF-8 decoder, so the body decoder uses it as it is.
+void append_valid_utf8(std::string_view text, std::string& out);
+
 }  // namespace ostrelan
