@@ -4,8 +4,8 @@
 Run under an X display, from the checkout:
   scripts/with-xvfb python3 bench/render/response_bench.py <build dir> [--rounds 5] [--big-rounds 3]
 
-<build dir> holds ostrelan and bench/render_host_request (see README.md here). For each size the
-program is started afresh (its own configuration), a project with one GET request is opened, and
+<build dir> holds ostrelan and bench/render_host_request (target render_host_request). For each
+size the program is started afresh (its own configuration), a project with one GET request is opened, and
 the loopback server answers the request URL with a realistic JSON body of that size, a new run
 number in each body so that no earlier reading is reused. Each round, in rotating order:
 
@@ -20,11 +20,12 @@ marks response:parse-start, response:parse-end and response:render-end (after th
 are painted). The host command alone is timed by render_host_request against the same server
 (bridge = page-measured call minus that). After each tree the page process's RSS and PSS are read.
 
-At the largest size a probe run follows for tree and text: real clicks on an inert spot of the
-window every 50 ms from Send until 5 s after the tree is painted, each timed from the moment it
-was sent to the frame painted after the page handled it, with an interval timer and a frame loop
-recording the longest stalls; then the root of the tree is collapsed and expanded again by real
-clicks, each timed to its painted frame.
+At the sizes named by --probe (100 MB), probe runs follow, alternating tree and text: real clicks
+on an inert spot of the window every 50 ms (or as soon as the previous one is answered) from Send
+until 5 s after the response is painted, each timed from the moment it was sent to the frame
+painted after the page handled it, with an interval timer and a frame loop in the page recording
+its stalls; then the root of the tree is collapsed and expanded again by real clicks, each timed
+to its painted frame.
 """
 import argparse
 import json
@@ -86,11 +87,17 @@ def wait_painted(app, timeout):
 
 
 def send_and_wait(app, url, timeout):
+    """Send pressed on `url`; the page's times, and the main-thread CPU the host (the window's
+    event loop) and the page used from just before the click until painted (the polling's own
+    share is a few ms)."""
     session.set_url(app, url)
     session.settle(app, 0.3)
     app.js("__bench.clearMarks()")
+    pids = session.program_pid(app), session.web_process_pids(app)[0]
+    cpu = [session.main_thread_cpu_ms(p) for p in pids]
     session.click_button(app, "Send")
-    return wait_painted(app, timeout)
+    send, marks = wait_painted(app, timeout)
+    return send, marks, [session.main_thread_cpu_ms(p) - c for p, c in zip(pids, cpu)]
 
 
 def panel_times(send, marks):
@@ -112,13 +119,9 @@ def measure(app, server, base, kind, size, run, timeout):
         if "error" in r:
             raise RuntimeError(f"naive page: {r['error']}")
         return {"total": r["painted"] - r["call"], "call": r["reply"] - r["call"], "render": r["painted"] - r["reply"]}
-    pids = session.program_pid(app), session.web_process_pids(app)[0]
-    cpu = [session.main_thread_cpu_ms(p) for p in pids]
-    send, marks = send_and_wait(app, url, timeout)
+    send, marks, cpu = send_and_wait(app, url, timeout)
     times = panel_times(send, marks)
-    # Main-thread CPU of the host (the window's event loop) and of the page over the Send, taken
-    # before it and once painted (the polling's own share is a few ms).
-    times["host_main_cpu"], times["page_main_cpu"] = [session.main_thread_cpu_ms(p) - c for p, c in zip(pids, cpu)]
+    times["host_main_cpu"], times["page_main_cpu"] = cpu
     shown = app.js("return document.querySelector('[aria-label=\"Response body\"]') !== null")
     if shown != (kind == "tree"):
         raise RuntimeError(f"{kind}: the panel showed {'a tree' if shown else 'text'}")
@@ -136,7 +139,7 @@ def inert_spot(app):
         return [x, y];""")
 
 
-def probe(app, server, base, kind, size, run, timeout):
+def probe(app, server, base, kind, size, run, timeout, seconds):
     """Clicks every 50 ms while the response loads and after; collapse/expand of the root."""
     spot = inert_spot(app)
     if spot is None:
@@ -146,11 +149,11 @@ def probe(app, server, base, kind, size, run, timeout):
     session.settle(app, 0.3)
     app.js("__bench.clearMarks(); __bench.clicks = []; __bench.toggles = []; __bench.startTicks()")
     session.click_button(app, "Send")
+    # No other WebDriver command goes out in the first `seconds`: one would wait as a click does
+    # and leave a hole in the clicks. Then clicks go on until 5 s after the response was painted.
     sent, trips = [], []
     painted_at = None
-    next_click = time.monotonic()
-    started = time.monotonic()
-    polls = 0
+    next_click = started = time.monotonic()
     while True:
         now = time.monotonic()
         if now < next_click:
@@ -160,13 +163,13 @@ def probe(app, server, base, kind, size, run, timeout):
         app.click_at(*spot)
         sent.append(before)
         trips.append(time.time() * 1000 - before)
-        polls += 1
-        if painted_at is None and polls % 10 == 0:
+        if time.monotonic() - started < seconds:
+            continue
+        if painted_at is None:
             send, marks = app.js("return [__bench.send, __bench.marks()]")
             if send and marks["renderEnd"] is not None and marks["renderEnd"] > send["click"]:
                 painted_at = app.js("return performance.timeOrigin") + marks["renderEnd"]
-                painted_mono = time.monotonic()
-        if painted_at is not None and time.monotonic() - painted_mono > PROBE_AFTER_S:
+        if painted_at is not None and time.time() * 1000 - painted_at > PROBE_AFTER_S * 1000:
             break
         if time.monotonic() - started > timeout:
             raise RuntimeError("the probe run did not finish")
@@ -242,10 +245,10 @@ def run_size(args, appmod, server, host, runs, size, rounds):
                 print(f"  {size // MB} MB round {r + 1} {kind}: " + ", ".join(f"{k} {v:.0f}" for k, v in times.items()),
                       flush=True)
         if size in args.probe:
-            result["probe"] = {}
-            for kind in ("tree", "text"):
-                result["probe"][kind] = probe(app, server, base, kind, size, runs.next(), timeout)
-                p = result["probe"][kind]
+            result["probe"] = {"tree": [], "text": []}
+            for kind in ("tree", "text") * args.probe_runs:
+                p = probe(app, server, base, kind, size, runs.next(), timeout, seconds=5 + size / MB * 0.1)
+                result["probe"][kind].append(p)
                 print(f"  probe {kind}: max click during {max(p['clicks_during'], default=0):.0f} ms, after "
                       f"{max(p['clicks_after'], default=0):.0f} ms, timer gap {p['max_timer_gap']:.0f} ms, "
                       f"frame gap {p['max_frame_gap']:.0f} ms, toggles {[round(t) for t in p['toggles']]}", flush=True)
@@ -279,6 +282,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5, help="rounds at 1 and 10 MB")
     parser.add_argument("--big-rounds", type=int, default=3, help="rounds above 10 MB")
     parser.add_argument("--probe", default="100", help="sizes in MB that get the responsiveness probe")
+    parser.add_argument("--probe-runs", type=int, default=2, help="probe runs of each view")
     parser.add_argument("--pre-up-to", type=int, default=10,
                         help="largest size in MB given the naive <pre> (it takes half a minute at 10 MB)")
     parser.add_argument("--cache", default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "ostrelan-render-bench"))

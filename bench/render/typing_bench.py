@@ -90,9 +90,10 @@ def burst(app, kind, caret):
     actions = []
     for _ in range(BURST):
         actions += [{"type": "keyDown", "value": "7"}, {"type": "keyUp", "value": "7"}]
-    app.driver.cmd("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
+    # The driver answers once every key has been handled: seconds per key on the compact body.
+    app.driver.cmd("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]}, timeout=600)
     app.driver.cmd("DELETE", "/actions")
-    r = wait_result(app, BURST)
+    r = wait_result(app, BURST, timeout=120)
     last = next(c for c in r["changes"] if c["length"] >= r["start"] + BURST and c["painted"] is not None)
     return {"burst": last["painted"] - r["keydowns"][0], "frames": len(r["changes"])}
 
@@ -134,12 +135,14 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--presses", type=int, default=30, help="timed presses per session and element")
     parser.add_argument("--sessions", type=int, default=3, help="program starts per body form")
+    parser.add_argument("--forms", default="pretty,compact", help="body forms to type into")
     parser.add_argument("--cache", default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "ostrelan-render-bench"))
     parser.add_argument("--out", help="write every figure as JSON here")
     args = parser.parse_args()
 
     appmod = session.load_app_module(os.path.join(args.build, "ostrelan"))
-    texts = {"pretty": pretty_body(MB, args.cache), "compact": bodies.body(MB, args.cache).decode()}
+    make = {"pretty": lambda: pretty_body(MB, args.cache), "compact": lambda: bodies.body(MB, args.cache).decode()}
+    texts = {form: make[form]() for form in args.forms.split(",")}
     results = {}
     try:
         for form, text in texts.items():
