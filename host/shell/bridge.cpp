@@ -28,17 +28,29 @@ struct PendingReply {
   PageWatch::PageNumber page;
 };
 
-void deliver(PendingReply& pending, const Answer& answer) {
+// An answer made ready for the page on the worker: the result already written out as JSON text,
+// so the main thread, which also draws the windows, only hands it over. Writing out a large
+// response takes a noticeable time that the window would otherwise not answer in.
+struct ReadyAnswer {
+  bool ok;
+  std::string text;  // the result as JSON, or the error message
+};
+
+ReadyAnswer make_ready(const Answer& answer) {
+  if (!answer.ok) return {false, answer.error()};
+  return {true, answer.value.dump(-1, ' ', false, Json::error_handler_t::replace)};
+}
+
+void deliver(PendingReply& pending, const ReadyAnswer& answer) {
   ScriptReply reply = std::move(pending.reply);
   glib::Object<JSCContext> context = std::move(pending.context);
   // The page that asked has gone: its answer is dropped, not given to the page there now.
   if (!reply || !pending.watch->view_showing(pending.page)) return;
   if (answer.ok) {
-    std::string json = answer.value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), json.c_str()));
+    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), answer.text.c_str()));
     webkit_script_message_reply_return_value(reply.get(), value.get());
   } else {
-    webkit_script_message_reply_return_error_message(reply.get(), answer.error().c_str());
+    webkit_script_message_reply_return_error_message(reply.get(), answer.text.c_str());
   }
 }
 
@@ -75,7 +87,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
                                                              glib::add_ref(jsc_value_get_context(message)),
                                                              bridge->watch, bridge->watch->current_page()});
   bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin, [pending](Answer answer) {
-    post_to_main([pending, answer = std::move(answer)] { deliver(*pending, answer); });
+    post_to_main([pending, ready = make_ready(answer)] { deliver(*pending, ready); });
   });
   return TRUE;
 }
