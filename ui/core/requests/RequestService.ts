@@ -7,20 +7,9 @@ import { newId } from "../ids";
 import type { ProjectParts, StoredAuth, StoredRowPart } from "./requestParts";
 import { saveStatements } from "./saveStatements";
 import type { RequestChanges, RequestRecord, RequestSave } from "./types";
-import { buildUpdate, isPresent } from "./updateStatements";
+import { BODY_FIELDS, buildUpdate, isPresent, REQUEST_FIELDS } from "./updateStatements";
 
 const INSERT_BODY = "INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, $3, $4)";
-
-const REQUEST_FIELDS = [
-  ["name", "name"],
-  ["method", "method"],
-  ["url", "url"],
-] as const;
-
-const BODY_FIELDS = [
-  ["body", "raw_data"],
-  ["body_type", "body_type"],
-] as const;
 
 export type NewRequest = Pick<RequestRecord, "id" | "project_id" | "name" | "method"> &
   Partial<Pick<RequestRecord, "collection_id" | "url" | "body" | "body_type">>;

@@ -9,18 +9,7 @@ import { authData } from "./auth";
 import { formFieldsText, isFormBodyType } from "./formFields";
 import { isBlankRow, type KeyValueRow } from "./keyValueRows";
 import type { RequestSave } from "./types";
-import { buildUpdate, isPresent, type Statement } from "./updateStatements";
-
-const REQUEST_FIELDS = [
-  ["name", "name"],
-  ["method", "method"],
-  ["url", "url"],
-] as const;
-
-const BODY_FIELDS = [
-  ["body", "raw_data"],
-  ["body_type", "body_type"],
-] as const;
+import { BODY_FIELDS, buildUpdate, isPresent, REQUEST_FIELDS, type Statement } from "./updateStatements";
 
 // The body row is made in the same batch when the request has none yet.
 const INSERT_MISSING_BODY =

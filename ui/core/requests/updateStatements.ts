@@ -8,6 +8,19 @@ export interface Statement {
   values: SqlValue[];
 }
 
+/** The fields of a request a save or an update may change, with their columns, in update order. */
+export const REQUEST_FIELDS = [
+  ["name", "name"],
+  ["method", "method"],
+  ["url", "url"],
+] as const;
+
+/** The same for its body row; the body text is the raw_data column. */
+export const BODY_FIELDS = [
+  ["body", "raw_data"],
+  ["body_type", "body_type"],
+] as const;
+
 /** A field counts as present when the record has it with any value but undefined (null included). */
 export function isPresent(record: object, field: string): boolean {
   return (
