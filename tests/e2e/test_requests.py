@@ -24,18 +24,14 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
 sys.path.insert(0, os.path.dirname(__file__))
-from app import App, CONTROL, ENTER, wait_until  # noqa: E402
+from app import App, CONTROL, wait_until  # noqa: E402
+from workspace_steps import (  # noqa: E402
+    JSON_FIELD, URL_FIELD, click_button, create_project, dismiss_toasts, mark,
+    open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request, wait_sent, wait_toast)
 
 RIGHT = "\ue014"
 
-URL_FIELD = 'input[aria-label="Request URL"]'
-JSON_FIELD = 'textarea[aria-label="JSON body"]'
 RAW_FIELD = 'textarea[aria-label="Raw body"]'
-NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
-PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
-DIALOG = '[role="dialog"]'
-ROWS = 'ul[aria-label="Requests"] button'
-TOASTS = ".Toastify__toast"
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"] [role="tab"]'
 PARAMS = "Query params"
 HEADERS = "Headers"
@@ -96,24 +92,6 @@ def multipart_fields(content_type, body):
 
 # Page helpers ------------------------------------------------------------------------------------
 
-def mark(app, script, *args):
-    """Marks the element the script returns as the click target; fails when there is none."""
-    found = app.js(f"""
-        document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
-        const e = (() => {{ {script} }})();
-        if (!e) return false;
-        e.setAttribute('data-e2e-target', '');
-        return true;""", *args)
-    if not found:
-        raise AssertionError(f"nothing to click for {args}")
-    return "[data-e2e-target]"
-
-
-def click_button(app, text, scope="body"):
-    app.click(mark(app, "return [...document.querySelector(arguments[0]).querySelectorAll('button')]"
-                        ".find(b => b.textContent.trim() === arguments[1])", scope, text))
-
-
 def open_section(app, name):
     """Clicks the section tab whose label is the name, with or without a count."""
     app.click(mark(app, "return [...document.querySelectorAll(arguments[1])]"
@@ -161,26 +139,6 @@ def field_value(app, css):
     return app.js("return document.querySelector(arguments[0]).value", css)
 
 
-def wait_toast(app, text):
-    app.wait_js("return [...document.querySelectorAll(arguments[0])].some(t => t.textContent.includes(arguments[1]))",
-                10, f'the toast "{text}"', TOASTS, text)
-
-
-def dismiss_toasts(app):
-    app.js("document.querySelectorAll('.Toastify__close-button').forEach(b => b.click()); return null")
-    app.wait_gone(TOASTS)
-
-
-def shot(app, name):
-    dismiss_toasts(app)
-    app.shot(name)
-
-
-def wait_sent(app):
-    app.wait_js("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Send' && !b.disabled)",
-                20, "the send to end")
-
-
 def clipboard_text():
     """The clipboard's text, or None while nobody holds the clipboard."""
     out = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True, timeout=10)
@@ -206,38 +164,9 @@ class RequestsTest(unittest.TestCase):
 
     # Steps ---------------------------------------------------------------------------------------
 
-    def create_project(self, app, name):
-        app.js("[...document.querySelectorAll('section button')].find(b => b.textContent === 'New project').click()")
-        app.wait(PROJECT_NAME_FIELD)
-        app.type(PROJECT_NAME_FIELD, name + ENTER)
-        app.wait_gone(DIALOG)
-        self.open_project(app, name)
-
-    def open_project(self, app, name):
-        card = f'[aria-label="Open project {name}"]'
-        app.wait(card)
-        app.click(card)
-        app.wait('aside input[placeholder="Filter..."]')
-
     def create_request(self, app, name, method):
-        click_button(app, "New Request", "aside")
-        app.wait(NAME_FIELD)
-        if method != "GET":
-            click_button(app, method, DIALOG)
-        app.type(NAME_FIELD, name + ENTER)
-        app.wait_gone(DIALOG)
-        app.wait(URL_FIELD)
-
-    def select_request(self, app, name):
-        app.wait_js("return [...document.querySelectorAll(arguments[0])].some(r => r.lastChild.textContent === arguments[1])",
-                    10, f"the row {name}", ROWS, name)
-        app.click(mark(app, "return [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1])",
-                       ROWS, name))
-        app.wait(URL_FIELD)
-
-    def set_url(self, app, url):
-        app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
-        app.type(URL_FIELD, url)
+        open_new_request_dialog(app)
+        submit_new_request(app, name, method)
 
     def send(self, app):
         """Sends and returns what the server got."""
@@ -272,11 +201,11 @@ class RequestsTest(unittest.TestCase):
 
     def test_parts_sent_and_kept_across_a_restart(self):
         app = self.start()
-        self.create_project(app, "Parts")
+        create_project(app, "Parts")
         self.create_request(app, "Echo", "POST")
 
         # Params: the URL's query read into rows; rows written back; a row switched off leaves it.
-        self.set_url(app, f"{self.base}/echo?page=1")
+        set_url(app, f"{self.base}/echo?page=1")
         open_section(app, "Params")
         self.assertEqual(rows_of(app, PARAMS), [[True, "page", "1"]])
         add_row(app, PARAMS, "q", "two words&more")
@@ -371,8 +300,8 @@ class RequestsTest(unittest.TestCase):
             db.execute("UPDATE settings SET value = 'dark' WHERE key = 'theme'")
 
         again = self.start()
-        self.open_project(again, "Parts")
-        self.select_request(again, "Echo")
+        open_project(again, "Parts")
+        select_request(again, "Echo")
         self.assertEqual(field_value(again, URL_FIELD), f"{self.base}/echo?page=1&q=two+words%26more")
         self.assertEqual(tab_names(again), ["Body", "Params (2)", "Authorization", "Headers (3)", "Settings"])
         self.assertTrue(again.js("return document.querySelector('input[name=bodyType][value=\"form-data\"]').checked"))
@@ -398,7 +327,7 @@ class RequestsTest(unittest.TestCase):
 
     def test_curl_pasted_in_and_copied_out(self):
         app = self.start()
-        self.create_project(app, "cURL")
+        create_project(app, "cURL")
         self.create_request(app, "Pasted", "GET")
 
         command = (f"curl -X PUT '{self.base}/users/7?fields=name' \\\n"

@@ -20,18 +20,14 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
 from app import App, CONTROL, ENTER, wait_until  # noqa: E402
+from workspace_steps import (  # noqa: E402
+    DIALOG, JSON_FIELD, NAME_FIELD, ROWS, TOASTS, URL_FIELD, click_button, create_project, dismiss_toasts,
+    open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request, wait_sent, wait_toast)
 
 RIGHT = "\ue014"
 
-URL_FIELD = 'input[aria-label="Request URL"]'
-JSON_FIELD = 'textarea[aria-label="JSON body"]'
 JSON_BOX = '[data-testid="json-code-editor"]'
-NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
-PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
-DIALOG = '[role="dialog"]'
 RESPONSE = 'section[aria-label="Response"]'
-ROWS = 'ul[aria-label="Requests"] button'
-TOASTS = ".Toastify__toast"
 
 # A response with every kind of tree line: nested containers, strings, numbers, booleans, null.
 THINGS = {
@@ -121,38 +117,8 @@ def closed_port():
 
 # Page helpers ------------------------------------------------------------------------------------
 
-def click_button(app, text, scope="body"):
-    """Clicks, with a real pointer click, the button in `scope` whose text is exactly `text`."""
-    found = app.js("""
-        const button = [...document.querySelector(arguments[0]).querySelectorAll('button')]
-          .find(b => b.textContent.trim() === arguments[1]);
-        if (!button) return false;
-        document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
-        button.setAttribute('data-e2e-target', '');
-        return true;""", scope, text)
-    if not found:
-        raise AssertionError(f'no button "{text}" in {scope}')
-    app.click("[data-e2e-target]")
-
-
-def wait_toast(app, text):
-    app.wait_js("return [...document.querySelectorAll(arguments[0])].some(t => t.textContent.includes(arguments[1]))",
-                10, f'the toast "{text}"', TOASTS, text)
-
-
 def toast_texts(app):
     return app.texts(TOASTS)
-
-
-def dismiss_toasts(app):
-    app.js("document.querySelectorAll('.Toastify__close-button').forEach(b => b.click()); return null")
-    app.wait_gone(TOASTS)
-
-
-def shot(app, name):
-    """A picture of the main window without toasts over it."""
-    dismiss_toasts(app)
-    app.shot(name)
 
 
 def status(app):
@@ -169,12 +135,6 @@ def time_text(app):
 
 def pane_text(app):
     return app.text(RESPONSE)
-
-
-def wait_sent(app):
-    """Waits until the send has ended (the button reads Send again)."""
-    app.wait_js("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Send' && !b.disabled)",
-                20, "the send to end")
 
 
 def saved_url(app, name):
@@ -209,43 +169,14 @@ class WorkspaceTest(unittest.TestCase):
 
     # Steps ---------------------------------------------------------------------------------------
 
-    def create_project(self, app, name):
-        app.js("[...document.querySelectorAll('section button')].find(b => b.textContent === 'New project').click()")
-        app.wait(PROJECT_NAME_FIELD)
-        app.type(PROJECT_NAME_FIELD, name + ENTER)
-        app.wait_gone(DIALOG)
-        self.open_project(app, name)
-
-    def open_project(self, app, name):
-        card = f'[aria-label="Open project {name}"]'
-        app.wait(card)
-        app.click(card)
-        app.wait('aside input[placeholder="Filter..."]')
-
     def create_request(self, app, name, method):
-        click_button(app, "New Request", "aside")
-        app.wait(NAME_FIELD)
+        open_new_request_dialog(app)
         self.assertTrue(app.js("return document.activeElement === document.querySelector(arguments[0])", NAME_FIELD))
-        if method != "GET":
-            click_button(app, method, DIALOG)
-        app.type(NAME_FIELD, name + ENTER)
-        app.wait_gone(DIALOG)
-        app.wait(URL_FIELD)
+        submit_new_request(app, name, method)
         self.assertEqual(app.texts(f"{ROWS}[aria-current=true]"), [method + name])
 
-    def select_request(self, app, name):
-        app.wait_js("return [...document.querySelectorAll(arguments[0])].some(r => r.lastChild.textContent === arguments[1])",
-                    10, f"the row {name}", ROWS, name)
-        app.js("""
-            document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
-            [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1])
-              .setAttribute('data-e2e-target', '');""", ROWS, name)
-        app.click("[data-e2e-target]")
-        app.wait(URL_FIELD)
-
     def set_url(self, app, url):
-        app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
-        app.type(URL_FIELD, url)
+        set_url(app, url)
         self.assertEqual(app.js("return document.querySelector(arguments[0]).value", URL_FIELD), url)
 
     def send(self, app):
@@ -258,7 +189,7 @@ class WorkspaceTest(unittest.TestCase):
 
     def screens(self, app, theme):
         """The workspace, the tree, a collapsed tree and the headers view, in one theme."""
-        self.select_request(app, "Create thing")
+        select_request(app, "Create thing")
         shot(app, f"workspace-{theme}")
         click_button(app, "New Request", "aside")
         app.wait(NAME_FIELD)
@@ -292,7 +223,7 @@ class WorkspaceTest(unittest.TestCase):
 
     def test_road_of_one_request_saved_across_a_restart(self):
         app = self.start()
-        self.create_project(app, "Road")
+        create_project(app, "Road")
         self.assertIn("No requests yet.Create one to get started!", app.text("aside"))
         self.assertIn("Select a request to start", app.text("body"))
 
@@ -339,11 +270,11 @@ class WorkspaceTest(unittest.TestCase):
 
         again = self.start()
         self.assertEqual(again.root_classes(), ["dark"])
-        self.open_project(again, "Road")
+        open_project(again, "Road")
         again.wait_js("return document.querySelectorAll(arguments[0]).length === 2", 10, "the rows", ROWS)
         # Loaded lists run oldest first.
         self.assertEqual(again.texts(ROWS), ["POSTCreate thing", "GETList things"])
-        self.select_request(again, "Create thing")
+        select_request(again, "Create thing")
         self.assertEqual(again.js("return document.querySelector(arguments[0]).value", URL_FIELD),
                          f"{self.base}/things?page=1")
         self.assertEqual(again.js("return document.querySelector('button[aria-label=\"Method\"]').textContent"), "POST")
@@ -356,7 +287,7 @@ class WorkspaceTest(unittest.TestCase):
 
     def test_statuses_failures_markup_and_cancel(self):
         app = self.start()
-        self.create_project(app, "Edges")
+        create_project(app, "Edges")
 
         # A 404 reads red.
         self.create_request(app, "Missing", "GET")
@@ -373,7 +304,7 @@ class WorkspaceTest(unittest.TestCase):
         app.wait_js("return !document.querySelector('[data-layer=home]').classList.contains('invisible')", 5,
                     "the home layer")
         app.click('[role="tab"]:nth-child(2)')
-        self.select_request(app, "Missing")
+        select_request(app, "Missing")
         self.assertIn("Hit Send to get a response", pane_text(app))
 
         # A failed send raises its toast and keeps the URL; its two console lines are expected.

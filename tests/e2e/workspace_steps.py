@@ -1,0 +1,97 @@
+"""What a user does in a project's workspace, shared by the end-to-end tests that drive it:
+pointer clicks on buttons found by their text, toasts, and the steps from a new project to a
+request with a URL and a finished send. Checks stay in the tests."""
+from app import ENTER
+
+URL_FIELD = 'input[aria-label="Request URL"]'
+JSON_FIELD = 'textarea[aria-label="JSON body"]'
+NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
+PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
+DIALOG = '[role="dialog"]'
+ROWS = 'ul[aria-label="Requests"] button'
+TOASTS = ".Toastify__toast"
+
+
+def mark(app, script, *args):
+    """Marks the element the script returns as the click target; fails when there is none."""
+    found = app.js(f"""
+        document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
+        const e = (() => {{ {script} }})();
+        if (!e) return false;
+        e.setAttribute('data-e2e-target', '');
+        return true;""", *args)
+    if not found:
+        raise AssertionError(f"nothing to click for {args}")
+    return "[data-e2e-target]"
+
+
+def click_button(app, text, scope="body"):
+    """Clicks, with a real pointer click, the button in `scope` whose text is exactly `text`."""
+    app.click(mark(app, "return [...document.querySelector(arguments[0]).querySelectorAll('button')]"
+                        ".find(b => b.textContent.trim() === arguments[1])", scope, text))
+
+
+def wait_toast(app, text):
+    app.wait_js("return [...document.querySelectorAll(arguments[0])].some(t => t.textContent.includes(arguments[1]))",
+                10, f'the toast "{text}"', TOASTS, text)
+
+
+def dismiss_toasts(app):
+    app.js("document.querySelectorAll('.Toastify__close-button').forEach(b => b.click()); return null")
+    app.wait_gone(TOASTS)
+
+
+def shot(app, name):
+    """A picture of the main window without toasts over it."""
+    dismiss_toasts(app)
+    app.shot(name)
+
+
+def wait_sent(app):
+    """Waits until the send has ended (the button reads Send again)."""
+    app.wait_js("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Send' && !b.disabled)",
+                20, "the send to end")
+
+
+def create_project(app, name):
+    """Creates a project through the home screen's dialog and opens it."""
+    app.js("[...document.querySelectorAll('section button')].find(b => b.textContent === 'New project').click()")
+    app.wait(PROJECT_NAME_FIELD)
+    app.type(PROJECT_NAME_FIELD, name + ENTER)
+    app.wait_gone(DIALOG)
+    open_project(app, name)
+
+
+def open_project(app, name):
+    card = f'[aria-label="Open project {name}"]'
+    app.wait(card)
+    app.click(card)
+    app.wait('aside input[placeholder="Filter..."]')
+
+
+def open_new_request_dialog(app):
+    click_button(app, "New Request", "aside")
+    app.wait(NAME_FIELD)
+
+
+def submit_new_request(app, name, method):
+    """Chooses the method in the open dialog, names the request and submits with Enter."""
+    if method != "GET":
+        click_button(app, method, DIALOG)
+    app.type(NAME_FIELD, name + ENTER)
+    app.wait_gone(DIALOG)
+    app.wait(URL_FIELD)
+
+
+def select_request(app, name):
+    app.wait_js("return [...document.querySelectorAll(arguments[0])].some(r => r.lastChild.textContent === arguments[1])",
+                10, f"the row {name}", ROWS, name)
+    app.click(mark(app, "return [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1])",
+                   ROWS, name))
+    app.wait(URL_FIELD)
+
+
+def set_url(app, url):
+    """Replaces the URL field's text by typing, as a user does after selecting it all."""
+    app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
+    app.type(URL_FIELD, url)
