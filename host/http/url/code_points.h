@@ -20,4 +20,35 @@ inline bool is_ascii_alphanumeric(char32_t c) { return is_ascii_alpha(c) || is_a
 inline bool is_c0_control_or_space(char32_t c) { return c <= 0x20; }
 inline bool is_ascii_tab_or_newline(char32_t c) { return c == '\t' || c == '\n' || c == '\r'; }
 
+// Code points that may not appear in an opaque host.
+inline bool is_forbidden_host_code_point(char32_t c) {
+  switch (c) {
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Those, plus C0 controls, '%' and DEL, may not appear in a domain.
+inline bool is_forbidden_domain_code_point(char32_t c) {
+  return is_forbidden_host_code_point(c) || c <= 0x1F || c == '%' || c == 0x7F;
+}
+
 }  // namespace ostrelan::url::detail

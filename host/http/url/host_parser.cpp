@@ -11,31 +11,6 @@ namespace ostrelan::url::detail {
 
 namespace {
 
-bool is_forbidden_host_code_point(char32_t c) {
-  switch (c) {
-    case 0x00:
-    case '\t':
-    case '\n':
-    case '\r':
-    case ' ':
-    case '#':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::optional<std::string> parse_opaque_host(std::u32string_view input) {
   std::string out;
   for (char32_t c : input) {

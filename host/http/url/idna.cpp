@@ -72,33 +72,6 @@ std::optional<std::string> label_to_ascii(std::u32string_view label) {
   return result;
 }
 
-bool is_forbidden_domain_code_point(char32_t c) {
-  switch (c) {
-    case 0x00:
-    case '\t':
-    case '\n':
-    case '\r':
-    case ' ':
-    case '#':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-    case '%':
-    case 0x7F:
-      return true;
-    default:
-      return c <= 0x1F;
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> domain_to_ascii(std::u32string_view domain) {
