@@ -16,7 +16,7 @@ if (!window.__bench) {
   const bench = {
     epoch,
     afterPaint,
-    send: null,      // {click, call, reply}: the last Send click and its make_http_request
+    send: null,      // {click, call, reply, pieces}: the last Send click and its make_http_request
     clicks: [],      // neutral clicks: {handled, painted} epochs
     ticks: null,     // event-loop and frame gap probe
   };
@@ -26,18 +26,33 @@ if (!window.__bench) {
   // when its answer arrived (host command plus bridge transfer, inside that very Send).
   document.addEventListener("click", (event) => {
     const button = event.target instanceof Element ? event.target.closest("button") : null;
-    if (button && button.textContent.trim() === "Send") bench.send = { click: event.timeStamp, call: null, reply: null };
+    if (button && button.textContent.trim() === "Send") bench.send = { click: event.timeStamp, call: null, reply: null, pieces: null };
   }, true);
   const handler = window.webkit.messageHandlers.ostrelan;
   const post = handler.postMessage.bind(handler);
+  // A large body comes apart from the answer, in pieces the page asks for after it: "pieces" is
+  // when the last of them arrived.
   handler.postMessage = (message) => {
     const answer = post(message);
     if (bench.send && bench.send.call === null && message.includes('"cmd":"make_http_request"')) {
       const current = bench.send;
       current.call = performance.now();
       answer.then(() => { current.reply = performance.now(); }, () => { current.reply = -1; });
+    } else if (bench.send && message.startsWith('{"largeString":')) {
+      const current = bench.send;
+      answer.then(() => { current.pieces = performance.now(); });
     }
     return answer;
+  };
+
+  // What the interface does with an answer whose large strings came apart (see above).
+  const readLargeStrings = async ({ value, largeStrings }) => {
+    for (const { path, id, pieces } of largeStrings) {
+      const parts = [];
+      for (let piece = 0; piece < pieces; piece++) parts.push(await post(JSON.stringify({ largeString: id, piece })));
+      value[path[0]] = parts.join("");
+    }
+    return value;
   };
 
   bench.marks = () => {
@@ -108,7 +123,8 @@ if (!window.__bench) {
   };
 
   // The baseline of a naive page: the same command through the same bridge, straight from the
-  // page, its body put whole into one <pre> laid over the response pane, until painted.
+  // page, its body put whole into one <pre> laid over the response pane, until painted. "reply"
+  // is when the whole answer is in the page, large strings and all.
   bench.naivePre = (url, done) => {
     const pane = document.querySelector('section[aria-label="Response"]').getBoundingClientRect();
     const pre = document.createElement("pre");
@@ -117,7 +133,9 @@ if (!window.__bench) {
       "font:14px/20px monospace;color:#1f2937";
     document.body.append(pre);
     const call = performance.now();
-    post(JSON.stringify({ cmd: "make_http_request", args: { method: "GET", url, headers: {}, body: null } })).then((response) => {
+    // As the interface does: large strings come apart from the answer.
+    const message = JSON.stringify({ largeStrings: true, cmd: "make_http_request", args: { method: "GET", url, headers: {}, body: null } });
+    post(message).then(readLargeStrings).then((response) => {
       const reply = performance.now();
       pre.textContent = response.body;
       afterPaint(() => {

@@ -15,10 +15,11 @@ number in each body so that no earlier reading is reused. Each round, in rotatin
   pre    a naive page: the page calls the same command through the same bridge itself and puts
          the body whole into one <pre>, until painted.
 
-From the click: the bridge call's start and answer (page-side), then the panel's performance
-marks response:parse-start, response:parse-end and response:render-end (after the first lines
-are painted). The host command alone is timed by render_host_request against the same server
-(bridge = page-measured call minus that). After each tree the page process's RSS and PSS are read.
+From the click: the bridge call's start and answer (page-side), the last piece of a body large
+enough to come apart from the answer, then the panel's performance marks response:parse-start,
+response:parse-end and response:render-end (after the first lines are painted). The host command
+alone is timed by render_host_request against the same server (bridge = page-measured call and
+pieces minus that). After each tree the page process's RSS and PSS are read.
 
 At the sizes named by --probe (100 MB), probe runs follow, alternating tree and text: real clicks
 on an inert spot of the window every 50 ms (or as soon as the previous one is answered) from Send
@@ -101,11 +102,13 @@ def send_and_wait(app, url, timeout):
 
 
 def panel_times(send, marks):
+    answered = send["pieces"] or send["reply"]  # the body in the page, when it came in pieces after the answer
     return {
         "total": marks["renderEnd"] - send["click"],
         "click_to_call": send["call"] - send["click"],
         "call": send["reply"] - send["call"],
-        "reply_to_parse": marks["parseStart"] - send["reply"],
+        "pieces": answered - send["reply"],
+        "reply_to_parse": marks["parseStart"] - answered,
         "parse": marks["parseEnd"] - marks["parseStart"],
         "render": marks["renderEnd"] - marks["parseEnd"],
     }
@@ -198,6 +201,7 @@ def probe(app, server, base, kind, size, run, timeout, seconds):
     return {
         # The Send's steps and every click (sent, latency), in ms from the Send click.
         "timeline": {"call": send["call"] - send["click"], "reply": send["reply"] - send["click"],
+                     "pieces": (send["pieces"] or send["reply"]) - send["click"],
                      "parse_start": marks["parseStart"] - send["click"], "parse_end": marks["parseEnd"] - send["click"],
                      "render_end": marks["renderEnd"] - send["click"],
                      "clicks": [[round(s - click), round(c["painted"] - s)] for s, c in zip(sent, clicks)]},
@@ -267,7 +271,7 @@ def summary(result):
     rows = {}
     for kind in result["rounds"]:
         rows[kind] = {key: med(kind, key) for key in result["rounds"][kind][0]}
-        rows[kind]["bridge"] = rows[kind]["call"] - host
+        rows[kind]["bridge"] = rows[kind]["call"] + rows[kind].get("pieces", 0) - host
     mem = [median(m[i] for m in result["memory"]) for i in range(3)]
     return {"host": host, "dump": dump, "rows": rows, "memory": mem,
             "ratio_text": rows["tree"]["total"] / rows["text"]["total"],

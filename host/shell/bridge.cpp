@@ -1,9 +1,13 @@
 #include "shell/bridge.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/untrusted_json.h"
 #include "glib/owned.h"
+#include "shell/large_strings.h"
 #include "shell/main_loop.h"
 #include "shell/page_watch.h"
 
@@ -16,6 +20,7 @@ struct BridgeContext {
   std::shared_ptr<PageWatch> watch;
   std::string window_label;
   CommandRegistry* registry;
+  LargeStringStore* large_strings;
 };
 
 // What an answer needs to reach the page that asked, carried from the main thread to the worker
@@ -26,6 +31,7 @@ struct PendingReply {
   glib::Object<JSCContext> context;  // the sending page's script context, where the answer value is built
   std::shared_ptr<PageWatch> watch;
   PageWatch::PageNumber page;
+  LargeStringStore* large_strings;
 };
 
 // An answer made ready for the page on the worker: the result already written out as JSON text,
@@ -34,20 +40,36 @@ struct PendingReply {
 struct ReadyAnswer {
   bool ok;
   std::string text;  // the result as JSON, or the error message
+  // Set when the page asked for large strings apart: the result's large strings, cut out of `text`.
+  std::optional<std::vector<LargeString>> large_strings;
 };
 
-ReadyAnswer make_ready(const Answer& answer) {
-  if (!answer.ok) return {false, answer.error()};
-  return {true, answer.value.dump(-1, ' ', false, Json::error_handler_t::replace)};
+ReadyAnswer make_ready(Answer&& answer, bool strings_apart) {
+  if (!answer.ok) return {false, answer.error(), std::nullopt};
+  std::optional<std::vector<LargeString>> large;
+  if (strings_apart) large = take_large_strings(answer.value);
+  return {true, answer.value.dump(-1, ' ', false, Json::error_handler_t::replace), std::move(large)};
 }
 
-void deliver(PendingReply& pending, const ReadyAnswer& answer) {
+// The reply for a page that takes large strings apart: {"value": result, "largeStrings": [{path, id,
+// pieces}]}, each string kept for this page until it has taken every piece.
+std::string with_large_strings(PendingReply& pending, ReadyAnswer& answer) {
+  Json kept = Json::array();
+  for (LargeString& large : *answer.large_strings) {
+    auto [id, pieces] = pending.large_strings->keep(std::move(large.text), pending.watch, pending.page);
+    kept.push_back({{"path", std::move(large.path)}, {"id", std::move(id)}, {"pieces", pieces}});
+  }
+  return "{\"value\":" + answer.text + ",\"largeStrings\":" + kept.dump() + "}";
+}
+
+void deliver(PendingReply& pending, ReadyAnswer& answer) {
   ScriptReply reply = std::move(pending.reply);
   glib::Object<JSCContext> context = std::move(pending.context);
   // The page that asked has gone: its answer is dropped, not given to the page there now.
   if (!reply || !pending.watch->view_showing(pending.page)) return;
   if (answer.ok) {
-    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), answer.text.c_str()));
+    const std::string text = answer.large_strings ? with_large_strings(pending, answer) : std::move(answer.text);
+    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), text.c_str()));
     webkit_script_message_reply_return_value(reply.get(), value.get());
   } else {
     webkit_script_message_reply_return_error_message(reply.get(), answer.text.c_str());
@@ -56,6 +78,25 @@ void deliver(PendingReply& pending, const ReadyAnswer& answer) {
 
 void answer_now(WebKitScriptMessageReply* reply, const std::string& error) {
   webkit_script_message_reply_return_error_message(reply, error.c_str());
+}
+
+// {"largeString": id, "piece": index}: one piece of a large string this page was answered with,
+// answered at once on the main thread (a piece is a slice of the kept text, made a string as is).
+void answer_piece(BridgeContext& bridge, const Json& call, JSCValue* message, WebKitScriptMessageReply* reply) {
+  const Json& id = call["largeString"];
+  const Json* index = call.contains("piece") ? &call["piece"] : nullptr;
+  if (!id.is_string() || !index || !index->is_number_unsigned()) {
+    answer_now(reply, "malformed large string call: expected {\"largeString\": string, \"piece\": index}");
+    return;
+  }
+  Bytes piece = bridge.large_strings->take_piece(id.get_ref<const std::string&>(), index->get<std::size_t>(),
+                                                 *bridge.watch, bridge.watch->current_page());
+  if (!piece) {
+    answer_now(reply, "no such piece of a large string");
+    return;
+  }
+  glib::Object<JSCValue> value(jsc_value_new_string_from_bytes(jsc_value_get_context(message), piece.get()));
+  webkit_script_message_reply_return_value(reply, value.get());
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
@@ -74,6 +115,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     return TRUE;
   }
   Json& call = parsed.value;
+  if (parsed.outcome == UntrustedJson::Outcome::parsed && call.is_object() && call.contains("largeString")) {
+    answer_piece(*bridge, call, message, reply);
+    return TRUE;
+  }
   if (parsed.outcome != UntrustedJson::Outcome::parsed || !call.is_object() || !call.contains("cmd") ||
       !call["cmd"].is_string()) {
     answer_now(reply, "malformed command call: expected {\"cmd\": string, \"args\": object}");
@@ -82,22 +127,26 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   const char* uri = webkit_web_view_get_uri(view.get());
   CallOrigin origin{bridge->window_label, uri ? uri : ""};
   Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
+  const bool strings_apart = call.contains("largeStrings") && call["largeStrings"] == true;
 
-  auto pending = std::make_shared<PendingReply>(PendingReply{ScriptReply(webkit_script_message_reply_ref(reply)),
-                                                             glib::add_ref(jsc_value_get_context(message)),
-                                                             bridge->watch, bridge->watch->current_page()});
-  bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin, [pending](Answer answer) {
-    post_to_main([pending, ready = make_ready(answer)] { deliver(*pending, ready); });
-  });
+  auto pending = std::make_shared<PendingReply>(
+      PendingReply{ScriptReply(webkit_script_message_reply_ref(reply)), glib::add_ref(jsc_value_get_context(message)),
+                   bridge->watch, bridge->watch->current_page(), bridge->large_strings});
+  bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin,
+                             [pending, strings_apart](Answer answer) {
+                               // Shared, so that the answer (which may hold a whole response body) is never copied.
+                               auto ready = std::make_shared<ReadyAnswer>(make_ready(std::move(answer), strings_apart));
+                               post_to_main([pending, ready] { deliver(*pending, *ready); });
+                             });
   return TRUE;
 }
 
 }  // namespace
 
 void attach_bridge(WebKitWebView* view, WebKitUserContentManager* manager, const std::string& window_label,
-                   CommandRegistry& registry) {
+                   CommandRegistry& registry, LargeStringStore& large_strings) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandlerName, nullptr);
-  auto* ctx = new BridgeContext{PageWatch::attach(view), window_label, &registry};
+  auto* ctx = new BridgeContext{PageWatch::attach(view), window_label, &registry, &large_strings};
   std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
   g_signal_connect_data(
       manager, signal.c_str(), G_CALLBACK(on_message), ctx,

@@ -3,20 +3,27 @@
 // registry off the main thread; its answer is handed back to the page on the main loop, or dropped
 // if that page has gone in the meantime (view destroyed, page reloaded, page process dead). A call
 // nested deeper than the JSON depth limit is refused before it is built.
+//
+// A call that carries "largeStrings": true is answered {"value": result, "largeStrings": [{path, id,
+// pieces}]}: each string of the result of 1 MiB or more is null at its path, and the page takes
+// its text in pieces, each with a call {"largeString": id, "piece": index} answered with that
+// piece's text (see large_strings.h). Other calls get the result itself.
 #pragma once
 #include <string>
 
 #include <webkit2/webkit2.h>
 
 #include "core/command_registry.h"
+#include "shell/large_string_store.h"
 #include "manifest/page_contract.h"
 
 namespace ostrelan::shell {
 
 inline constexpr const char* kBridgeHandlerName = manifest::kBridgeHandler;
 
-// Installs the bridge on `view`'s own user content manager. `window_label` names the calling window.
+// Installs the bridge on `view`'s own user content manager. `window_label` names the calling window;
+// `large_strings` keeps the strings answered apart, and must outlive the view.
 void attach_bridge(WebKitWebView* view, WebKitUserContentManager* manager, const std::string& window_label,
-                   CommandRegistry& registry);
+                   CommandRegistry& registry, LargeStringStore& large_strings);
 
 }  // namespace ostrelan::shell

@@ -25,6 +25,7 @@ struct ShellState {
   CommandRegistry* registry = nullptr;
   GtkAppHandle* handle = nullptr;
   ShellOptions options;
+  LargeStringStore large_strings;  // kept for the windows' bridges, which go before it
   glib::Object<WebKitWebContext> context;
   WebKitWebView* main_view = nullptr;  // read by the automation session; owned by its window
   std::unique_ptr<PageRecovery> recovery;
@@ -61,6 +62,7 @@ void on_activate(GtkApplication* app, gpointer data) {
   WindowOptions options;
   options.context = state->context.get();
   options.automation = state->options.automation;
+  options.large_strings = &state->large_strings;
   options.console_to_stderr = state->options.automation || std::getenv("OSTRELAN_CONSOLE") != nullptr;
 
   GtkWindow* main_window = nullptr;

@@ -66,7 +66,7 @@ WebWindow create_web_window(GtkApplication* app, const manifest::WindowDefinitio
                                           content.get(), "settings", settings.get(), "is-controlled-by-automation",
                                           options.automation, nullptr));
   }
-  attach_bridge(w.view, content.get(), def.label, registry);
+  attach_bridge(w.view, content.get(), def.label, registry, *options.large_strings);
   guard_navigation(w.view);
 
   gtk_container_add(GTK_CONTAINER(w.window), GTK_WIDGET(w.view));

@@ -8,6 +8,7 @@
 
 #include "core/command_registry.h"
 #include "manifest/windows.h"
+#include "shell/large_string_store.h"
 
 namespace ostrelan::shell {
 
@@ -20,7 +21,8 @@ struct WebWindow {
 
 struct WindowOptions {
   WebKitWebContext* context = nullptr;
-  WebKitWebView* related_view = nullptr;  // share this view's web process when set
+  WebKitWebView* related_view = nullptr;      // share this view's web process when set
+  LargeStringStore* large_strings = nullptr;  // for the bridge; required
   bool automation = false;
   bool console_to_stderr = false;
 };

@@ -3,7 +3,9 @@
 The road of one request against a loopback server (create a project and a request, URL and JSON
 body typed in, Send, status, time and tree, Ctrl+S, restart, the request found with its saved
 values), then a 404 in red, a failed send's toast, the response gone after leaving the tab, markup
-in bodies shown as text and never run, and Cancel of a request that never gets an answer.
+in bodies shown as text and never run, and Cancel of a request that never gets an answer. A body
+over 1 MiB, which the bridge hands over in pieces, shown whole, and those pieces handed out once and
+only to the page that got the answer.
 Screenshots of the workspace, the JSON tree, a collapsed tree and the headers, light and dark.
 The interface may write no console error or warning but the two lines of the failed send.
 """
@@ -41,6 +43,30 @@ THINGS = {
     "projects": [{"key": "ost", "open": False}, {"key": "api", "open": True}],
 }
 MARKUP = '<img src=x onerror="window.__ran = (window.__ran || 0) + 1"><b>bold</b>'
+# A body of 2.5 MB (three pieces of at most 1 MiB) whose characters take one to four bytes.
+BIG_ITEMS = 40_000
+BIG = json.dumps({"items": [{"id": i, "name": f"élément ✓ {i} 😀", "ok": i % 2 == 0} for i in range(BIG_ITEMS)]},
+                 ensure_ascii=False)
+
+# The bridge as the page reaches it, with large strings taken apart: the answer, every piece of its
+# one large string, then the same piece again, an id never given out and a malformed piece call.
+TAKE_APART = """
+const [url, done] = arguments;
+const post = (call) => window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify(call))
+  .then(ok => ({ok}), e => ({err: e.message}));
+(async () => {
+  const args = {method: "GET", url, headers: {}, body: null};
+  const {value, largeStrings} = (await post({largeStrings: true, cmd: "make_http_request", args})).ok;
+  const [{id, path, pieces}] = largeStrings;
+  const parts = [];
+  for (let piece = 0; piece < pieces; piece++) parts.push((await post({largeString: id, piece})).ok);
+  done({body: value.body, path, pieces, text: parts.join(""), kept: largeStrings.length,
+        bytes: parts.map(p => new TextEncoder().encode(p).length),
+        again: await post({largeString: id, piece: 0}), unknown: await post({largeString: "0".repeat(32), piece: 0}),
+        malformed: await post({largeString: id, piece: -1}),
+        whole: (await post({cmd: "make_http_request", args})).ok.body});
+})();
+"""
 
 
 # Page console lines as WebKit writes them to standard error in automation mode: "CONSOLE ERROR
@@ -63,7 +89,8 @@ class Server(ThreadingHTTPServer):
 
 def start_server():
     """Loopback server: /things echoes JSON, /missing is a 404, /markup answers HTML as text,
-    /markup-json holds markup in a JSON string, /hang never answers until the server stops."""
+    /markup-json holds markup in a JSON string, /big is 2.5 MB of JSON, /hang never answers until
+    the server stops."""
     stop = threading.Event()
 
     class Handler(BaseHTTPRequestHandler):
@@ -91,6 +118,8 @@ def start_server():
                 self.answer(200, MARKUP, "text/html")
             elif path == "/markup-json":
                 self.answer(200, json.dumps({"html": MARKUP}))
+            elif path == "/big":
+                self.answer(200, BIG)
             elif path == "/hang":
                 stop.wait(120)
             else:
@@ -352,6 +381,52 @@ class WorkspaceTest(unittest.TestCase):
         expected = [f"Failed to execute request: {failure}", f"Error sending request: {failure}"]
         self.assertEqual(self.problems, expected,
                          "the interface wrote other console errors or warnings than the failed send's")
+
+    def test_large_response_comes_apart_in_pieces(self):
+        app = self.start()
+        create_project(app, "Large")
+        self.create_request(app, "Big", "GET")
+        self.set_url(app, f"{self.base}/big")
+        self.send(app)
+        # The whole body reached the tree: its list, collapsed, counts every item.
+        self.assertEqual(status(app)[0], "Status: 200 OK")
+        self.assertIn('"name": "élément ✓ 0 😀"', pane_text(app))
+        app.js("""
+            document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
+            [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
+              .find(b => b.parentElement.textContent.startsWith('"items"')).setAttribute('data-e2e-target', '');""",
+               RESPONSE)
+        app.click("[data-e2e-target]")
+        app.wait_js("return document.querySelector(arguments[0]).textContent.includes(arguments[1])", 5,
+                    "the collapsed list", RESPONSE, f"Array({BIG_ITEMS})")
+
+        # What the bridge hands over: pieces of at most 1 MiB cut between characters, each once.
+        got = app.driver.execute_async(TAKE_APART, f"{self.base}/big")
+        self.assertIsNone(got["body"])
+        self.assertEqual((got["path"], got["kept"], got["pieces"]), (["body"], 1, 3))
+        self.assertEqual(got["text"], BIG)
+        self.assertTrue(all(0 < n <= 1 << 20 for n in got["bytes"]), got["bytes"])
+        self.assertEqual(got["again"], {"err": "no such piece of a large string"})
+        self.assertEqual(got["unknown"], {"err": "no such piece of a large string"})
+        self.assertEqual(got["malformed"], {"err": 'malformed large string call: expected {"largeString": string, '
+                                                   '"piece": index}'})
+        self.assertEqual(got["whole"], BIG, "a call that does not ask for pieces gets the body whole")
+
+        # A piece not taken before the page is replaced is not handed to the page there now.
+        answer = app.driver.execute_async("""
+            const [url, done] = arguments;
+            window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify(
+              {largeStrings: true, cmd: "make_http_request", args: {method: "GET", url, headers: {}, body: null}}))
+              .then(reply => done(reply.largeStrings[0].id));""", f"{self.base}/big")
+        app.js("location.reload()")
+        app.wait('input[aria-label="Search project"]')
+        left = app.driver.execute_async("""
+            const [id, done] = arguments;
+            window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify({largeString: id, piece: 0}))
+              .then(ok => done({ok}), e => done({err: e.message}));""", answer)
+        self.assertEqual(left, {"err": "no such piece of a large string"})
+        self.finish(app)
+        self.assertEqual(self.problems, [], "the interface wrote console errors or warnings")
 
 
 if __name__ == "__main__":

@@ -94,10 +94,79 @@ describe("invoke", () => {
     core.resetInvokeImplementation();
     try {
       await expect(core.invoke("x", { a: [1, "b", null, true] })).rejects.toBe("Command x not found");
-      expect(posted).toEqual(['{"cmd":"x","args":{"a":[1,"b",null,true]}}']);
+      expect(posted).toEqual(['{"largeStrings":true,"cmd":"x","args":{"a":[1,"b",null,true]}}']);
     } finally {
       delete page.webkit;
       core.setInvokeImplementation((message) => host.transport(message));
     }
+  });
+
+  describe("large strings handed over apart", () => {
+    // The host's side of it: pieces asked for by id and index, each answered once.
+    function pieceServer(strings: Record<string, string[]>) {
+      const asked: unknown[] = [];
+      const post = async (message: string) => {
+        const call = JSON.parse(message) as { largeString: string; piece: number };
+        asked.push(call);
+        const piece = strings[call.largeString]?.[call.piece];
+        if (piece === undefined) throw new Error("no such piece of a large string");
+        return piece;
+      };
+      return { asked, post };
+    }
+
+    it.each([
+      ["a member", { status: 200, body: null }, ["body"], { status: 200, body: "début ✓ fin" }],
+      ["a nested list item", { rows: [["a", null]] }, ["rows", 0, 1], { rows: [["a", "début ✓ fin"]] }],
+      ["the whole answer", null, [], "début ✓ fin"],
+    ])("reads the pieces in order and puts %s back where it was", async (_case, value, path, expected) => {
+      const host = pieceServer({ s1: ["début ", "✓", " fin"] });
+      const reply = { value, largeStrings: [{ path, id: "s1", pieces: 3 }] };
+      await expect(core.withLargeStrings(reply, host.post)).resolves.toEqual(expected);
+      expect(host.asked).toEqual([0, 1, 2].map((piece) => ({ largeString: "s1", piece })));
+    });
+
+    it("keeps a __proto__ key an ordinary member", async () => {
+      const value = JSON.parse('{"__proto__": null}') as object;
+      const reply = { value, largeStrings: [{ path: ["__proto__"], id: "s1", pieces: 1 }] };
+      const result = (await core.withLargeStrings(reply, pieceServer({ s1: ["T"] }).post)) as object;
+      expect(Object.getPrototypeOf(result)).toBe(Object.prototype);
+      expect(Object.getOwnPropertyDescriptor(result, "__proto__")?.value).toBe("T");
+    });
+
+    it("answers with the value itself when nothing came apart, and fails when a piece is missing", async () => {
+      const host = pieceServer({ s1: ["a"] });
+      await expect(core.withLargeStrings({ value: [1, "a"] }, host.post)).resolves.toEqual([1, "a"]);
+      const reply = { value: null, largeStrings: [{ path: [], id: "s1", pieces: 2 }] };
+      await expect(core.withLargeStrings(reply, host.post)).rejects.toThrow("no such piece of a large string");
+    });
+
+    it("asks the web view's handler for large strings apart and reads them through it", async () => {
+      const posted: string[] = [];
+      const page = globalThis as { webkit?: unknown };
+      page.webkit = {
+        messageHandlers: {
+          ostrelan: {
+            postMessage: async (message: string) => {
+              posted.push(message);
+              return message.startsWith('{"largeString"')
+                ? "BODY"
+                : { value: { status: 200, body: null }, largeStrings: [{ path: ["body"], id: "s9", pieces: 1 }] };
+            },
+          },
+        },
+      };
+      core.resetInvokeImplementation();
+      try {
+        await expect(core.invoke("make_http_request", { url: "u" })).resolves.toEqual({ status: 200, body: "BODY" });
+        expect(posted).toEqual([
+          '{"largeStrings":true,"cmd":"make_http_request","args":{"url":"u"}}',
+          '{"largeString":"s9","piece":0}',
+        ]);
+      } finally {
+        delete page.webkit;
+        core.setInvokeImplementation((message) => host.transport(message));
+      }
+    });
   });
 });

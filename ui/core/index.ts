@@ -3,6 +3,7 @@
 
 export { invoke, setInvokeImplementation, resetInvokeImplementation, webkitTransport } from "./bridge/invoke";
 export type { InvokeTransport } from "./bridge/invoke";
+export { withLargeStrings } from "./bridge/largeStrings";
 export { SqlClient } from "./db/SqlClient";
 export type { BatchStatement, QueryResult, Row, SqlValue } from "./db/SqlClient";
 export { DatabaseService } from "./db/DatabaseService";

@@ -3,6 +3,7 @@
 // The transport underneath is swappable so tests can talk to a real host process instead.
 
 import { bridgeHandler } from "@assets/page_contract.json";
+import { askForLargeStringsApart, withLargeStrings } from "./largeStrings";
 import { serializeCommand } from "./serializeArgs";
 
 /** Delivers one serialised {cmd, args} message and settles with the host's answer. */
@@ -13,10 +14,11 @@ interface WebkitBridge {
 }
 
 /** The web view's script message handler with reply (its name is shared with the host). */
-export const webkitTransport: InvokeTransport = (message) => {
+export const webkitTransport: InvokeTransport = async (message) => {
   const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.[bridgeHandler];
-  if (!handler) return Promise.reject("the host command bridge is not available");
-  return handler.postMessage(message);
+  if (!handler) throw "the host command bridge is not available";
+  const post = (text: string) => handler.postMessage(text);
+  return withLargeStrings(await post(askForLargeStringsApart(message)), post);
 };
 
 let transport: InvokeTransport = webkitTransport;

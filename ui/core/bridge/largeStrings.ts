@@ -1,0 +1,56 @@
+// The window's bridge can hand large strings over apart from the rest of an answer. A call that
+// asks for it is answered {value, largeStrings: [{path, id, pieces}]}: each string of 1 MiB or more
+// is null at its path in value, and the page takes its text piece by piece, each with a call
+// {largeString: id, piece: index}. Building a 100 MB script value at once would hold up the window
+// and this page for seconds; a piece costs about a millisecond, and events are served in between.
+
+type PathStep = string | number;
+
+interface LargeString {
+  path: PathStep[];
+  id: string;
+  pieces: number;
+}
+
+interface ReplyWithLargeStrings {
+  value: unknown;
+  largeStrings?: LargeString[];
+}
+
+/** Posts one call text to the host and settles with its answer. */
+export type Post = (message: string) => Promise<unknown>;
+
+/** The call text (a JSON object) with the request to send large strings apart. */
+export function askForLargeStringsApart(message: string): string {
+  return `{"largeStrings":true,${message.slice(1)}`;
+}
+
+async function readLargeString(post: Post, large: LargeString): Promise<string> {
+  const pieces: string[] = [];
+  for (let piece = 0; piece < large.pieces; piece++) {
+    pieces.push((await post(JSON.stringify({ largeString: large.id, piece }))) as string);
+  }
+  return pieces.join("");
+}
+
+function place(root: unknown, path: PathStep[], text: string): unknown {
+  if (path.length === 0) return text;
+  let container = root;
+  for (const step of path.slice(0, -1)) container = (container as Record<PathStep, unknown>)[step];
+  // Defined rather than assigned, so that a key such as "__proto__" stays an ordinary member.
+  Object.defineProperty(container, path[path.length - 1], {
+    value: text,
+    writable: true,
+    enumerable: true,
+    configurable: true,
+  });
+  return root;
+}
+
+/** The answer itself, with every large string read and put back where it was. */
+export async function withLargeStrings(reply: unknown, post: Post): Promise<unknown> {
+  const { value, largeStrings = [] } = reply as ReplyWithLargeStrings;
+  let result = value;
+  for (const large of largeStrings) result = place(result, large.path, await readLargeString(post, large));
+  return result;
+}
