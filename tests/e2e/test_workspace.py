@@ -166,6 +166,16 @@ def pane_text(app):
     return app.text(RESPONSE)
 
 
+def collapse(app, key):
+    """A real click on the collapse button of the tree line of member `key`."""
+    app.js("""
+        document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
+        [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
+          .find(b => b.parentElement.textContent.startsWith('"' + arguments[1] + '"'))
+          .setAttribute('data-e2e-target', '');""", RESPONSE, key)
+    app.click("[data-e2e-target]")
+
+
 def saved_url(app, name):
     with sqlite3.connect(app.database) as db:
         row = db.execute("SELECT url FROM requests WHERE name = ?", (name,)).fetchone()
@@ -232,12 +242,7 @@ class WorkspaceTest(unittest.TestCase):
         shot(app, f"editor-json-tree-{theme}")
         # Collapse "address" and "projects": their summaries stand on the header lines.
         for key in ("address", "projects"):
-            app.js("""
-                document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
-                [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
-                  .find(b => b.parentElement.textContent.startsWith('"' + arguments[1] + '"'))
-                  .setAttribute('data-e2e-target', '');""", RESPONSE, key)
-            app.click("[data-e2e-target]")
+            collapse(app, key)
         app.wait_js("return document.querySelector(arguments[0]).textContent.includes('Array(2)')", 5,
                     "the collapsed summary", RESPONSE)
         self.assertIn('"address": {{...}}', pane_text(app))
@@ -390,13 +395,9 @@ class WorkspaceTest(unittest.TestCase):
         self.send(app)
         # The whole body reached the tree: its list, collapsed, counts every item.
         self.assertEqual(status(app)[0], "Status: 200 OK")
-        self.assertIn('"name": "élément ✓ 0 😀"', pane_text(app))
-        app.js("""
-            document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
-            [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
-              .find(b => b.parentElement.textContent.startsWith('"items"')).setAttribute('data-e2e-target', '');""",
-               RESPONSE)
-        app.click("[data-e2e-target]")
+        app.wait_js("return document.querySelector(arguments[0]).textContent.includes(arguments[1])", 15,
+                    "the tree", RESPONSE, '"name": "élément ✓ 0 😀"')
+        collapse(app, "items")
         app.wait_js("return document.querySelector(arguments[0]).textContent.includes(arguments[1])", 5,
                     "the collapsed list", RESPONSE, f"Array({BIG_ITEMS})")
 
