@@ -25,18 +25,12 @@ export function askForLargeStringsApart(message: string): string {
   return `{"largeStrings":true,${message.slice(1)}`;
 }
 
-// A turn of the event loop: joining 100 MB of pieces takes about 100 ms, and the caller's work on
-// the answer comes on top; input waiting in between is served first.
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-
 async function readLargeString(post: Post, large: LargeString): Promise<string> {
   const pieces: string[] = [];
   for (let piece = 0; piece < large.pieces; piece++) {
     pieces.push((await post(JSON.stringify({ largeString: large.id, piece }))) as string);
   }
-  const text = pieces.join("");
-  await nextTask();
-  return text;
+  return pieces.join("");
 }
 
 function place(root: unknown, path: PathStep[], text: string): unknown {
