@@ -167,6 +167,20 @@ describe("a body that is not JSON", () => {
     expect(pre.querySelector("b")).toBeNull();
   });
 
+  it("shows a new long text whole when it replaces one still being added", async () => {
+    const first = "first\n".repeat(600_000);
+    const second = "second\n".repeat(500_000);
+    const { rerender } = showBody(first);
+    const pre = document.querySelector("pre")!;
+    rerender(
+      <div style={{ position: "relative", height: 600 }}>
+        <ResponseBodyView data={second} />
+      </div>,
+    );
+    expect(second.startsWith(pre.textContent!)).toBe(true);
+    await waitFor(() => expect(pre.textContent).toBe(second));
+  });
+
   it.each([
     ["a single line", "a" + "🙂".repeat(200_000), false],
     ["line breaks far apart", ("x".repeat(20_000) + "\n").repeat(20), true],

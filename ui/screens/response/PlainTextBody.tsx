@@ -11,13 +11,14 @@ const ROW_HEIGHT_PX = 20;
 const CHARS_PER_ROW_ESTIMATE = 120;
 
 /**
- * Splits a long text at line breaks near every CHUNK_CHARS characters; a single line longer than
- * that is cut where it must be (never inside a surrogate pair) and so shows a break there.
+ * The next CHUNKS_PER_GROUP chunks of a long text from `start`, and where they end. A chunk ends at
+ * a line break near CHUNK_CHARS characters; a single line longer than that is cut where it must be
+ * (never inside a surrogate pair) and so shows a break there. Splitting goes a group at a time, as
+ * the groups are added, so a 100 MB text is not all cut up before its first lines are shown.
  */
-function splitIntoChunks(text: string): string[] {
+function splitGroup(text: string, start: number): { chunks: string[]; end: number } {
   const chunks: string[] = [];
-  let start = 0;
-  while (start < text.length) {
+  while (start < text.length && chunks.length < CHUNKS_PER_GROUP) {
     let end = Math.min(text.length, start + CHUNK_CHARS);
     if (end < text.length) {
       // Only the chunk's second half is searched: an unbounded lastIndexOf would run back to the
@@ -30,7 +31,7 @@ function splitIntoChunks(text: string): string[] {
     chunks.push(text.slice(start, end));
     start = end;
   }
-  return chunks;
+  return { chunks, end: start };
 }
 
 /** The height a chunk will roughly take, until the engine has laid it out once and knows. */
@@ -53,28 +54,28 @@ const ChunkGroup = memo(function ChunkGroup({ chunks }: { chunks: string[] }) {
  * broken anywhere. A long body is added a group of chunks per task, from the top.
  */
 export function PlainTextBody({ text }: { text: string }) {
-  const groups = useMemo(() => {
-    if (text.length <= CHUNK_CHARS) return null;
-    const chunks = splitIntoChunks(text);
-    const grouped: string[][] = [];
-    for (let at = 0; at < chunks.length; at += CHUNKS_PER_GROUP) grouped.push(chunks.slice(at, at + CHUNKS_PER_GROUP));
-    return grouped;
-  }, [text]);
-  const [shownGroups, setShownGroups] = useState(1);
-  const totalGroups = groups?.length ?? 1;
+  const first = useMemo(() => (text.length <= CHUNK_CHARS ? null : splitGroup(text, 0)), [text]);
+  // The groups after the first, as far as they have been split; they belong to `text` only.
+  const [later, setLater] = useState<{ text: string; groups: string[][]; end: number } | null>(null);
+  const start = useMemo(() => ({ text, groups: [] as string[][], end: first?.end ?? text.length }), [text, first]);
+  const rest = later?.text === text ? later : start;
 
   useEffect(() => {
-    if (shownGroups >= totalGroups) return;
-    return inNextTask(() => setShownGroups((shown) => shown + 1));
-  }, [shownGroups, totalGroups]);
+    if (rest.end >= text.length) return;
+    return inNextTask(() => {
+      const next = splitGroup(text, rest.end);
+      setLater({ text, groups: [...rest.groups, next.chunks], end: next.end });
+    });
+  }, [text, rest.end, rest.groups]);
   useRenderEndMark();
 
   return (
     <div className="absolute inset-0 overflow-auto">
       <pre className="p-4 font-mono text-sm whitespace-pre-wrap wrap-anywhere text-gray-800 dark:text-gray-200">
-        {groups === null
-          ? text
-          : groups.slice(0, shownGroups).map((chunks, index) => <ChunkGroup key={index} chunks={chunks} />)}
+        {first === null ? text : <ChunkGroup chunks={first.chunks} />}
+        {rest.groups.map((chunks, index) => (
+          <ChunkGroup key={index + 1} chunks={chunks} />
+        ))}
       </pre>
     </div>
   );
