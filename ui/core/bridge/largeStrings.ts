@@ -30,7 +30,30 @@ async function readLargeString(post: Post, large: LargeString): Promise<string> 
   for (let piece = 0; piece < large.pieces; piece++) {
     pieces.push((await post(JSON.stringify({ largeString: large.id, piece }))) as string);
   }
-  return pieces.join("");
+  const text = pieces.join("");
+  await afterAPaint();
+  return text;
+}
+
+// Joining 100 MB of pieces takes about 100 ms, and the caller's first work on the answer (showing
+// it) would follow straight on, before the next frame. The page paints once in between, so that a
+// click which waited for the join is answered on screen first. A hidden page paints nothing: the
+// wait ends after 100 ms at the latest.
+function afterAPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof requestAnimationFrame !== "function") {
+      setTimeout(resolve, 0);
+      return;
+    }
+    const latest = setTimeout(resolve, 100);
+    // rAF runs just before the paint; a task queued from it runs after.
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(latest);
+        resolve();
+      }, 0),
+    );
+  });
 }
 
 function place(root: unknown, path: PathStep[], text: string): unknown {
