@@ -1,5 +1,6 @@
 // The editor's top row: the method picker and the URL in one address group, then Send (with
 // Cancel beside it while a send is in flight), Copy as cURL and the save button.
+import type { ReactNode } from "react";
 import { DropdownSelect } from "../shared/DropdownSelect";
 import { CopyCurlIcon, SaveIcon, SendIcon } from "../shared/icons";
 import { methodOptions } from "../shared/methods";
@@ -82,25 +83,28 @@ export function UrlBar({
         </button>
       )}
       {handleCopyCurl && (
-        <button
-          type="button"
-          title="Copy as cURL"
-          aria-label="Copy as cURL"
-          onClick={handleCopyCurl}
-          className="shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
-        >
+        <IconButton label="Copy as cURL" onClick={handleCopyCurl}>
           <CopyCurlIcon size={20} aria-hidden="true" />
-        </button>
+        </IconButton>
       )}
-      <button
-        type="button"
-        title="Save Request"
-        aria-label="Save Request"
-        onClick={handleSave}
-        className="shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
-      >
+      <IconButton label="Save Request" onClick={handleSave}>
         <SaveIcon size={20} aria-hidden="true" />
-      </button>
+      </IconButton>
     </div>
+  );
+}
+
+/** An icon-only button at the end of the row, named by its tooltip. */
+function IconButton({ label, onClick, children }: { label: string; onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      title={label}
+      aria-label={label}
+      onClick={onClick}
+      className="shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
+    >
+      {children}
+    </button>
   );
 }

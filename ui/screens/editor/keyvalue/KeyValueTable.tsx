@@ -59,30 +59,20 @@ export function KeyValueTable({
                     <RowSwitch label={`Use row ${n}`} checked={row.active} onChange={(active) => edit({ active })} />
                   )}
                 </td>
-                <td className={`${cell} border-l`}>
-                  <input
-                    type="text"
-                    aria-label={row === null ? "New key" : `Key ${n}`}
-                    placeholder={keyPlaceholder}
-                    value={row?.key ?? ""}
-                    onChange={(event) => edit({ key: event.target.value })}
-                    spellCheck={false}
-                    autoComplete="off"
-                    className={`${fieldLook} ${text}`}
-                  />
-                </td>
-                <td className={`${cell} border-l`}>
-                  <input
-                    type="text"
-                    aria-label={row === null ? "New value" : `Value ${n}`}
-                    placeholder={valuePlaceholder}
-                    value={row?.value ?? ""}
-                    onChange={(event) => edit({ value: event.target.value })}
-                    spellCheck={false}
-                    autoComplete="off"
-                    className={`${fieldLook} ${text}`}
-                  />
-                </td>
+                <CellInput
+                  label={row === null ? "New key" : `Key ${n}`}
+                  placeholder={keyPlaceholder}
+                  value={row?.key ?? ""}
+                  onChange={(key) => edit({ key })}
+                  text={text}
+                />
+                <CellInput
+                  label={row === null ? "New value" : `Value ${n}`}
+                  placeholder={valuePlaceholder}
+                  value={row?.value ?? ""}
+                  onChange={(value) => edit({ value })}
+                  text={text}
+                />
                 <td className={`${cell} text-center`}>
                   {row !== null && (
                     <button
@@ -102,5 +92,32 @@ export function KeyValueTable({
         </tbody>
       </table>
     </div>
+  );
+}
+
+interface CellInputProps {
+  label: string;
+  placeholder: string;
+  value: string;
+  onChange: (value: string) => void;
+  /** The text colour: dimmed for a row switched off. */
+  text: string;
+}
+
+/** The key or the value of a row: a borderless field filling its cell. */
+function CellInput({ label, placeholder, value, onChange, text }: CellInputProps) {
+  return (
+    <td className={`${cell} border-l`}>
+      <input
+        type="text"
+        aria-label={label}
+        placeholder={placeholder}
+        value={value}
+        onChange={(event) => onChange(event.target.value)}
+        spellCheck={false}
+        autoComplete="off"
+        className={`${fieldLook} ${text}`}
+      />
+    </td>
   );
 }
