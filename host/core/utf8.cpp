@@ -37,10 +37,9 @@ int sequence_length(std::string_view s, size_t i) {
   return need + 1;
 }
 
-// Where the first non-ASCII byte may be: whole 8-byte words of ASCII are skipped at once, since
-// most text here (JSON, HTML, paths) is mostly ASCII.
-size_t skip_ascii_words(std::string_view s) {
-  size_t i = 0;
+// Where the next non-ASCII byte from `i` may be: whole 8-byte words of ASCII are skipped at once,
+// since most text here (JSON, HTML, paths) is mostly ASCII, even between its other letters.
+size_t skip_ascii_words(std::string_view s, size_t i = 0) {
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + i, 8);
@@ -53,6 +52,10 @@ size_t skip_ascii_words(std::string_view s) {
 
 bool is_valid_utf8(std::string_view text) {
   for (size_t i = skip_ascii_words(text); i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      i = skip_ascii_words(text, i + 1);
+      continue;
+    }
     const int length = sequence_length(text, i);
     if (length < 0) return false;
     i += static_cast<size_t>(length);
