@@ -100,48 +100,24 @@ void BM_CurlCommandLine(benchmark::State& state) {
 constexpr long kSmall = 200;
 constexpr long kLarge = 10 * 1024 * 1024;
 
-BENCHMARK(BM_MakeHttpRequest)
-    ->Arg(kSmall)
-    ->Iterations(1)
-    ->Repetitions(51)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawLibcurl)
-    ->Arg(kSmall)
-    ->Iterations(1)
-    ->Repetitions(51)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlCommandLine)
-    ->Arg(kSmall)
-    ->Iterations(1)
-    ->Repetitions(51)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakeHttpRequest)
-    ->Arg(kLarge)
-    ->Iterations(1)
-    ->Repetitions(21)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawLibcurl)
-    ->Arg(kLarge)
-    ->Iterations(1)
-    ->Repetitions(21)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlCommandLine)
-    ->Arg(kLarge)
-    ->Iterations(1)
-    ->Repetitions(21)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Each repetition times one request by the wall clock; only the aggregates are reported.
+void one_request_each(benchmark::internal::Benchmark* b, long size, int repetitions) {
+  b->Arg(size)
+      ->Iterations(1)
+      ->Repetitions(repetitions)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+void SmallBody(benchmark::internal::Benchmark* b) { one_request_each(b, kSmall, 51); }
+void LargeBody(benchmark::internal::Benchmark* b) { one_request_each(b, kLarge, 21); }
+
+BENCHMARK(BM_MakeHttpRequest)->Apply(SmallBody);
+BENCHMARK(BM_RawLibcurl)->Apply(SmallBody);
+BENCHMARK(BM_CurlCommandLine)->Apply(SmallBody);
+BENCHMARK(BM_MakeHttpRequest)->Apply(LargeBody);
+BENCHMARK(BM_RawLibcurl)->Apply(LargeBody);
+BENCHMARK(BM_CurlCommandLine)->Apply(LargeBody);
 
 // ---- database calls while requests hang ------------------------------------------------------------
 
