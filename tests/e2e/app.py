@@ -23,7 +23,7 @@ CONTROL = "\ue009"
 # Console lines WebKit writes for the page: "CONSOLE ERROR <message>" for console calls and
 # "<url>:<line>:<column>: CONSOLE JS ERROR <message>" for uncaught errors (the source word
 # names where the message came from: JS, NETWORK, CSS and so on).
-CONSOLE_PROBLEM = re.compile(r"CONSOLE (?:[A-Z]+ )?(ERROR|WARN|WARNING) ")
+CONSOLE_PROBLEM = re.compile(r"CONSOLE (?:[A-Z]+ )?(?:ERROR|WARN|WARNING) (.*)$")
 
 
 def wait_until(predicate, timeout, what):
@@ -132,4 +132,8 @@ class App:
         if not os.path.exists(self.stderr_path):
             return []
         with open(self.stderr_path, errors="replace") as f:
-            return [line.rstrip() for line in f if CONSOLE_PROBLEM.search(line)]
+            return [line.rstrip() for line in f if CONSOLE_PROBLEM.search(line.rstrip("\n"))]
+
+    def console_problem_messages(self):
+        """The messages alone of the console errors and warnings the page has written so far."""
+        return [CONSOLE_PROBLEM.search(line).group(1) for line in self.console_problems()]

@@ -17,16 +17,15 @@ import os
 import sqlite3
 import subprocess
 import sys
-import tempfile
 import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
 sys.path.insert(0, os.path.dirname(__file__))
-from app import App, CONTROL, wait_until  # noqa: E402
+from app import CONTROL, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    JSON_FIELD, URL_FIELD, click_button, create_project, dismiss_toasts, mark,
+    JSON_FIELD, URL_FIELD, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
     open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request, wait_sent, wait_toast)
 
 RIGHT = "\ue014"
@@ -145,22 +144,11 @@ def clipboard_text():
     return out.stdout if out.returncode == 0 else None
 
 
-class RequestsTest(unittest.TestCase):
+class RequestsTest(WorkspaceTestCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(self.tmp.cleanup)
+        super().setUp()
         self.base, self.received, close = start_echo_server()
         self.addCleanup(close)
-        self.problems = []
-
-    def start(self):
-        app = App(self.tmp.name)
-        self.addCleanup(app.quit)
-        return app.start()
-
-    def finish(self, app):
-        app.quit()
-        self.problems += app.console_problems()
 
     # Steps ---------------------------------------------------------------------------------------
 

@@ -11,20 +11,19 @@ The interface may write no console error or warning but the two lines of the fai
 """
 import json
 import os
-import re
 import socket
 import sqlite3
 import sys
-import tempfile
 import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
-from app import App, CONTROL, ENTER, wait_until  # noqa: E402
+from app import CONTROL, ENTER, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    DIALOG, JSON_FIELD, NAME_FIELD, ROWS, TOASTS, URL_FIELD, click_button, create_project, dismiss_toasts,
-    open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request, wait_sent, wait_toast)
+    DIALOG, JSON_FIELD, NAME_FIELD, ROWS, TOASTS, URL_FIELD, WorkspaceTestCase, click_button, create_project,
+    dismiss_toasts, mark, open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request,
+    wait_sent, wait_toast)
 
 RIGHT = "\ue014"
 
@@ -67,20 +66,6 @@ const post = (call) => window.webkit.messageHandlers.ostrelan.postMessage(JSON.s
         whole: (await post({cmd: "make_http_request", args})).ok.body});
 })();
 """
-
-
-# Page console lines as WebKit writes them to standard error in automation mode: "CONSOLE ERROR
-# <message>", led by "<script url>:<line>:<column>: " when the call came from a page script, and
-# "CONSOLE JS ERROR <message>" for an uncaught error or rejection.
-CONSOLE_PROBLEM = re.compile(r"(?:^|: )CONSOLE (?:\S+ )?(?:ERROR|WARN|WARNING) (.*)$")
-
-
-def console_problems(app):
-    """The messages of the console errors and warnings the page has written so far."""
-    if not os.path.exists(app.stderr_path):
-        return []
-    with open(app.stderr_path, errors="replace") as f:
-        return [m.group(1) for line in f if (m := CONSOLE_PROBLEM.search(line.rstrip("\n")))]
 
 
 class Server(ThreadingHTTPServer):
@@ -168,12 +153,9 @@ def pane_text(app):
 
 def collapse(app, key):
     """A real click on the collapse button of the tree line of member `key`."""
-    app.js("""
-        document.querySelectorAll('[data-e2e-target]').forEach(e => e.removeAttribute('data-e2e-target'));
-        [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
-          .find(b => b.parentElement.textContent.startsWith('"' + arguments[1] + '"'))
-          .setAttribute('data-e2e-target', '');""", RESPONSE, key)
-    app.click("[data-e2e-target]")
+    app.click(mark(app, """return [...document.querySelectorAll(arguments[0] + ' button[aria-label="Collapse"]')]
+                             .find(b => b.parentElement.textContent.startsWith('"' + arguments[1] + '"'))""",
+                   RESPONSE, key))
 
 
 def saved_url(app, name):
@@ -188,23 +170,11 @@ def type_json(app, keys):
     app.type(JSON_FIELD, keys)
 
 
-class WorkspaceTest(unittest.TestCase):
+class WorkspaceTest(WorkspaceTestCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(self.tmp.cleanup)
+        super().setUp()
         self.base, close = start_server()
         self.addCleanup(close)
-        self.problems = []
-
-    def start(self):
-        app = App(self.tmp.name)
-        self.addCleanup(app.quit)
-        return app.start()
-
-    def finish(self, app):
-        """Ends the program; the console problems written until then are kept for the end."""
-        app.quit()
-        self.problems += console_problems(app)
 
     # Steps ---------------------------------------------------------------------------------------
 

@@ -1,7 +1,11 @@
 """What a user does in a project's workspace, shared by the end-to-end tests that drive it:
 pointer clicks on buttons found by their text, toasts, and the steps from a new project to a
-request with a URL and a finished send. Checks stay in the tests."""
-from app import ENTER
+request with a URL and a finished send, and the test case that runs the program. Checks stay in
+the tests."""
+import tempfile
+import unittest
+
+from app import App, ENTER
 
 URL_FIELD = 'input[aria-label="Request URL"]'
 JSON_FIELD = 'textarea[aria-label="JSON body"]'
@@ -95,3 +99,23 @@ def set_url(app, url):
     """Replaces the URL field's text by typing, as a user does after selecting it all."""
     app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
     app.type(URL_FIELD, url)
+
+
+class WorkspaceTestCase(unittest.TestCase):
+    """Each test runs the program in its own folder; the console problems of every run are kept in
+    `self.problems` (their messages) for the test to check at its end."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.problems = []
+
+    def start(self):
+        app = App(self.tmp.name)
+        self.addCleanup(app.quit)
+        return app.start()
+
+    def finish(self, app):
+        """Ends the program; the console problems written until then are kept for the end."""
+        app.quit()
+        self.problems += app.console_problem_messages()
