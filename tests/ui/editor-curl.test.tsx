@@ -4,13 +4,13 @@
 // on the clipboard, and says so, or says that the clipboard refused.
 
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { parseCurl } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
-import { startEchoServer, type EchoServer } from "./support/echoServer";
+import { withEchoServer, type EchoServer } from "./support/echoServer";
 import { addRow, chooseIn, openSection, rowsOf, tabNames, typeInField } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { sqlSelect } from "./support/sql";
 import { methodButton, openEditor, savedRequest, sendButton, typeUrl, urlField } from "./support/workspaceScreen";
 
@@ -18,18 +18,8 @@ let host: HostProcess;
 let toasts: Toast[];
 let echo: EchoServer;
 
-beforeAll(async () => {
-  ({ host, toasts } = startScreenHost());
-  echo = await startEchoServer();
-});
-afterAll(async () => {
-  await echo.close();
-  await host.stop();
-});
-beforeEach(() => {
-  toasts.length = 0;
-  echo.received.length = 0;
-});
+withScreenHost((started) => ({ host, toasts } = started));
+withEchoServer((server) => (echo = server));
 afterEach(() => {
   Reflect.deleteProperty(navigator, "clipboard");
 });

@@ -2,27 +2,18 @@
 // what the rows and the body type put on a request that reaches a loopback server.
 
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { startEchoServer, type EchoServer } from "./support/echoServer";
+import { describe, expect, it } from "vitest";
+import { withEchoServer, type EchoServer } from "./support/echoServer";
 import { addRow, deleteRow, openSection, tabNames, toggleRow, typeIn } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { openEditor, savedRequest, sendButton } from "./support/workspaceScreen";
 
 let host: HostProcess;
 let echo: EchoServer;
 
-beforeAll(async () => {
-  ({ host } = startScreenHost());
-  echo = await startEchoServer();
-});
-afterAll(async () => {
-  await echo.close();
-  await host.stop();
-});
-beforeEach(() => {
-  echo.received.length = 0;
-});
+withScreenHost((started) => ({ host } = started));
+withEchoServer((server) => (echo = server));
 
 const headersLabel = () => tabNames()[3];
 

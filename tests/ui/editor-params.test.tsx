@@ -4,24 +4,18 @@
 // URL that reaches a loopback server.
 
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startEchoServer, type EchoServer } from "./support/echoServer";
+import { describe, expect, it } from "vitest";
+import { withEchoServer, type EchoServer } from "./support/echoServer";
 import { addRow, deleteRow, openSection, rowsOf, tabNames, toggleRow, typeIn } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { openEditor, savedRequest, sendButton, typeUrl, urlField } from "./support/workspaceScreen";
 
 let host: HostProcess;
 let echo: EchoServer;
 
-beforeAll(async () => {
-  ({ host } = startScreenHost());
-  echo = await startEchoServer();
-});
-afterAll(async () => {
-  await echo.close();
-  await host.stop();
-});
+withScreenHost((started) => ({ host } = started));
+withEchoServer((server) => (echo = server));
 
 const PARAMS = "Query params";
 

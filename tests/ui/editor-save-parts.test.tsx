@@ -4,12 +4,12 @@
 // the record whenever the store replaces it.
 
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { requestStore } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { addRow, chooseIn, openSection, rowsOf, tabNames, toggleRow, typeInField } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
 import {
   chooseMethod,
@@ -23,13 +23,7 @@ import {
 let host: HostProcess;
 let toasts: Toast[];
 
-beforeAll(() => {
-  ({ host, toasts } = startScreenHost());
-});
-afterAll(() => host.stop());
-beforeEach(() => {
-  toasts.length = 0;
-});
+withScreenHost((started) => ({ host, toasts } = started));
 
 const savedToast = { kind: "success", text: "Request saved" };
 

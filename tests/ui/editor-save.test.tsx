@@ -3,11 +3,11 @@
 // the method written at once, which takes the record's other values back.
 
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { requestStore } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
 import {
   chooseMethod,
@@ -22,13 +22,7 @@ import {
 let host: HostProcess;
 let toasts: Toast[];
 
-beforeAll(() => {
-  ({ host, toasts } = startScreenHost());
-});
-afterAll(() => host.stop());
-beforeEach(() => {
-  toasts.length = 0;
-});
+withScreenHost((started) => ({ host, toasts } = started));
 
 const SAVED = { url: "http://saved.test/a", method: "GET", body: '{"a":1}', bodyType: "json" };
 

@@ -3,13 +3,13 @@
 // once the send lands, and Cancel of a send that never gets an answer.
 
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { requestStore } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { closedPort } from "./support/echoServer";
 import { startHeldServer, type HeldServer } from "./support/heldServer";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import {
   cancelButton,
   openEditor,
@@ -24,17 +24,11 @@ let host: HostProcess;
 let toasts: Toast[];
 let server: HeldServer;
 
+withScreenHost((started) => ({ host, toasts } = started));
 beforeAll(async () => {
-  ({ host, toasts } = startScreenHost());
   server = await startHeldServer();
 });
-afterAll(async () => {
-  await server.close();
-  await host.stop();
-});
-beforeEach(() => {
-  toasts.length = 0;
-});
+afterAll(() => server.close());
 
 const sends = () => host.sent().filter((c) => c.cmd === "make_http_request");
 const recordOf = (saved: SavedRequest) =>

@@ -3,22 +3,19 @@
 // list, selected, with its editor open; and a failed creation that keeps the dialog as it was.
 
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { projectController, requestStore, type Project } from "../../ui/core";
 import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
 
 let host: HostProcess;
 let toasts: Toast[];
 let project: Project;
 
-beforeAll(() => {
-  ({ host, toasts } = startScreenHost());
-});
-afterAll(() => host.stop());
+withScreenHost((started) => ({ host, toasts } = started));
 beforeEach(async () => {
   project = await projectController.createNewProject("Dialog", "", "");
   toasts.length = 0;

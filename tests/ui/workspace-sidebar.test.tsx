@@ -3,22 +3,19 @@
 // type, a failed load that keeps what the store held, and New Folder.
 
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { projectController, requestController, requestStore, type RequestRecord } from "../../ui/core";
 import { RequestSidebar } from "../../ui/screens/workspace/RequestSidebar";
 import { captureConsoleErrors } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
-import { startScreenHost } from "./support/screenHost";
+import { withScreenHost } from "./support/screenHost";
 import { sqlExecute } from "./support/sql";
 import type { Toast } from "./support/core";
 
 let host: HostProcess;
 let toasts: Toast[];
 
-beforeAll(() => {
-  ({ host, toasts } = startScreenHost());
-});
-afterAll(() => host.stop());
+withScreenHost((started) => ({ host, toasts } = started));
 
 async function newProject(name: string): Promise<string> {
   return (await projectController.createNewProject(name, "", "")).uid;

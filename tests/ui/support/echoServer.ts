@@ -2,6 +2,7 @@
 
 import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
+import { afterAll, beforeAll, beforeEach } from "vitest";
 
 export interface Received {
   method: string;
@@ -49,4 +50,17 @@ export async function closedPort(): Promise<number> {
   const { port } = server.address() as AddressInfo;
   await new Promise<void>((resolve) => server.close(() => resolve()));
   return port;
+}
+
+/** For one test file: an echo server for its tests, emptied of what it received before each. */
+export function withEchoServer(take: (server: EchoServer) => void): void {
+  let server: EchoServer | undefined;
+  beforeAll(async () => {
+    server = await startEchoServer();
+    take(server);
+  });
+  afterAll(() => server?.close());
+  beforeEach(() => {
+    if (server) server.received.length = 0;
+  });
 }
