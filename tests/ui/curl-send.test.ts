@@ -6,31 +6,20 @@
 
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { KeyValueRow, RequestContent, RequestRecord } from "../../ui/core";
-import { loadCore, type Core } from "./support/core";
-import { startEchoServer, type EchoServer, type Received } from "./support/echoServer";
-import { startHost, type HostProcess } from "./support/hostProcess";
+import type { Core } from "./support/core";
+import type { EchoServer, Received } from "./support/echoServer";
+import { withSendingCore } from "./support/sendingCore";
 
 const on = (key: string, value = ""): KeyValueRow => ({ key, value, active: true });
 const run = promisify(execFile);
 
-let host: HostProcess;
 let core: Core;
 let server: EchoServer;
 let record: RequestRecord;
 
-beforeAll(async () => {
-  host = startHost();
-  server = await startEchoServer();
-  core = await loadCore(host);
-  const projectId = (await core.projectController.createNewProject("cURL", "", "")).uid;
-  record = await core.requestController.createRequest(projectId, "Pasted", "GET");
-});
-afterAll(async () => {
-  await server.close();
-  await host.stop();
-});
+withSendingCore("cURL", "Pasted", (started) => ({ core, server, record } = started));
 
 /** What the server got, without what only one of the two senders adds or randomises. */
 async function comparable(received: Received) {

@@ -2,31 +2,20 @@
 // What reaches a loopback server when the request controller sends a request with headers,
 // params, auth and each body type through the real host.
 
-import { afterAll, beforeAll, expect, it } from "vitest";
+import { expect, it } from "vitest";
 import type { KeyValueRow, RequestRecord } from "../../ui/core";
-import { loadCore, type Core } from "./support/core";
-import { startEchoServer, type EchoServer, type Received } from "./support/echoServer";
-import { startHost, type HostProcess } from "./support/hostProcess";
+import type { Core } from "./support/core";
+import type { EchoServer, Received } from "./support/echoServer";
+import { withSendingCore } from "./support/sendingCore";
 
 const on = (key: string, value = ""): KeyValueRow => ({ key, value, active: true });
 const off = (key: string, value = ""): KeyValueRow => ({ key, value, active: false });
 
-let host: HostProcess;
 let core: Core;
 let server: EchoServer;
 let record: RequestRecord;
 
-beforeAll(async () => {
-  host = startHost();
-  server = await startEchoServer();
-  core = await loadCore(host);
-  const projectId = (await core.projectController.createNewProject("Sending", "", "")).uid;
-  record = await core.requestController.createRequest(projectId, "Sent", "GET");
-});
-afterAll(async () => {
-  await server.close();
-  await host.stop();
-});
+withSendingCore("Sending", "Sent", (started) => ({ core, server, record } = started));
 
 async function send(changes: Partial<RequestRecord>): Promise<Received> {
   server.received.length = 0;
