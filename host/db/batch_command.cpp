@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/args.h"
+#include "db/page_call.h"
 #include "db/query.h"
 #include "db/sql_commands.h"
 #include "db/transaction.h"
@@ -59,10 +60,13 @@ Json batch_command(SqlState& state, const Json& json) {
     Json results = Json::array();
     Pool::Lease lease = pool.acquire();
     Transaction transaction(*lease);
-    for (const BatchStatement& s : statements) {
-      ExecuteResult r = execute_query(*lease, s.query, s.values);
-      results.push_back(Json::array({r.rows_affected, r.last_insert_id}));
-    }
+    {
+      PageCall call(*lease, state.pool_options.statement_limit);
+      for (const BatchStatement& s : statements) {
+        ExecuteResult r = call.statement([&] { return execute_query(*lease, s.query, s.values); });
+        results.push_back(Json::array({r.rows_affected, r.last_insert_id}));
+      }
+    }  // the commit runs without the page's time limit, so it cannot be cut short
     transaction.commit();
     return results;
   });

@@ -6,12 +6,15 @@
 #include <thread>
 
 #include "db/db_error.h"
+#include "db/page_sql_rules.h"
 #include "db/statement.h"
 
 namespace ostrelan::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// How many virtual machine steps run between two looks at the clock: about a millisecond of work.
+constexpr int kProgressSteps = 10000;
 
 }  // namespace
 
@@ -33,6 +36,7 @@ Connection::Connection(const ConnectionOptions& options) : opened_at_(Clock::now
   try {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    harden();
     execute_script("PRAGMA foreign_keys = ON;");
     if (options.wal) switch_to_wal();
   } catch (...) {
@@ -71,5 +75,47 @@ void Connection::switch_to_wal() {
 }
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+// Settings no statement of ours needs and that a hostile one could use: defensive mode keeps the
+// schema and the journal out of reach of SQL, and the two-argument fts3_tokenizer, which takes a
+// raw code address, is off.
+void Connection::harden() {
+  int state = 0;
+  if (sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, &state) != SQLITE_OK ||
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &state) != SQLITE_OK ||
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &state) != SQLITE_OK)
+    throw_sqlite_error(db_);
+  sqlite3_set_authorizer(db_, &Connection::authorize, this);
+  sqlite3_progress_handler(db_, kProgressSteps, &Connection::on_progress, this);
+}
+
+void Connection::set_page_rules(bool on) {
+  page_rules_ = on;
+  refusal_.clear();
+}
+
+void Connection::set_transaction_control_refused(bool on) { transaction_control_refused_ = on; }
+
+int Connection::authorize(void* self, int code, const char* detail1, const char* detail2, const char* database,
+                          const char*) {
+  auto* connection = static_cast<Connection*>(self);
+  if (code == SQLITE_TRANSACTION && connection->transaction_control_refused_) return SQLITE_DENY;
+  if (!connection->page_rules_) return SQLITE_OK;
+  std::optional<std::string> refusal = page_refusal({code, detail1, detail2, database});
+  if (!refusal) return SQLITE_OK;
+  // The first refusal is the one to explain; SQLite may ask about more parts of the statement.
+  if (connection->refusal_.empty()) connection->refusal_ = std::move(*refusal);
+  return SQLITE_DENY;
+}
+
+int Connection::on_progress(void* self) {
+  const auto* connection = static_cast<const Connection*>(self);
+  return connection->stopped_for_close() || connection->past_deadline() ? 1 : 0;
+}
+
+void Connection::stop_for_close() {
+  stopped_.store(true, std::memory_order_relaxed);
+  sqlite3_interrupt(db_);
+}
 
 }  // namespace ostrelan::db

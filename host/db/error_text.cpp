@@ -1,5 +1,7 @@
 #include "db/error_text.h"
 
+#include <cstdio>
+
 namespace ostrelan::db::errors {
 
 std::string from_database(int extended_code, std::string_view message) {
@@ -20,6 +22,17 @@ std::string unsupported_parameter(std::string_view name) {
 
 std::string parameter_zero(std::string_view name) {
   return invalid_data("parameter numbers start at 1, found " + std::string(name));
+}
+
+std::string refused(std::string_view reason) {
+  return from_database(23, "not authorized: " + std::string(reason));  // SQLITE_AUTH
+}
+
+std::string statement_time_limit(std::chrono::milliseconds limit) {
+  const auto seconds = std::chrono::duration<double>(limit).count();
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%g", seconds);
+  return "the statement ran longer than the " + std::string(shown) + " s limit and was stopped";
 }
 
 std::string invalid_connection_url(std::string_view db) { return "invalid connection url: " + std::string(db); }

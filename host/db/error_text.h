@@ -1,6 +1,7 @@
 // The error texts of the sql commands. Each is exactly what the failing command answers (the
 // page shows it to the user), so every wording lives here and nowhere else.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ std::string unsupported_parameter(std::string_view name);  // ":name", "@name", 
 std::string parameter_zero(std::string_view name);         // "?0", "$0"
 
 std::string invalid_connection_url(std::string_view db);  // not "sqlite:..."
+
+// The page's statements: refused by its rules, past the time limit, or stopped at exit.
+std::string refused(std::string_view reason);  // "... (code: 23) not authorized: <reason>"
+std::string statement_time_limit(std::chrono::milliseconds limit);
+inline constexpr const char* kStoppedForClose = "the statement was stopped because the database is closing";
 
 inline constexpr const char* kPoolTimedOut = "pool timed out while waiting for an open connection";
 inline constexpr const char* kPoolClosed = "attempted to acquire a connection on a closed pool";

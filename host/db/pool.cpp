@@ -109,15 +109,23 @@ Pool::Lease Pool::acquire() {
       forget(1);
       continue;
     }
+    {
+      std::lock_guard lock(mutex_);
+      leased_.push_back(connection.get());
+      // Closed while this one was being opened or checked: it must not start a statement that
+      // close() can no longer stop.
+      if (closed_) connection->stop_for_close();
+    }
     return Lease(shared_from_this(), std::move(connection));
   }
 }
 
 void Pool::give_back(std::unique_ptr<Connection> connection) {
   const auto now = Clock::now();
-  bool keep = reset_to_autocommit(*connection) && !worn_out(*connection, now);
+  bool keep = !connection->stopped_for_close() && reset_to_autocommit(*connection) && !worn_out(*connection, now);
   {
     std::lock_guard lock(mutex_);
+    std::erase(leased_, connection.get());
     if (keep && !closed_) {
       idle_.push_back({std::move(connection), now});
       changed_.notify_all();
@@ -134,6 +142,7 @@ void Pool::close() {
   {
     std::unique_lock lock(mutex_);
     closed_ = true;
+    for (Connection* leased : leased_) leased->stop_for_close();
     changed_.notify_all();
     changed_.wait(lock, [this] { return open_ == idle_.size(); });
     idle = std::move(idle_);

@@ -1,5 +1,5 @@
 // A bounded pool of connections to one database file. Callers lease a connection for one
-// statement; a lease gives it back when it ends. Waits are bounded, idle and old connections
+// call; a lease gives it back when it ends. Waits are bounded, idle and old connections
 // are replaced, and a closed pool refuses new leases until it is replaced.
 #pragma once
 #include <chrono>
@@ -18,6 +18,8 @@ struct PoolOptions {
   std::chrono::milliseconds acquire_timeout = std::chrono::seconds(30);
   std::chrono::milliseconds idle_timeout = std::chrono::minutes(10);
   std::chrono::milliseconds max_lifetime = std::chrono::minutes(30);
+  // How long one of the page's statements may run before it is stopped.
+  std::chrono::milliseconds statement_limit = std::chrono::seconds(30);
 };
 
 class Pool : public std::enable_shared_from_this<Pool> {
@@ -50,7 +52,9 @@ class Pool : public std::enable_shared_from_this<Pool> {
   // open connection" or "attempted to acquire a connection on a closed pool".
   Lease acquire();
 
-  // Refuses new leases, waits for the leased connections to come back, and closes them all.
+  // Refuses new leases, stops the statements running on leased connections (so a statement that
+  // would run for ever cannot hold the program open), waits for those connections to come back,
+  // and closes them all.
   void close();
   bool is_closed() const;
 
@@ -78,6 +82,7 @@ class Pool : public std::enable_shared_from_this<Pool> {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Idle> idle_;  // most recently returned last
+  std::vector<Connection*> leased_;
   std::size_t open_ = 0;    // idle + leased + being opened
   bool closed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "core/args.h"
+#include "db/page_call.h"
 #include "db/query.h"
 #include "db/sql_commands.h"
 
@@ -26,7 +27,8 @@ Json execute_command(SqlState& state, const Json& json) {
   StatementArgs a = read_statement_args(json, "execute");
   return state.registry.with_pool(a.db, [&](Pool& pool) {
     Pool::Lease lease = pool.acquire();
-    ExecuteResult r = execute_query(*lease, a.query, a.values);
+    PageCall call(*lease, state.pool_options.statement_limit);
+    ExecuteResult r = call.statement([&] { return execute_query(*lease, a.query, a.values); });
     return Json::array({r.rows_affected, r.last_insert_id});
   });
 }
@@ -35,7 +37,8 @@ Json select_command(SqlState& state, const Json& json) {
   StatementArgs a = read_statement_args(json, "select");
   return state.registry.with_pool(a.db, [&](Pool& pool) {
     Pool::Lease lease = pool.acquire();
-    return select_query(*lease, a.query, a.values);
+    PageCall call(*lease, state.pool_options.statement_limit);
+    return call.statement([&] { return select_query(*lease, a.query, a.values); });
   });
 }
 

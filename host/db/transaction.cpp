@@ -3,16 +3,6 @@
 #include <sqlite3.h>
 
 namespace ostrelan::db {
-namespace {
-
-// The authorizer sees each statement while it is prepared; refusing SQLITE_TRANSACTION there
-// makes a nested BEGIN/COMMIT/ROLLBACK fail with SQLite's "not authorized" before it runs.
-// Savepoints stay allowed: inside a transaction they cannot commit anything.
-int refuse_transaction_control(void*, int action, const char*, const char*, const char*, const char*) {
-  return action == SQLITE_TRANSACTION ? SQLITE_DENY : SQLITE_OK;
-}
-
-}  // namespace
 
 bool roll_back_if_open(Connection& connection) {
   if (!connection.in_transaction()) return true;
@@ -23,7 +13,10 @@ bool roll_back_if_open(Connection& connection) {
 Transaction::Transaction(Connection& connection, Nested nested) : connection_(connection) {
   connection_.execute_script("BEGIN IMMEDIATE");
   open_ = true;
-  if (nested == Nested::refused) sqlite3_set_authorizer(connection_.handle(), refuse_transaction_control, nullptr);
+  // The authorizer sees each statement while it is prepared; refusing transaction control there
+  // makes a nested BEGIN/COMMIT/ROLLBACK fail with SQLite's "not authorized" before it runs.
+  // Savepoints stay allowed: inside a transaction they cannot commit anything.
+  if (nested == Nested::refused) connection_.set_transaction_control_refused(true);
 }
 
 Transaction::~Transaction() {
@@ -40,6 +33,6 @@ void Transaction::commit() {
   open_ = false;
 }
 
-void Transaction::allow_transaction_control() { sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr); }
+void Transaction::allow_transaction_control() { connection_.set_transaction_control_refused(false); }
 
 }  // namespace ostrelan::db

@@ -94,6 +94,20 @@ Json read_file(const std::filesystem::path& file, const std::string& query) {
   return rows;
 }
 
+void write_file(const std::filesystem::path& file, const std::string& script) {
+  sqlite3* db = nullptr;
+  char* error = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
+  }
+  std::string message = error ? error : sqlite3_errmsg(db);
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(script + ": " + message);
+}
+
 std::string hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
   std::string out;

@@ -72,6 +72,10 @@ class SqlApp {
 // Reads a database file with its own read-only connection, outside the plugin.
 Json read_file(const std::filesystem::path& file, const std::string& query);
 
+// Changes a database file with its own connection, as another program would: for what the
+// page's SQL may not do, such as editing the migration history.
+void write_file(const std::filesystem::path& file, const std::string& script);
+
 std::string hex(const std::string& bytes);
 
 }  // namespace ostrelan::db::test

@@ -93,9 +93,9 @@ TEST_F(MigrationTest, LaterStartsApplyNothingAndKeepTheUsersSettings) {
   {
     SqlApp app;
     ASSERT_TRUE(app.load().ok);
-    ASSERT_TRUE(app.execute("UPDATE " + kHistory + " SET installed_on = '2000-01-01 00:00:00'").ok);
     ASSERT_TRUE(app.execute("UPDATE settings SET value = $1 WHERE key = $2", {"dark", "theme"}).ok);
   }
+  write_file(home.db_file(), "UPDATE " + kHistory + " SET installed_on = '2000-01-01 00:00:00'");
   for (int start = 2; start <= 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
     SqlApp app;
@@ -135,18 +135,10 @@ TEST_P(HistoryMismatchTest, LoadFailsAndTouchesNoTable) {
     SqlApp app;
     ASSERT_TRUE(app.load().ok);
   }
-  {
-    SqlApp plain(kNoMigrations);
-    ASSERT_TRUE(plain.load().ok);
-    // Version 3 unrecorded and its table gone: a start that wrongly went on would recreate it.
-    for (const std::string& sql :
-         {std::string("DELETE FROM " + kHistory + " WHERE version = 3"), std::string("DROP TABLE settings")})
-      ASSERT_TRUE(plain.execute(sql).ok) << sql;
-    for (const std::string& sql : c.tamper) {
-      Answer a = plain.execute(sql);
-      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
-    }
-  }
+  // Version 3 unrecorded and its table gone: a start that wrongly went on would recreate it. The
+  // page may not edit the history, so the file is changed from outside, as another program would.
+  write_file(home.db_file(), "DELETE FROM " + kHistory + " WHERE version = 3; DROP TABLE settings;");
+  for (const std::string& sql : c.tamper) write_file(home.db_file(), sql);
   Json before = read_file(home.db_file(), "SELECT version, success, hex(checksum) AS c FROM " + kHistory);
   SqlApp app;
   Answer a = app.load();
