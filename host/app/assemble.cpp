@@ -16,8 +16,9 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app) {
   // The shell's own read-only group, after the three plugins.
   registry.add_plugin(plugins::app_info_plugin());
 
-  registry.add_host_command("make_http_request", http::make_http_request_command);
-  registry.add_host_command("cancel_http_request", http::cancel_http_request_command);
+  // Ordered: a cancel reaches every request dispatched before it, even one still being built.
+  registry.add_ordered_host_command("make_http_request", http::prepare_make_http_request);
+  registry.add_ordered_host_command("cancel_http_request", http::prepare_cancel_http_request);
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
     app.close_splashscreen();
     reply(Answer::success(nullptr));

@@ -30,7 +30,8 @@ int main() {
 
   auto emit = [&](const Json& line) {
     std::lock_guard lock(out_mutex);
-    std::cout << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    invoke::write_line(std::cout, line);
+    std::cout << std::flush;
   };
 
   HeadlessApp app;
@@ -57,8 +58,7 @@ int main() {
       }
       Json id = request.id;
       registry.dispatch(request.cmd, std::move(request.args), request.origin, [&, id](Answer answer) {
-        emit(answer.ok ? Json{{"id", id}, {"ok", std::move(answer.value)}}
-                       : Json{{"id", id}, {"err", std::move(answer.value)}});
+        emit(invoke::answer_line(id, std::move(answer)));
         std::lock_guard lock(out_mutex);
         if (--pending == 0) all_done.notify_all();
       });

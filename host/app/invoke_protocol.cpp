@@ -89,4 +89,18 @@ Json asset_line(const Json& id, const assets::AssetResponse& response) {
               {"sha256", sha256_hex(response.body)}};
 }
 
+Json answer_line(const Json& id, Answer&& answer) {
+  Json line = Json::object();
+  line["id"] = id;
+  line[answer.ok ? "ok" : "err"] = std::move(answer.value);
+  return line;
+}
+
+void write_line(std::ostream& out, const Json& line) {
+  nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                            Json::error_handler_t::replace);
+  writer.dump(line, false, false, 0);
+  out << '\n';
+}
+
 }  // namespace ostrelan::invoke

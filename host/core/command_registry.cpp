@@ -17,6 +17,10 @@ struct OnceState {
   }
 };
 
+CommandPreparer unordered(CommandHandler handler) {
+  return [handler = std::move(handler)](const Json&) { return handler; };
+}
+
 }  // namespace
 
 Reply once_only(Reply reply, std::string command) {
@@ -31,11 +35,15 @@ Reply once_only(Reply reply, std::string command) {
 CommandRegistry::CommandRegistry(ThreadPool& pool) : pool_(pool) {}
 
 void CommandRegistry::add_host_command(const std::string& name, CommandHandler handler) {
-  commands_[name] = std::move(handler);
+  commands_[name] = unordered(std::move(handler));
+}
+
+void CommandRegistry::add_ordered_host_command(const std::string& name, CommandPreparer prepare) {
+  commands_[name] = std::move(prepare);
 }
 
 void CommandRegistry::add_plugin(Plugin plugin) {
-  for (auto& [cmd, handler] : plugin.commands) commands_["plugin:" + plugin.name + "|" + cmd] = handler;
+  for (auto& [cmd, handler] : plugin.commands) commands_["plugin:" + plugin.name + "|" + cmd] = unordered(handler);
   plugins_.push_back(std::move(plugin));
 }
 
@@ -50,8 +58,14 @@ void CommandRegistry::dispatch(const std::string& command, Json args, const Call
     answer(Answer::failure("Command " + command + " not found"));
     return;
   }
-  CommandHandler handler = it->second;
-  pool_.post([handler, args = std::move(args), answer] {
+  CommandHandler handler;
+  try {
+    handler = it->second(args);
+  } catch (const std::exception& e) {
+    answer(Answer::failure(e.what()));
+    return;
+  }
+  pool_.post([handler = std::move(handler), args = std::move(args), answer] {
     // The one place a command's exception becomes its answer: the text of an ArgumentError, a
     // database or any other error is exactly what the caller is told.
     try {

@@ -24,6 +24,8 @@ class CommandRegistry {
   explicit CommandRegistry(ThreadPool& pool);
 
   void add_host_command(const std::string& name, CommandHandler handler);
+  // A command whose preparer runs at dispatch, in arrival order (see CommandPreparer).
+  void add_ordered_host_command(const std::string& name, CommandPreparer prepare);
   void add_plugin(Plugin plugin);  // in registration order
 
   // Answers through `reply` exactly once, on a worker thread or (for refusals) right away.
@@ -36,7 +38,7 @@ class CommandRegistry {
 
  private:
   ThreadPool& pool_;
-  std::map<std::string, CommandHandler> commands_;
+  std::map<std::string, CommandPreparer> commands_;
   std::vector<Plugin> plugins_;
 };
 

@@ -15,6 +15,11 @@ namespace ostrelan {
 // thread. An ArgumentError thrown before answering becomes the argument-error text.
 using CommandHandler = std::function<void(const Json& args, Reply reply)>;
 
+// Runs on the thread that dispatches the call, in the order calls arrive, before anything is
+// queued; returns the handler to run on a worker. For a command whose effect depends on the calls
+// that came before it (a cancel and the request it names). May throw, like a handler.
+using CommandPreparer = std::function<CommandHandler(const Json& args)>;
+
 struct Plugin {
   std::string name;
   std::vector<std::pair<std::string, CommandHandler>> commands;

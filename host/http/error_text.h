@@ -1,7 +1,9 @@
 // The fixed error texts of make_http_request. A URL in a text never carries the user name or
 // password it was written with, so a secret typed into a URL cannot leak into logs or the page.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "http/url/url.h"
 
@@ -11,6 +13,14 @@ inline constexpr const char* kInvalidMethod = "invalid HTTP method";
 inline constexpr const char* kBuilder = "builder error";
 inline constexpr const char* kDecodingBody = "error decoding response body";
 
+// Headers the caller may not give as they are: the body decides how it is framed, and no
+// server reads more than a few hundred headers.
+inline constexpr std::size_t kMaxRequestHeaders = 10000;
+std::string too_many_headers(std::size_t count);
+std::string content_length_mismatch(std::string_view given, std::size_t body_bytes);
+inline constexpr const char* kTransferEncodingGiven =
+    "a Transfer-Encoding header cannot be sent: the body's length decides how it is framed";
+
 // The URL as shown in an error suffix: normalised, without credentials.
 std::string shown_url(const url::Url& u);
 
@@ -18,6 +28,9 @@ std::string builder_for(const url::Url& u);             // "builder error for ur
 std::string sending_for(const url::Url& u);             // "error sending request for url (...)"
 std::string following_redirect_for(const url::Url& u);  // "error following redirect for url (...)"
 std::string body_too_large_for(const url::Url& u);      // "response body exceeds the 256 MiB limit for url (...)"
-std::string cancelled_for(const url::Url& u);           // "request cancelled for url (...)"
+std::string cancelled_for(const url::Url& u);
+// "responses held in memory would exceed the 1024 MiB limit for url (...)": the process's budget
+// for bodies and kept strings together (core/memory_budget.h).
+std::string memory_limit_for(const url::Url& u);           // "request cancelled for url (...)"
 
 }  // namespace ostrelan::http::errors

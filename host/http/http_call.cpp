@@ -9,8 +9,50 @@
 
 namespace ostrelan::http {
 
-HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply)
-    : request_(std::move(request)), started_(started), request_id_(std::move(request_id)), reply_(std::move(reply)) {}
+namespace {
+
+// Bodies below this are answered on the I/O thread: a few milliseconds at most, less than the
+// hand-over to a builder would cost a small response.
+constexpr std::size_t kBuildInPlaceBytes = 256 * 1024;
+
+// A response on its way to its answer, off the I/O thread.
+struct FinishedResponse {
+  ResponseHead head;
+  std::string body;
+  std::uint64_t time_ms;
+  url::Url url;
+  MemoryBudget::Share memory;  // covers the body, and then the decoded text
+  Reply reply;
+};
+
+Answer build_answer(FinishedResponse& r) {
+  try {
+    std::optional<Json> record = response_record(r.head, std::move(r.body), r.time_ms, r.memory);
+    if (!record) return Answer::failure(errors::memory_limit_for(r.url));
+    return Answer::success(std::move(*record));
+  } catch (const std::exception&) {
+    return Answer::failure(errors::kDecodingBody);
+  }
+}
+
+void deliver(FinishedResponse& r) {
+  Answer answer = build_answer(r);
+  try {
+    r.reply(std::move(answer));  // the memory share is held until the answer is written out
+  } catch (...) {
+    // A caller's reply that throws must not take a builder thread down.
+  }
+}
+
+}  // namespace
+
+HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
+                   ThreadPool& answer_builders)
+    : request_(std::move(request)),
+      started_(started),
+      request_id_(std::move(request_id)),
+      reply_(std::move(reply)),
+      answer_builders_(answer_builders) {}
 
 CURL* HttpCall::begin() { return start_hop(); }
 
@@ -45,6 +87,10 @@ CURL* HttpCall::hop_finished(CURLcode code) {
     finish(Answer::failure(errors::body_too_large_for(request_.url)));
     return nullptr;
   }
+  if (t.over_memory_budget()) {
+    finish(Answer::failure(errors::memory_limit_for(request_.url)));
+    return nullptr;
+  }
   if (!t.head_complete()) {
     finish(Answer::failure(errors::sending_for(request_.url)));
     return nullptr;
@@ -53,14 +99,24 @@ CURL* HttpCall::hop_finished(CURLcode code) {
     finish(Answer::failure(errors::kDecodingBody));
     return nullptr;
   }
-  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
-  std::string body = request_.method == "HEAD" ? std::string() : std::move(t.body());
-  try {
-    finish(Answer::success(response_record(t.head(), std::move(body), static_cast<std::uint64_t>(elapsed.count()))));
-  } catch (const std::exception&) {
-    finish(Answer::failure(errors::kDecodingBody));
-  }
+  answer_response();
   return nullptr;
+}
+
+// Decoding and writing out a large body takes seconds; on the I/O thread it would hold every
+// other transfer and every cancel behind it.
+void HttpCall::answer_response() {
+  Transfer& t = *transfer_;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
+  auto response = std::make_shared<FinishedResponse>(FinishedResponse{
+      t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
+      static_cast<std::uint64_t>(elapsed.count()), request_.url, t.take_memory(), std::move(reply_)});
+  reply_ = nullptr;
+  transfer_.reset();
+  if (response->body.size() < kBuildInPlaceBytes)
+    deliver(*response);
+  else
+    answer_builders_.post([response] { deliver(*response); });
 }
 
 void HttpCall::abandon() { finish(Answer::failure(errors::sending_for(request_.url))); }

@@ -4,11 +4,13 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/answer.h"
+#include "core/thread_pool.h"
 #include "http/request.h"
 #include "http/transfer.h"
 
@@ -17,10 +19,15 @@ namespace ostrelan::http {
 class HttpCall {
  public:
   // `started` is the clock reading taken before the request was built. `request_id` is the
-  // caller's name for the call, by which it can be cancelled.
-  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply);
+  // caller's name for the call, by which it can be cancelled. A large response's answer is built
+  // (decoded, written out) on `answer_builders`, not on the I/O thread.
+  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
+           ThreadPool& answer_builders);
 
   const std::optional<std::string>& request_id() const { return request_id_; }
+  // The call's place in arrival order (IoLoop::Ticket); cancels reach only calls before them.
+  std::uint64_t sequence() const { return sequence_; }
+  void set_sequence(std::uint64_t sequence) { sequence_ = sequence; }
 
   // Starts the first hop. nullptr means the call has already answered.
   CURL* begin();
@@ -35,11 +42,14 @@ class HttpCall {
  private:
   CURL* start_hop();
   void finish(Answer answer);
+  void answer_response();
 
   Request request_;
   Clock::time_point started_;
   std::optional<std::string> request_id_;
   Reply reply_;
+  ThreadPool& answer_builders_;
+  std::uint64_t sequence_ = 0;
   int redirects_ = 0;
   std::unique_ptr<Transfer> transfer_;
 };

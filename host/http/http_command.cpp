@@ -13,7 +13,9 @@
 
 namespace ostrelan::http {
 
-void make_http_request_command(const Json& args, Reply reply) {
+namespace {
+
+void make_http_request(const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket) {
   Args a(args, "make_http_request");
   std::string method_text = a.required_string("method");
   std::string url_text = a.required_string("url");
@@ -32,6 +34,9 @@ void make_http_request_command(const Json& args, Reply reply) {
 
   Request request{*method, std::move(*parsed), {}, std::move(body)};
   if (headers) {
+    if (headers->size() > errors::kMaxRequestHeaders)
+      return reply(Answer::failure(errors::too_many_headers(headers->size())));
+    request.headers.reserve(headers->size());
     for (const auto& [name, value] : headers->items()) {
       const auto& text = value.get_ref<const std::string&>();
       if (!is_valid_header_name(name) || !is_valid_header_value(text)) return reply(Answer::failure(errors::kBuilder));
@@ -40,13 +45,31 @@ void make_http_request_command(const Json& args, Reply reply) {
   }
   if (request.url.scheme != "http" && request.url.scheme != "https")
     return reply(Answer::failure(errors::builder_for(request.url)));
+  if (auto refused = framing_error(request.headers, request.body)) return reply(Answer::failure(*refused));
 
   // A caller's own Authorization header wins over credentials written into the URL.
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
     request.headers.emplace_back("authorization", *auth);
 
   IoLoop::shared().submit(
-      std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply)));
+      std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply),
+                                 IoLoop::shared().answer_builders()),
+      std::move(ticket));
+}
+
+}  // namespace
+
+void make_http_request_command(const Json& args, Reply reply) { make_http_request(args, std::move(reply), nullptr); }
+
+CommandHandler prepare_make_http_request(const Json& args) {
+  // Only the id is read here; the arguments are checked on the worker, with their usual errors.
+  std::optional<std::string> request_id;
+  if (args.is_object()) {
+    auto id = args.find("requestId");
+    if (id != args.end() && id->is_string()) request_id = id->get<std::string>();
+  }
+  auto ticket = IoLoop::shared().take_ticket(std::move(request_id));
+  return [ticket](const Json& call_args, Reply reply) { make_http_request(call_args, std::move(reply), ticket); };
 }
 
 void stop_requests() { IoLoop::shared().stop_calls(); }

@@ -3,6 +3,7 @@
 #pragma once
 #include "core/answer.h"
 #include "core/json.h"
+#include "core/plugin.h"
 
 namespace ostrelan::http {
 
@@ -10,6 +11,10 @@ namespace ostrelan::http {
 // and answers through `reply` when the response is complete. Returns without waiting. An optional
 // `requestId` string names the call for cancel_http_request.
 void make_http_request_command(const Json& args, Reply reply);
+
+// The same command for the registry: takes the call's place in arrival order when it is
+// dispatched, so a cancel dispatched after it always reaches it (see IoLoop::Ticket).
+CommandHandler prepare_make_http_request(const Json& args);
 
 // For a process about to end: every call still in flight answers with its sending error, as at
 // exit, and so does every later call, at once.

@@ -30,22 +30,65 @@ IoLoop& IoLoop::shared() {
   return loop;
 }
 
-void IoLoop::submit(std::unique_ptr<HttpCall> call) {
+std::shared_ptr<IoLoop::Ticket> IoLoop::take_ticket(std::optional<std::string> request_id) {
+  std::lock_guard lock(mutex_);
+  auto ticket = std::make_shared<Ticket>(*this, std::move(request_id), next_sequence_++);
+  if (ticket->request_id_) tickets_.emplace(*ticket->request_id_, ticket.get());
+  return ticket;
+}
+
+std::uint64_t IoLoop::next_sequence() {
+  std::lock_guard lock(mutex_);
+  return next_sequence_++;
+}
+
+void IoLoop::forget(Ticket* ticket) {
+  std::lock_guard lock(mutex_);
+  if (!ticket->submitted_) forget_locked(ticket);
+}
+
+void IoLoop::forget_locked(Ticket* ticket) {
+  if (!ticket->request_id_) return;
+  auto [first, last] = tickets_.equal_range(*ticket->request_id_);
+  for (auto it = first; it != last; ++it) {
+    if (it->second != ticket) continue;
+    tickets_.erase(it);
+    return;
+  }
+}
+
+void IoLoop::submit(std::unique_ptr<HttpCall> call, std::shared_ptr<Ticket> ticket) {
+  bool cancelled = false;
   {
     std::lock_guard lock(mutex_);
-    if (!calls_stopped_) submitted_.push_back(std::move(call));
+    if (ticket) {
+      forget_locked(ticket.get());
+      ticket->submitted_ = true;
+      cancelled = ticket->cancelled_;
+      call->set_sequence(ticket->sequence_);
+    } else {
+      call->set_sequence(next_sequence_++);
+    }
+    if (!calls_stopped_ && !cancelled) submitted_.push_back(std::move(call));
   }
+  // Answered outside the lock, since answering runs the caller's reply.
   if (call) {
-    call->abandon();  // refused; answered outside the lock, since answering runs the caller's reply
+    if (cancelled)
+      call->cancel();
+    else
+      call->abandon();  // refused: the loop is stopping
     return;
   }
   curl_multi_wakeup(multi_);
 }
 
-void IoLoop::cancel(std::string request_id, std::function<void()> done) {
+void IoLoop::cancel(std::string request_id, std::uint64_t sequence, std::function<void()> done) {
   {
     std::lock_guard lock(mutex_);
-    cancellations_.push_back({std::move(request_id), std::move(done)});
+    auto [first, last] = tickets_.equal_range(request_id);
+    for (auto it = first; it != last; ++it)
+      if (it->second->sequence_ < sequence) it->second->cancelled_ = true;
+    cancellations_.push_back({std::move(request_id), sequence, std::move(done)});
   }
   curl_multi_wakeup(multi_);
 }
@@ -101,7 +144,7 @@ void IoLoop::apply_cancellations() {
   }
   for (auto& cancellation : cancellations) {
     for (auto it = active_.begin(); it != active_.end();) {
-      if (it->second->request_id() != cancellation.request_id) {
+      if (it->second->request_id() != cancellation.request_id || it->second->sequence() > cancellation.sequence) {
         ++it;
         continue;
       }

@@ -4,14 +4,18 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "core/thread_pool.h"
 #include "http/http_call.h"
 
 namespace ostrelan::http {
@@ -26,12 +30,25 @@ class IoLoop {
   // The process-wide loop, started on first use.
   static IoLoop& shared();
 
-  // Takes the call over; callable from any thread.
-  void submit(std::unique_ptr<HttpCall> call);
+  // A call's place in the order calls arrived, taken when it is dispatched, before it is built
+  // on a worker. Until its call is submitted, a cancel that arrived after it marks it, and the
+  // call is answered as cancelled when it reaches the loop. Letting go of it without submitting
+  // (the call failed first) forgets it.
+  class Ticket;
+  std::shared_ptr<Ticket> take_ticket(std::optional<std::string> request_id);
+  // The next place in arrival order, for a cancel.
+  std::uint64_t next_sequence();
 
-  // Any thread. Every call in flight under `request_id` answers with the cancelled error; then
-  // `done` runs (on the I/O thread), also when nothing matched.
-  void cancel(std::string request_id, std::function<void()> done);
+  // Takes the call over; callable from any thread. Without a ticket, the call's place is now.
+  void submit(std::unique_ptr<HttpCall> call, std::shared_ptr<Ticket> ticket = nullptr);
+
+  // Any thread. Every call under `request_id` that arrived before `sequence` answers with the
+  // cancelled error, whether it is in flight or still being built; then `done` runs (on the I/O
+  // thread), also when nothing matched.
+  void cancel(std::string request_id, std::uint64_t sequence, std::function<void()> done);
+
+  // Where large responses are decoded and answered, off the I/O thread.
+  ThreadPool& answer_builders() { return answer_builders_; }
 
   // Any thread, for a process about to end: every call in flight answers with its sending error
   // (as at exit), and every call submitted from now on does so at once.
@@ -40,8 +57,11 @@ class IoLoop {
  private:
   struct Cancellation {
     std::string request_id;
+    std::uint64_t sequence;
     std::function<void()> done;
   };
+  void forget(Ticket* ticket);
+  void forget_locked(Ticket* ticket);  // caller holds mutex_
 
   void run();
   void adopt_submitted();
@@ -56,8 +76,28 @@ class IoLoop {
   std::vector<Cancellation> cancellations_;            // guarded by mutex_
   bool calls_stopped_ = false;                         // guarded by mutex_
   bool stopping_ = false;                              // guarded by mutex_
+  std::uint64_t next_sequence_ = 0;                    // guarded by mutex_
+  std::unordered_multimap<std::string, Ticket*> tickets_;  // not yet submitted; guarded by mutex_
   std::map<CURL*, std::unique_ptr<HttpCall>> active_;  // I/O thread only
   std::thread thread_;
+  ThreadPool answer_builders_{2};
+};
+
+class IoLoop::Ticket {
+ public:
+  Ticket(IoLoop& loop, std::optional<std::string> request_id, std::uint64_t sequence)
+      : loop_(loop), request_id_(std::move(request_id)), sequence_(sequence) {}
+  ~Ticket() { loop_.forget(this); }
+  Ticket(const Ticket&) = delete;
+  Ticket& operator=(const Ticket&) = delete;
+
+ private:
+  friend class IoLoop;
+  IoLoop& loop_;
+  const std::optional<std::string> request_id_;
+  const std::uint64_t sequence_;
+  bool cancelled_ = false;  // guarded by the loop's mutex
+  bool submitted_ = false;  // guarded by the loop's mutex
 };
 
 }  // namespace ostrelan::http

@@ -8,6 +8,15 @@
 #include "http/status_text.h"
 
 namespace ostrelan::http {
+namespace {
+
+std::optional<std::string_view> head_content_type(const ResponseHead& head) {
+  for (const auto& [name, value] : head.headers)
+    if (equals_ignoring_ascii_case(name, "content-type")) return value;
+  return std::nullopt;
+}
+
+}  // namespace
 
 Json response_headers(const HeaderList& headers) {
   Json out = Json::object();
@@ -20,19 +29,31 @@ std::string body_text(std::string&& bytes, std::optional<std::string_view> conte
   return encoding::decode_body(bytes, content_type);
 }
 
-Json response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms) {
-  std::optional<std::string_view> content_type;
-  for (const auto& [name, value] : head.headers) {
-    if (equals_ignoring_ascii_case(name, "content-type")) {
-      content_type = value;
-      break;
-    }
+std::optional<std::string> body_text(std::string&& bytes, std::optional<std::string_view> content_type,
+                                     MemoryBudget::Share& memory) {
+  if (encoding::needs_no_decoding(bytes, content_type)) return std::move(bytes);
+  // Every decoder writes at most three bytes of UTF-8 per byte it reads.
+  const std::size_t raw = memory.size();
+  if (!memory.resize(raw + 3 * bytes.size())) return std::nullopt;
+  std::string text = encoding::decode_body(bytes, content_type);
+  std::string().swap(bytes);
+  memory.resize(text.capacity());
+  return text;
+}
+
+std::optional<Json> response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms,
+                                    MemoryBudget::Share& memory) {
+  std::optional<std::string> text;
+  {
+    std::string raw = std::move(body);
+    text = body_text(std::move(raw), head_content_type(head), memory);
   }
+  if (!text) return std::nullopt;
   Json record = Json::object();
   record["status"] = head.status;
   record["status_text"] = status_text(head.status);
   record["headers"] = response_headers(head.headers);
-  record["body"] = body_text(std::move(body), content_type);
+  record["body"] = std::move(*text);
   record["time_ms"] = time_ms;
   return record;
 }

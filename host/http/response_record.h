@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "core/memory_budget.h"
 #include "http/transfer.h"
 
 namespace ostrelan::http {
@@ -19,7 +20,15 @@ Json response_headers(const HeaderList& headers);
 // UTF-8 decodes to itself, so such a body is handed over as it is rather than decoded into a copy.
 std::string body_text(std::string&& bytes, std::optional<std::string_view> content_type);
 
-// `body` is the raw bytes, taken over.
-Json response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms);
+// The same, with the decoded text counted in `memory` (which covers `bytes` when called): nullopt
+// when the text would not fit in the budget. A decoded text is at most three times as long as
+// the bytes, and that much is counted before decoding starts.
+std::optional<std::string> body_text(std::string&& bytes, std::optional<std::string_view> content_type,
+                                     MemoryBudget::Share& memory);
+
+// `body` is the raw bytes, taken over, and counted in `memory`. nullopt when decoding the body
+// would pass the memory budget.
+std::optional<Json> response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms,
+                                    MemoryBudget::Share& memory);
 
 }  // namespace ostrelan::http

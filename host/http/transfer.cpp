@@ -13,12 +13,6 @@
 namespace ostrelan::http {
 namespace {
 
-std::string_view trim_ows(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // "HTTP/1.1 204 No Content" or "HTTP/2 200" -> the code, 0 when there is none.
 unsigned parse_status_line(std::string_view line) {
   auto space = line.find(' ');
@@ -39,11 +33,27 @@ std::string wire_url(const url::Url& u) {
   return copy.href();
 }
 
-curl_slist* append(curl_slist* list, const std::string& line, bool& failed) {
-  curl_slist* next = curl_slist_append(list, line.c_str());
-  if (!next) failed = true;
-  return next ? next : list;
-}
+// Builds a header list in time linear in its length: curl_slist_append walks the whole list for
+// every line it adds, which made ten thousand headers take seconds.
+class HeaderListBuilder {
+ public:
+  explicit HeaderListBuilder(curl_slist*& head) : head_(head) {
+    for (tail_ = head_; tail_ && tail_->next;) tail_ = tail_->next;
+  }
+  void add(const std::string& line, bool& failed) {
+    curl_slist* node = curl_slist_append(nullptr, line.c_str());  // a list of one, made at once
+    if (!node) {
+      failed = true;
+      return;
+    }
+    (tail_ ? tail_->next : head_) = node;
+    tail_ = node;
+  }
+
+ private:
+  curl_slist*& head_;
+  curl_slist* tail_ = nullptr;
+};
 
 }  // namespace
 
@@ -125,16 +135,16 @@ bool Transfer::configure() {
 
   // Headers: the caller's in order, then the defaults; an entry "Name:" stops libcurl adding
   // its own header of that name, "Name;" sends a header with an empty value.
+  HeaderListBuilder headers(header_list_);
   for (const auto& [name, value] : request_.headers) {
     bool blank = trim_ows(value).empty();
-    header_list_ = append(header_list_, blank ? name + ";" : name + ": " + value, failed);
+    headers.add(blank ? name + ";" : name + ": " + value, failed);
   }
-  if (!has_header(request_.headers, "accept")) header_list_ = append(header_list_, "accept: */*", failed);
-  if (!has_header(request_.headers, "expect")) header_list_ = append(header_list_, "Expect:", failed);
-  if (request_.body && !has_header(request_.headers, "content-type"))
-    header_list_ = append(header_list_, "Content-Type:", failed);
+  if (!has_header(request_.headers, "accept")) headers.add("accept: */*", failed);
+  if (!has_header(request_.headers, "expect")) headers.add("Expect:", failed);
+  if (request_.body && !has_header(request_.headers, "content-type")) headers.add("Content-Type:", failed);
   set(CURLOPT_HTTPHEADER, header_list_);
-  proxy_header_list_ = append(proxy_header_list_, "Proxy-Connection:", failed);
+  HeaderListBuilder(proxy_header_list_).add("Proxy-Connection:", failed);
   set(CURLOPT_PROXYHEADER, proxy_header_list_);
 
   set(CURLOPT_HEADERFUNCTION, &Transfer::header_callback);
@@ -158,15 +168,39 @@ size_t Transfer::body_callback(char* data, size_t size, size_t count, void* self
 
 // Returns false to stop the transfer.
 bool Transfer::take_body_bytes(const char* data, size_t n) {
-  if (stopped_at_head_ || body_over_limit_) return false;
+  if (stopped_at_head_ || body_over_limit_ || over_memory_budget_) return false;
   if (body_.empty()) reserve_for_body();
-  if (body_over_limit_ || n > kMaxBodyBytes - body_.size()) {
-    body_over_limit_ = true;
-    std::string().swap(body_);  // give the memory back now, not when the call is answered
+  if (!body_over_limit_ && n > kMaxBodyBytes - body_.size()) body_over_limit_ = true;
+  if (body_over_limit_ || over_memory_budget_ || !make_room(n)) {
+    drop_body();
     return false;
   }
   body_.append(data, n);
   return true;
+}
+
+// Grows the body's capacity (and its share of the budget with it) so `more` bytes fit; false when
+// the budget has no room for them.
+bool Transfer::make_room(size_t more) {
+  const size_t needed = body_.size() + more;
+  if (needed <= body_.capacity()) return true;
+  // Doubling as a string would, but counted before the memory is taken.
+  size_t wanted = std::min(std::max(needed, body_.capacity() * 2), kMaxBodyBytes);
+  if (!memory_.resize(wanted)) {
+    wanted = needed;
+    if (!memory_.resize(wanted)) {
+      over_memory_budget_ = true;
+      return false;
+    }
+  }
+  body_.reserve(wanted);
+  return true;
+}
+
+// Gives the memory back now, not when the call is answered.
+void Transfer::drop_body() {
+  std::string().swap(body_);
+  memory_.resize(0);
 }
 
 void Transfer::reserve_for_body() {
@@ -179,7 +213,7 @@ void Transfer::reserve_for_body() {
   }
   // Trust the announced length only so far: it saves regrowing a large body, not more.
   constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
-  body_.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
+  make_room(static_cast<size_t>(std::min(length, kMaxReserve)));
 }
 
 // Returns false to stop the transfer (a redirect about to be followed needs no body).

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/memory_budget.h"
 #include "http/request.h"
 #include "http/url/url.h"
 
@@ -42,6 +43,10 @@ class Transfer {
   // The body passed kMaxBodyBytes (or announced it would): the transfer was stopped there and what
   // had arrived was released.
   bool body_over_limit() const { return body_over_limit_; }
+  // Holding the body would have passed the process's memory budget: stopped and released likewise.
+  bool over_memory_budget() const { return over_memory_budget_; }
+  // The body's share of the memory budget; whoever takes the body takes this with it.
+  MemoryBudget::Share take_memory() { return std::move(memory_); }
 
  private:
   bool configure();
@@ -49,6 +54,8 @@ class Transfer {
   bool on_head_end();
   bool take_body_bytes(const char* data, size_t n);
   void reserve_for_body();
+  bool make_room(std::size_t more);
+  void drop_body();
   static size_t header_callback(char* data, size_t size, size_t count, void* self);
   static size_t body_callback(char* data, size_t size, size_t count, void* self);
 
@@ -62,6 +69,8 @@ class Transfer {
   bool head_complete_ = false;
   bool stopped_at_head_ = false;
   bool body_over_limit_ = false;
+  bool over_memory_budget_ = false;
+  MemoryBudget::Share memory_{large_data_budget()};  // covers body_'s capacity
   std::optional<url::Url> redirect_;
   std::string body_;
 };

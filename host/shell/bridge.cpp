@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_budget.h"
 #include "core/untrusted_json.h"
 #include "glib/owned.h"
 #include "shell/large_strings.h"
@@ -15,6 +16,9 @@ namespace ostrelan::shell {
 namespace {
 
 using ScriptReply = glib::Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+
+const std::string kLargeAnswerRefused = "the answer is too large to hand to the page: responses held in memory would "
+                                        "exceed the " + std::to_string(kLargeDataMiB) + " MiB limit";
 
 struct BridgeContext {
   std::shared_ptr<PageWatch> watch;
@@ -53,11 +57,18 @@ ReadyAnswer make_ready(Answer&& answer, bool strings_apart) {
 
 // The reply for a page that takes large strings apart: {"value": result, "largeStrings": [{path, id,
 // pieces}]}, each string kept for this page until it has taken every piece.
-std::string with_large_strings(PendingReply& pending, ReadyAnswer& answer) {
+// nullopt when the store could not keep them all; none is kept then.
+std::optional<std::string> with_large_strings(PendingReply& pending, ReadyAnswer& answer) {
   Json kept = Json::array();
+  std::vector<std::string> ids;
   for (LargeString& large : *answer.large_strings) {
-    auto [id, pieces] = pending.large_strings->keep(std::move(large.text), pending.watch, pending.page);
-    kept.push_back({{"path", std::move(large.path)}, {"id", std::move(id)}, {"pieces", pieces}});
+    auto held = pending.large_strings->keep(std::move(large.text), pending.watch, pending.page);
+    if (!held) {
+      for (const std::string& id : ids) pending.large_strings->forget(id);
+      return std::nullopt;
+    }
+    ids.push_back(held->id);
+    kept.push_back({{"path", std::move(large.path)}, {"id", std::move(held->id)}, {"pieces", held->pieces}});
   }
   return "{\"value\":" + answer.text + ",\"largeStrings\":" + kept.dump() + "}";
 }
@@ -68,8 +79,13 @@ void deliver(PendingReply& pending, ReadyAnswer& answer) {
   // The page that asked has gone: its answer is dropped, not given to the page there now.
   if (!reply || !pending.watch->view_showing(pending.page)) return;
   if (answer.ok) {
-    const std::string text = answer.large_strings ? with_large_strings(pending, answer) : std::move(answer.text);
-    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), text.c_str()));
+    std::optional<std::string> text =
+        answer.large_strings ? with_large_strings(pending, answer) : std::move(answer.text);
+    if (!text) {
+      webkit_script_message_reply_return_error_message(reply.get(), kLargeAnswerRefused.c_str());
+      return;
+    }
+    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), text->c_str()));
     webkit_script_message_reply_return_value(reply.get(), value.get());
   } else {
     webkit_script_message_reply_return_error_message(reply.get(), answer.text.c_str());
