@@ -184,16 +184,19 @@ bool Transfer::take_body_bytes(const char* data, size_t n) {
 bool Transfer::make_room(size_t more) {
   const size_t needed = body_.size() + more;
   if (needed <= body_.capacity()) return true;
-  // Doubling as a string would, but counted before the memory is taken.
-  size_t wanted = std::min(std::max(needed, body_.capacity() * 2), kMaxBodyBytes);
-  if (!memory_.resize(wanted)) {
+  // Doubling as a string would, but counted before the memory is taken; while the bytes move to
+  // the larger buffer, both buffers count.
+  const size_t held = body_.capacity();
+  size_t wanted = std::min(std::max(needed, held * 2), kMaxBodyBytes);
+  if (!memory_.resize(held + wanted)) {
     wanted = needed;
-    if (!memory_.resize(wanted)) {
+    if (!memory_.resize(held + wanted)) {
       over_memory_budget_ = true;
       return false;
     }
   }
   body_.reserve(wanted);
+  memory_.resize(body_.capacity());
   return true;
 }
 

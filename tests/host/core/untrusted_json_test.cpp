@@ -76,6 +76,28 @@ TEST(UntrustedJson, ParsedValuesAreTheUsualOnesWithKeyOrderKept) {
   EXPECT_EQ(result.value.dump(), R"({"z":1,"a":[true,null,"s",1.5,-2],"m":{"y":{},"b":[]}})");
 }
 
+TEST(UntrustedJson, RepeatedKeysKeepTheirFirstPlaceAndTakeTheLastValue) {
+  // Small objects and ones past the size where keys are looked up in an index, nested too.
+  for (int keys : {3, 40, 5000}) {
+    SCOPED_TRACE(keys);
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("k1":"again","inner":{"a":1,"b":[{"c":2}],"a":3},"k0":null})";
+    UntrustedJson parsed = parse_untrusted_json(text);
+    ASSERT_EQ(parsed.outcome, UntrustedJson::Outcome::parsed);
+    const Json& v = parsed.value;
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(keys) + 1);
+    auto it = v.begin();
+    EXPECT_EQ(it.key(), "k0");
+    EXPECT_EQ(it.value(), nullptr);
+    EXPECT_EQ((++it).key(), "k1");
+    EXPECT_EQ(it.value(), "again");
+    EXPECT_EQ(v["k2"], 2);
+    EXPECT_EQ(v.back(), Json::parse(R"({"a":3,"b":[{"c":2}]})"));
+    EXPECT_EQ(v["inner"].begin().key(), "a");
+  }
+}
+
 TEST(UntrustedJson, TheMessageNamesTheLimit) { EXPECT_EQ(too_deep_message(), "JSON nested deeper than 512 levels"); }
 
 }  // namespace

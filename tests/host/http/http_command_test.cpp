@@ -186,6 +186,66 @@ TEST_F(HttpCommand, BodiesGoOutWithAnyMethod) {
   }
 }
 
+TEST_F(HttpCommand, TheBodysLengthFramesTheRequest) {
+  struct Case {
+    std::string name, value;
+    Json body;
+    std::string error;  // "" when the call goes out
+  };
+  const std::string smuggled = "GET /echo?id=smuggled HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::vector<Case> cases = {
+      {"Content-Length", "3", "abc", ""},
+      {"content-length", " 3 ", "abc", ""},
+      {"Content-Length", "0", nullptr, ""},
+      {"Content-Length", "4", "abc", "the Content-Length header (4) does not match the body's length (3 bytes)"},
+      {"CONTENT-LENGTH", "0", "abc", "the Content-Length header (0) does not match the body's length (3 bytes)"},
+      {"Content-Length", "5", nullptr, "the Content-Length header (5) does not match the body's length (0 bytes)"},
+      {"Content-Length", "3, 3", "abc", "the Content-Length header (3, 3) does not match the body's length (3 bytes)"},
+      // The request a server would read out of the body, were the caller's length believed.
+      {"Content-Length", "0", smuggled,
+       "the Content-Length header (0) does not match the body's length (" + std::to_string(smuggled.size()) +
+           " bytes)"},
+      {"Transfer-Encoding", "chunked", "abc",
+       "a Transfer-Encoding header cannot be sent: the body's length decides how it is framed"},
+      {"transfer-encoding", "identity", nullptr,
+       "a Transfer-Encoding header cannot be sent: the body's length decides how it is framed"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.value);
+    std::string id = "framing" + std::to_string(n++);
+    Answer a = call(request("POST", url("/echo?id=" + id), {{c.name, c.value}}, c.body));
+    if (!c.error.empty()) {
+      ASSERT_FALSE(a.ok);
+      EXPECT_EQ(a.error(), c.error);
+      EXPECT_EQ(times_seen(id), 0) << "nothing went out";
+      continue;
+    }
+    ASSERT_TRUE(a.ok) << a.value.dump();
+    Json echo = last_echo(id);
+    EXPECT_EQ(echo["body_length"], c.body.is_string() ? c.body.get<std::string>().size() : 0);
+  }
+  EXPECT_EQ(times_seen("smuggled"), 0);
+}
+
+TEST_F(HttpCommand, HeadersUpToTheLimitGoOutAndMoreAreRefused) {
+  auto headers = [](int count) {
+    Json h = Json::object();
+    for (int i = 0; i < count; ++i) h["x-h" + std::to_string(i)] = "v";
+    return h;
+  };
+  Answer many = call(request("GET", url("/echo?id=many"), headers(10000)));
+  ASSERT_TRUE(many.ok) << many.value.dump().substr(0, 200);
+  EXPECT_EQ(sent_header(last_echo("many"), "x-h9999"), "v");
+
+  for (int count : {10001, 100000}) {
+    Answer a = call(request("GET", url("/echo?id=toomany"), headers(count)));
+    ASSERT_FALSE(a.ok);
+    EXPECT_EQ(a.error(), "too many request headers: " + std::to_string(count) + " (at most 10000)");
+  }
+  EXPECT_EQ(times_seen("toomany"), 0);
+}
+
 TEST_F(HttpCommand, InvalidMethodSendsNothing) {
   const std::vector<std::string> methods = {"",      "GET X", "G\xc3\x89T" /* GÉT */, "get\n",
                                             "(get)", "GET/1", "\xef\xbc\xa7"};

@@ -62,7 +62,8 @@ function makeCertificates() {
 const seen = new Map();  // id query parameter -> number of requests that carried it
 const lastEcho = new Map();  // id query parameter -> the last /echo record with that id
 const hung = new Set();  // sockets of /hang, never answered
-const sized = new Map();  // body length -> body of /size
+const sized = new Map();  // body length -> body of /size; "length/byte" -> body of /fill
+const filled = new Set();  // id query parameters of /fill responses the client has taken whole
 const endlessSent = new Map();  // id query parameter -> body bytes /endless handed to its socket
 
 function reply(socket, req, status, reason, headers, body = Buffer.alloc(0), opts = {}) {
@@ -126,6 +127,15 @@ function route(socket, req) {
       if (!sized.has(n)) sized.set(n, Buffer.alloc(n, 'a'));
       return reply(socket, req, 200, 'OK', [['Content-Type', 'text/plain']], sized.get(n));
     }
+    case 'fill': {  // /fill/N?byte=hh&type=..&id=..: N copies of one byte; /fill-done?id= says when it was all taken
+      const n = Number(parts[1]);
+      const key = `${n}/${q.get('byte')}`;
+      if (!sized.has(key)) sized.set(key, Buffer.alloc(n, Number.parseInt(q.get('byte') || '61', 16)));
+      if (q.has('id')) socket.once('close', () => filled.add(q.get('id')));
+      return reply(socket, req, 200, 'OK', q.has('type') ? [['Content-Type', q.get('type')]] : [], sized.get(key));
+    }
+    case 'fill-done':
+      return reply(socket, req, 200, 'OK', [], text(filled.has(q.get('id')) ? 'yes' : 'no'));
     case 'slow': {  // head now, body after ?ms=
       socket.write('HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\nConnection: close\r\n\r\n');
       setTimeout(() => socket.end('late'), Number(q.get('ms') || 2000));
