@@ -97,16 +97,20 @@ void HarnessProcess::close_input() {
 std::optional<Json> HarnessProcess::next_answer(std::chrono::milliseconds limit) {
   const auto deadline = Clock::now() + limit;
   for (;;) {
-    if (auto end = buffered_.find('\n'); end != std::string::npos) {
-      std::string line = buffered_.substr(0, end);
+    // Only what came since the last look is searched, so a line of hundreds of megabytes is read
+    // in time linear in its length.
+    if (auto end = buffered_.find('\n', scanned_); end != std::string::npos) {
+      std::optional<Json> answer(std::in_place, Json::parse(std::string_view(buffered_).substr(0, end)));
       buffered_.erase(0, end + 1);
-      return Json::parse(line);
+      scanned_ = 0;
+      return answer;
     }
+    scanned_ = buffered_.size();
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd pfd{out_fd_, POLLIN, 0};
     if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[4096];
+    char buf[1 << 16];
     ssize_t n = read(out_fd_, buf, sizeof buf);
     if (n <= 0) return std::nullopt;
     buffered_.append(buf, static_cast<size_t>(n));

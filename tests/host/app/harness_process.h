@@ -42,6 +42,7 @@ class HarnessProcess {
   int in_fd_ = -1;
   int out_fd_ = -1;
   std::string buffered_;
+  std::size_t scanned_ = 0;  // bytes of buffered_ known to hold no line end
   std::string dir_;
 };
 
