@@ -255,6 +255,62 @@ class HardeningTest(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.assertEqual(self.close_main_window(process), 0)
 
+    def test_hostile_sql_leaves_the_window_working_and_the_file_loadable(self):
+        process, driver = self.launch_driven()
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:sql|load", {"db": DB}), {"ok": DB})
+        outside = os.path.join(self.tmp.name, "outside.db")
+
+        def sql(command, query):
+            return driver.execute_async(INVOKE, f"plugin:sql|{command}", {"db": DB, "query": query, "values": []})
+
+        hostile = [
+            "SELECT fts3_tokenizer('evil', x'4141414141414141')",
+            "CREATE VIRTUAL TABLE temp.v USING fts3(tokenize=evil)",
+            "PRAGMA writable_schema = ON",
+            "UPDATE sqlite_master SET sql = 'CREATE TABLE settings(' WHERE name = 'settings'",
+            f"ATTACH '{outside}' AS f",
+            f"VACUUM INTO '{outside}'",
+            "PRAGMA journal_mode = OFF",
+            "PRAGMA locking_mode = EXCLUSIVE",
+            "CREATE TEMP TABLE projects (uid TEXT, name TEXT)",
+            "UPDATE _ostrelan_migrations SET checksum = x'00'",
+        ]
+        for query in hostile:
+            for command in ("execute", "select"):
+                answer = sql(command, query)
+                self.assertIn("err", answer, f"{command} {query}")
+        batch = driver.execute_async(INVOKE, "plugin:sql|batch", {"db": DB, "statements": [
+            {"query": "PRAGMA writable_schema = ON", "values": []},
+            {"query": "UPDATE sqlite_master SET sql = 'CREATE TABLE settings(' WHERE name = 'settings'", "values": []}]})
+        self.assertIn("err", batch)
+
+        # Statements that would run for ever, left running; the window goes on answering.
+        endless = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT count(*) FROM c"
+        for _ in range(3):
+            driver.execute("window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify({cmd: 'plugin:sql|select',"
+                           " args: {db: arguments[0], query: arguments[1], values: []}})).catch(() => {}); return null;",
+                           DB, endless)
+        inserted = driver.execute_async(INVOKE, "plugin:sql|execute", {
+            "db": DB, "query": "INSERT INTO projects (uid, name) VALUES ('after', 'After the attack')", "values": []})
+        self.assertEqual(inserted.get("ok", [None])[0], 1, inserted)
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": "0.1.4"})
+        # Closing the window ends the program at once, the running statements with it.
+        self.assertEqual(self.close_main_window(process), 0)
+        self.assertFalse(os.path.exists(outside))
+
+        database = os.path.join(self.config, "dev.pelloric.ostrelan", "ostrelan.db")
+        with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+            self.assertEqual(db.execute("PRAGMA integrity_check").fetchall(), [("ok",)])
+            self.assertEqual(db.execute("SELECT name FROM projects WHERE uid = 'after'").fetchall(),
+                             [("After the attack",)])
+        # The next start loads the file and shows what was written.
+        process, driver = self.launch_driven()
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:sql|load", {"db": DB}), {"ok": DB})
+        wait_until(lambda: "After the attack" in driver.execute("return document.body.innerText"), 15,
+                   "the project on screen")
+        x11.screenshot_root(os.path.join(SHOTS, "hardening-after-hostile-sql.png"))
+        self.assertEqual(self.close_main_window(process), 0)
+
     def test_a_killed_page_process_comes_back_with_its_data(self):
         process, driver = self.launch_driven()
         name = "Survives a crash"
