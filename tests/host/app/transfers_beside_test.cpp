@@ -162,8 +162,10 @@ TEST_F(TransfersBeside, ManyLargeBodiesAtOnceStayWithinTheMemoryBudget) {
   harness.close_input();
   auto exit = harness.wait_exit(60s);
   ASSERT_TRUE(exit);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed memory in quarantine, so the peak says little there
   // The budget plus the harness itself, well below the 1.8 GiB ten such bodies took unbounded.
   EXPECT_LT(exit->peak_rss_kib, 1400 * 1024) << "peak resident memory " << exit->peak_rss_kib / 1024 << " MiB";
+#endif
 }
 
 }  // namespace
