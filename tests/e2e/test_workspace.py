@@ -243,7 +243,7 @@ class WorkspaceTest(WorkspaceTestCase):
         self.send(app)
         text, colour = status(app)
         self.assertEqual(text, "Status: 200 OK")
-        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-green-600';"
+        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-green-700';"
                                         "document.body.append(e); const c = getComputedStyle(e).color; e.remove();"
                                         "return c"))
         self.assertRegex(time_text(app), r"^Time: \d+ms$")
@@ -299,7 +299,7 @@ class WorkspaceTest(WorkspaceTestCase):
         self.send(app)
         text, colour = status(app)
         self.assertEqual(text, "Status: 404 Not Found")
-        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-red-500';"
+        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-red-700';"
                                         "document.body.append(e); const c = getComputedStyle(e).color; e.remove();"
                                         "return c"))
 
@@ -307,17 +307,20 @@ class WorkspaceTest(WorkspaceTestCase):
         app.click('[role="tab"]:first-child')
         app.wait_js("return !document.querySelector('[data-layer=home]').classList.contains('invisible')", 5,
                     "the home layer")
-        app.click('[role="tab"]:nth-child(2)')
+        app.click('[aria-label="Open tabs"] > :nth-child(2) [role="tab"]')
         select_request(app, "Missing")
         self.assertIn("Hit Send to get a response", pane_text(app))
 
-        # A failed send raises its toast and keeps the URL; its two console lines are expected.
+        # A failed send raises its toast with the reason and keeps the URL; its two console lines
+        # are expected.
         port = closed_port()
         down = f"http://127.0.0.1:{port}/down"
         self.set_url(app, down)
         app.type(URL_FIELD, CONTROL + ENTER)
         wait_toast(app, "Error sending request")
         wait_sent(app)
+        # Under the title, the host's reason: the user sees why without a terminal.
+        self.assertEqual(app.texts(f"{TOASTS} [data-toast-detail]"), [f"error sending request for url ({down})"])
         self.assertEqual(app.js("return document.querySelector(arguments[0]).value", URL_FIELD), down)
         dismiss_toasts(app)
 
