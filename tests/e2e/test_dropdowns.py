@@ -46,15 +46,18 @@ class DropdownTest(WorkspaceTestCase):
                          f"rows of the {picker} list that something else covers")
         return [text for text, _ in rows]
 
-    def choose_each(self, app, picker, labels, shown=None):
-        """Chooses every label in turn with pointer clicks; the button then shows it."""
+    def choose_each(self, app, picker, labels):
+        """Chooses every label in turn with pointer clicks; the button then shows it whole."""
         for label in labels:
             self.assertEqual(self.open_list(app, picker), labels)
             app.click(mark(app, "return [...document.querySelectorAll('[role=option]')]"
                                 ".find(o => o.textContent === arguments[0])", label))
             app.wait_gone(LIST)
-            button = app.text(f'button[aria-label="{picker}"]')
-            self.assertEqual(button, (shown or {}).get(label, label))
+            button = f'button[aria-label="{picker}"]'
+            self.assertEqual(app.text(button), label)
+            self.assertTrue(app.js("const s = document.querySelector(arguments[0]).querySelector('span');"
+                                   "return s.scrollWidth <= s.clientWidth", button),
+                            f"{label} fits in the {picker} button without being cut off")
 
     def test_every_option_of_every_dropdown_by_pointer(self):
         app = self.start()

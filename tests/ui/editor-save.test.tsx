@@ -156,7 +156,7 @@ describe("the save button", () => {
 describe("the method picker", () => {
   it("is 120 px wide at least and lists the seven methods in their colours", async () => {
     await editorFor();
-    expect(methodButton().parentElement).toHaveClass("min-w-[120px]", "w-28");
+    expect(methodButton().parentElement).toHaveClass("min-w-[120px]", "w-32");
     fireEvent.click(methodButton());
     const options = within(screen.getByRole("listbox")).getAllByRole("option");
     // Each method keeps its hue; the shade differs between the themes.

@@ -43,7 +43,7 @@ export function UrlBar({
           onChange={handleMethodChange}
           options={methodOptions}
           ariaLabel="Method"
-          className="w-28 shrink-0 font-bold"
+          className="w-32 shrink-0 font-bold"
         />
         <div aria-hidden="true" className="mx-2 h-6 w-px shrink-0 bg-gray-300 dark:bg-gray-600" />
         {/* Not inside a form, so Enter here submits nothing. */}
