@@ -5,7 +5,8 @@ Screens: home, the card menu, the create and delete dialogs, the settings (with 
 open), the workspace and the new-request dialog, every editor section (each body type and each
 authorization type), the response panel with a tree and with headers, and a failed send's toast.
 Any WCAG A or AA violation fails, with the rule, the element and what axe says is wrong; so does a
-focused control without a ring. Each screen is also saved as a picture, named after it.
+focused control without a ring. Each screen is also saved as a picture, named after it, and so is
+the third control Tab reaches on each screen walked through.
 """
 import json
 import os
@@ -108,6 +109,8 @@ class AccessibilityTest(WorkspaceTestCase):
             if seen and (label, tag) == seen[0]:
                 break
             seen.append((label, tag))
+            if len(seen) == 3:
+                app.shot(f"a11y-focus-{screen}-{theme}")
             if not ringed:
                 self.unringed.setdefault(f"{screen}-{theme}", []).append(f"{tag} {label}")
         self.assertGreater(len(seen), 0, f"Tab reached no control on {screen}")
