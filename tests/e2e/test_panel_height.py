@@ -2,6 +2,7 @@
 
 At the built-in height the request sections get at least half of the editor column; a height
 dragged with the pointer is kept in the settings and the panel opens at it after a restart.
+The interface may write no console error or warning on the way.
 """
 import os
 import sqlite3
@@ -11,11 +12,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from app import wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    WorkspaceTestCase, create_project, open_new_request_dialog, open_project, select_request, shot,
-    submit_new_request)
+    RESPONSE, WorkspaceTestCase, create_project, drag_divider, open_new_request_dialog, open_project, select_request,
+    shot, submit_new_request)
 
-HANDLE = '[role="separator"][aria-label="Resize response panel"]'
-PANE = 'section[aria-label="Response"]'
 EDITOR = '[data-testid="request-editor"]'
 SECTIONS = '[data-testid="request-section"]'
 
@@ -31,16 +30,14 @@ class PanelHeightTest(WorkspaceTestCase):
         create_project(app, "Heights")
         open_new_request_dialog(app)
         submit_new_request(app, "Tall", "GET")
-        self.assertEqual(height(app, PANE), 200)
+        self.assertEqual(height(app, RESPONSE), 200)
         self.assertGreaterEqual(height(app, SECTIONS), height(app, EDITOR) / 2,
                                 "the sections get at least half of the editor column")
         shot(app, "panel-default-light")
 
-        # Drag the handle's middle up to 400 px from the top: the pane is then 320 px high.
-        left, top, right, bottom = app.rect(HANDLE)
-        app.drag(int((left + right) / 2), int((top + bottom) / 2), int((left + right) / 2), 400)
-        app.wait_js("return document.querySelector(arguments[0]).getBoundingClientRect().height === 320", 5,
-                    "the pane at 320 px", PANE)
+        # The divider dragged up to 400 px from the top: the panel is then 320 px high.
+        drag_divider(app, 400)
+
         def stored():
             with sqlite3.connect(app.database) as db:
                 return db.execute("SELECT value FROM settings WHERE key = 'response_pane_height'").fetchone()
@@ -51,7 +48,7 @@ class PanelHeightTest(WorkspaceTestCase):
         again = self.start()
         open_project(again, "Heights")
         select_request(again, "Tall")
-        self.assertEqual(height(again, PANE), 320)
+        self.assertEqual(height(again, RESPONSE), 320)
         shot(again, "panel-dragged-light")
         self.finish(again)
         self.assertEqual(self.problems, [], "the interface wrote console errors or warnings")

@@ -22,8 +22,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from app import CONTROL, ENTER, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, JSON_FIELD, NAME_FIELD, ROWS, TOASTS, URL_FIELD, WorkspaceTestCase, click_button, create_project,
-    dismiss_toasts, mark, open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request,
-    wait_sent, wait_toast)
+    dismiss_toasts, drag_divider, mark, open_new_request_dialog, open_project, select_request, set_url, shot,
+    submit_new_request, wait_sent, wait_toast)
 
 RIGHT = "\ue014"
 
@@ -238,8 +238,10 @@ class WorkspaceTest(WorkspaceTestCase):
         type_json(app, '{"name' + RIGHT + ':"Ada' + RIGHT + ',"tags' + RIGHT + ':["x' + RIGHT)
         body = '{"name":"Ada","tags":["x"]}'
         self.assertEqual(app.js("return document.querySelector(arguments[0]).value", JSON_FIELD), body)
-        self.assertIn("border-gray-300", app.js("return document.querySelector(arguments[0]).className", JSON_BOX))
+        self.assertIn("border-gray-500", app.js("return document.querySelector(arguments[0]).className", JSON_BOX))
 
+        # The tree draws only the lines near its viewport: give the panel room for the whole answer.
+        drag_divider(app, 300)
         self.send(app)
         text, colour = status(app)
         self.assertEqual(text, "Status: 200 OK")
@@ -251,6 +253,7 @@ class WorkspaceTest(WorkspaceTestCase):
         for line in ('"name": "Ada"', '"id": 42', '"active": true', '"manager": null', '"lat": 45.76',
                      f'"received": "{body}"', '"method": "POST"'):
             self.assertIn(line, tree)
+        drag_divider(app, 520)
 
         # Ctrl+S from the JSON editor saves the local values.
         app.click(JSON_FIELD)
