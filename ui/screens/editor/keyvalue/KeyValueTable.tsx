@@ -20,7 +20,8 @@ const cell = "border-gray-200 p-0 dark:border-gray-800";
 const fieldLook =
   "block w-full bg-transparent px-3 py-2 text-sm outline-none focus:bg-white focus:ring-2 focus:ring-blue-500 focus:ring-inset dark:focus:bg-gray-900";
 const onText = "text-gray-800 dark:text-gray-200";
-const offText = "text-gray-400 dark:text-gray-500";
+// Dimmer than a row that is on, yet still at 4.5:1: a row switched off can still be edited.
+const offText = "text-gray-500 dark:text-gray-400";
 
 export function KeyValueTable({
   label,
