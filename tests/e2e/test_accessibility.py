@@ -2,8 +2,9 @@
 ring on every control that Tab reaches.
 
 Screens: home, the card menu, the create and delete dialogs, the settings (with the language list
-open), the workspace and the new-request dialog, every editor section (each body type and each
-authorization type), the response panel with a tree and with headers, and a failed send's toast.
+open), the workspace (a request of every method in the sidebar) and the new-request dialog, every
+editor section (each body type and each authorization type), the method and auth type lists open,
+the response panel with a tree and with headers, and a failed send's toast.
 Any WCAG A or AA violation fails, with the rule, the element and what axe says is wrong; so does a
 focused control without a ring. Each screen is also saved as a picture, named after it, and so is
 the third control Tab reaches on each screen walked through.
@@ -165,6 +166,13 @@ class AccessibilityTest(WorkspaceTestCase):
         for auth in AUTH_TYPES:
             choose(app, "Auth type", auth)
             self.check(app, f"auth-{auth.lower().replace(' ', '-')}", theme)
+        # The open lists: every method in its colour, the marked row and the auth types.
+        for picker in ("Method", "Auth type"):
+            app.click(f'button[aria-label="{picker}"]')
+            app.wait('[role="listbox"]')
+            self.check(app, f"{picker.lower().replace(' ', '-')}-list", theme)
+            app.click(f'button[aria-label="{picker}"]')
+            app.wait_gone('[role="listbox"]')
         click_button(app, "Params", SECTION_TABS)
         click_button(app, "Send")
         wait_sent(app)
@@ -186,8 +194,10 @@ class AccessibilityTest(WorkspaceTestCase):
     def test_every_screen_passes_axe_and_shows_focus_in_both_themes(self):
         app = self.start()
         create_project(app, PROJECT)
-        open_new_request_dialog(app)
-        submit_new_request(app, "Things", "GET")
+        # Every method once in the sidebar, so each label is checked there in both themes.
+        for method in ("DELETE", "PATCH", "HEAD", "OPTIONS", "POST", "PUT", "GET"):
+            open_new_request_dialog(app)
+            submit_new_request(app, "Things" if method == "GET" else method.title(), method)
         set_url(app, f"{self.base}/things")
         app.click('button[aria-label="Save Request"]')
         wait_toast(app, "Request saved")
