@@ -332,6 +332,16 @@ describe("dragging the handle", () => {
     expect(paneHeight()).toBe(380);
   });
 
+  it("stores the last of drags that follow each other faster than the writes", async () => {
+    showPanel(record());
+    drag(450);
+    drag(300);
+    drag(420);
+    await waitFor(() => expect(settingsStore.getSnapshot().settings.response_pane_height).toBe(380));
+    // Written in order, the last drag's height is also the last write.
+    expect(await storedHeight()).toBe("380");
+  });
+
   it("writes nothing for a press and release that did not move the pane", async () => {
     showPanel(record());
     drag(450);

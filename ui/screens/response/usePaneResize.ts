@@ -9,6 +9,13 @@ const ROOM_ABOVE_PANE = 200;
 
 const selectStoredHeight = (state: SettingsState) => state.settings[PANE_HEIGHT_SETTING];
 
+// The heights are written one after another, so the one stored is that of the last drag even when
+// drags follow each other faster than the writes (the host may run two writes at once).
+let lastWrite: Promise<unknown> = Promise.resolve();
+function keepHeight(height: number): void {
+  lastWrite = lastWrite.then(() => settingsController.updateSetting(PANE_HEIGHT_SETTING, height));
+}
+
 /**
  * The height a new editor's pane starts at: the one the user last dragged to (kept in the
  * settings), else the built-in one. A stored height that this window cannot hold within the drag
@@ -58,7 +65,7 @@ export function usePaneResize() {
       document.body.style.cursor = cursor;
       document.body.style.userSelect = userSelect;
       // The drag has ended: keep the height it left, once per drag and only when it moved.
-      if (heightRef.current !== before) void settingsController.updateSetting(PANE_HEIGHT_SETTING, heightRef.current);
+      if (heightRef.current !== before) keepHeight(heightRef.current);
     };
   }, [isResizing]);
 
