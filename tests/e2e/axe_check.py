@@ -11,11 +11,9 @@ AXE_SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "ui", "node_mod
 
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"]
 
-# (rule id, CSS selector of the exempted element or its container, why the rule is wrong there)
-EXEMPT = [
-    # The card picture is a faint decoration behind the card's text (20 % / 5 % opacity) with
-    # alt text; axe measures the text over it as if the picture were opaque.
-]
+# (rule id, CSS selector of the exempted element or its container, why the rule is wrong there).
+# Empty: no rule has yet been wrong for any element of these screens.
+EXEMPT = []
 
 RUN = """
 const [tags, exempt, done] = arguments;

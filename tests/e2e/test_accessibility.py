@@ -18,10 +18,9 @@ import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
-from app import App, ESCAPE  # noqa: E402
 import axe_check  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    DIALOG, TOASTS, URL_FIELD, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
+    DIALOG, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
     open_new_request_dialog, open_project, select_request, set_url, submit_new_request, wait_sent, wait_toast)
 
 TAB = "\ue004"
