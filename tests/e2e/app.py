@@ -102,6 +102,14 @@ class App:
     def click_at(self, x, y):
         self.driver.click_at(x, y)
 
+    def drag(self, x1, y1, x2, y2):
+        self.driver.drag(x1, y1, x2, y2)
+
+    def rect(self, css):
+        """The element's box in the viewport: [left, top, right, bottom], or None."""
+        return self.js("""const e = document.querySelector(arguments[0]); if (!e) return null;
+                          const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]""", css)
+
     def type(self, css, text):
         self.driver.send_keys(css, text)
 

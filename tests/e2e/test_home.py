@@ -21,10 +21,17 @@ CARDS = '[data-project] h3'
 DIALOG = '[role="dialog"]'
 MENU = '[role="menu"]'
 TABS = '[role="tab"]'
+# The background and text colour of the toast whose text is arguments[0].
+TOAST_LOOK = """
+const t = [...document.querySelectorAll('.Toastify__toast')].find(t => t.textContent.includes(arguments[0]));
+if (!t) return null;
+const s = getComputedStyle(t);
+return [s.backgroundColor, s.color];"""
 
 
 def card(name):
-    return f'[aria-label="Open project {name}"]'
+    """The whole card of the project: its name is the button that opens it."""
+    return f'[data-project]:has([aria-label="Open project {name}"])'
 
 
 class HomeTest(unittest.TestCase):
@@ -50,6 +57,9 @@ class HomeTest(unittest.TestCase):
         app.type(NAME_FIELD, ENTER)
         app.wait_gone(DIALOG)
         app.wait_js("return document.querySelector(arguments[0]) !== null", 10, "the new card", card(name))
+
+    def toast_look(self, app, text):
+        return app.wait_js(TOAST_LOOK, 5, f'the toast "{text}"', text)
 
     def shots(self, app, theme):
         """Home, the create dialog, the card menu, the delete dialog and settings, in one theme."""
@@ -137,6 +147,16 @@ class HomeTest(unittest.TestCase):
         self.assertEqual(app.root_classes(), ["dark"])
         app.wait_js("return document.querySelector('[role=dialog] h3').textContent === 'Appearance dark'", 5,
                     "the heading")
+        # The toast announcing the change, raised while the page was still light, is dark itself.
+        self.assertEqual(self.toast_look(app, "Theme changed to dark"), ["rgb(18, 18, 18)", "rgb(255, 255, 255)"])
+        app.js("[...document.querySelectorAll('[role=dialog] button')].find(b => b.textContent === 'Light').click()")
+        app.wait_js("return !document.documentElement.classList.contains('dark')", 5, "the light class")
+        self.assertEqual(self.toast_look(app, "Theme changed to dark"), ["rgb(255, 255, 255)", "rgb(117, 117, 117)"])
+        self.assertEqual(self.toast_look(app, "Theme changed to light"), ["rgb(255, 255, 255)", "rgb(117, 117, 117)"])
+        app.js("[...document.querySelectorAll('[role=dialog] button')].find(b => b.textContent === 'Dark').click()")
+        app.wait_js("return document.documentElement.classList.contains('dark')", 5, "the dark class")
+        app.js("document.querySelectorAll('.Toastify__close-button').forEach(b => b.click()); return null")
+        app.wait_gone(".Toastify__toast")
         app.click('button[aria-label="Close settings"]')
         app.wait_gone(DIALOG)
         self.shots(app, "dark")

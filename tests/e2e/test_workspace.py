@@ -22,8 +22,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from app import CONTROL, ENTER, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, JSON_FIELD, NAME_FIELD, ROWS, TOASTS, URL_FIELD, WorkspaceTestCase, click_button, create_project,
-    dismiss_toasts, mark, open_new_request_dialog, open_project, select_request, set_url, shot, submit_new_request,
-    wait_sent, wait_toast)
+    dismiss_toasts, drag_divider, mark, open_new_request_dialog, open_project, select_request, set_url, shot,
+    submit_new_request, wait_sent, wait_toast)
 
 RIGHT = "\ue014"
 
@@ -238,12 +238,14 @@ class WorkspaceTest(WorkspaceTestCase):
         type_json(app, '{"name' + RIGHT + ':"Ada' + RIGHT + ',"tags' + RIGHT + ':["x' + RIGHT)
         body = '{"name":"Ada","tags":["x"]}'
         self.assertEqual(app.js("return document.querySelector(arguments[0]).value", JSON_FIELD), body)
-        self.assertIn("border-gray-300", app.js("return document.querySelector(arguments[0]).className", JSON_BOX))
+        self.assertIn("border-gray-500", app.js("return document.querySelector(arguments[0]).className", JSON_BOX))
 
+        # The tree draws only the lines near its viewport: give the panel room for the whole answer.
+        drag_divider(app, 300)
         self.send(app)
         text, colour = status(app)
         self.assertEqual(text, "Status: 200 OK")
-        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-green-600';"
+        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-green-700';"
                                         "document.body.append(e); const c = getComputedStyle(e).color; e.remove();"
                                         "return c"))
         self.assertRegex(time_text(app), r"^Time: \d+ms$")
@@ -251,6 +253,7 @@ class WorkspaceTest(WorkspaceTestCase):
         for line in ('"name": "Ada"', '"id": 42', '"active": true', '"manager": null', '"lat": 45.76',
                      f'"received": "{body}"', '"method": "POST"'):
             self.assertIn(line, tree)
+        drag_divider(app, 520)
 
         # Ctrl+S from the JSON editor saves the local values.
         app.click(JSON_FIELD)
@@ -299,7 +302,7 @@ class WorkspaceTest(WorkspaceTestCase):
         self.send(app)
         text, colour = status(app)
         self.assertEqual(text, "Status: 404 Not Found")
-        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-red-500';"
+        self.assertEqual(colour, app.js("const e = document.createElement('span'); e.className = 'text-red-700';"
                                         "document.body.append(e); const c = getComputedStyle(e).color; e.remove();"
                                         "return c"))
 
@@ -307,17 +310,20 @@ class WorkspaceTest(WorkspaceTestCase):
         app.click('[role="tab"]:first-child')
         app.wait_js("return !document.querySelector('[data-layer=home]').classList.contains('invisible')", 5,
                     "the home layer")
-        app.click('[role="tab"]:nth-child(2)')
+        app.click('[aria-label="Open tabs"] > :nth-child(2) [role="tab"]')
         select_request(app, "Missing")
         self.assertIn("Hit Send to get a response", pane_text(app))
 
-        # A failed send raises its toast and keeps the URL; its two console lines are expected.
+        # A failed send raises its toast with the reason and keeps the URL; its two console lines
+        # are expected.
         port = closed_port()
         down = f"http://127.0.0.1:{port}/down"
         self.set_url(app, down)
         app.type(URL_FIELD, CONTROL + ENTER)
         wait_toast(app, "Error sending request")
         wait_sent(app)
+        # Under the title, the host's reason: the user sees why without a terminal.
+        self.assertEqual(app.texts(f"{TOASTS} [data-toast-detail]"), [f"error sending request for url ({down})"])
         self.assertEqual(app.js("return document.querySelector(arguments[0]).value", URL_FIELD), down)
         dismiss_toasts(app)
 

@@ -79,6 +79,16 @@ class Driver:
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
         self.cmd("DELETE", "/actions")
 
+    def drag(self, x1, y1, x2, y2):
+        """Presses the left button at one point of the viewport, moves to another and releases."""
+        pointer = [{"type": "pointerMove", "x": x1, "y": y1, "origin": "viewport"},
+                   {"type": "pointerDown", "button": 0},
+                   {"type": "pointerMove", "x": x2, "y": y2, "origin": "viewport", "duration": 100},
+                   {"type": "pointerUp", "button": 0}]
+        self.cmd("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
+        self.cmd("DELETE", "/actions")
+
     def press(self, *keys):
         """Key presses on the focused element through the actions API; all keys go down in
         order and come up in reverse, so a modifier listed first is held for the rest."""

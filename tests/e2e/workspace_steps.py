@@ -14,6 +14,8 @@ PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
 DIALOG = '[role="dialog"]'
 ROWS = 'ul[aria-label="Requests"] button'
 TOASTS = ".Toastify__toast"
+DIVIDER = '[role="separator"][aria-label="Resize response panel"]'
+RESPONSE = 'section[aria-label="Response"]'
 
 
 def mark(app, script, *args):
@@ -99,6 +101,15 @@ def set_url(app, url):
     """Replaces the URL field's text by typing, as a user does after selecting it all."""
     app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
     app.type(URL_FIELD, url)
+
+
+def drag_divider(app, y):
+    """Drags the divider above the response panel by its middle to `y` with the pointer, and waits
+    for the panel to reach the window's bottom from there (720 - y px)."""
+    left, top, right, bottom = app.rect(DIVIDER)
+    app.drag(int((left + right) / 2), int((top + bottom) / 2), int((left + right) / 2), y)
+    app.wait_js("return document.querySelector(arguments[0]).getBoundingClientRect().height === arguments[1]", 5,
+                f"the response panel at {720 - y} px", RESPONSE, 720 - y)
 
 
 class WorkspaceTestCase(unittest.TestCase):

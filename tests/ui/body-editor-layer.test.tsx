@@ -31,14 +31,14 @@ describe("what the layer shows", () => {
     renderCodeEditor(text);
     expect(layer().querySelector("img, script, b")).toBeNull();
     expect(drawnRows().map((row) => row.textContent)).toEqual(text.split("\n"));
-    expect(spanWithText('"<img src=x onerror=alert(1)>"')).toHaveClass("text-green-600");
+    expect(spanWithText('"<img src=x onerror=alert(1)>"')).toHaveClass("text-green-700");
   });
 
   it.each([
     ['"key":', "key", ["font-semibold", "text-purple-600", "dark:text-purple-400"]],
-    ['"text"', "string", ["text-green-600", "dark:text-green-400"]],
-    ["true", "boolean", ["font-bold", "text-orange-600", "dark:text-orange-400"]],
-    ["false", "boolean", ["font-bold", "text-orange-600", "dark:text-orange-400"]],
+    ['"text"', "string", ["text-green-700", "dark:text-green-400"]],
+    ["true", "boolean", ["font-bold", "text-orange-700", "dark:text-orange-400"]],
+    ["false", "boolean", ["font-bold", "text-orange-700", "dark:text-orange-400"]],
     ["null", "null", ["italic", "text-gray-500", "dark:text-gray-400"]],
     ["-1.5e3", "number", ["text-blue-600", "dark:text-blue-400"]],
     ["42", "number inside a word", ["text-blue-600", "dark:text-blue-400"]],
@@ -51,8 +51,8 @@ describe("what the layer shows", () => {
     renderCodeEditor('[ "one\ntwo" ]');
     expect(layer()).toHaveClass("text-gray-800", "dark:text-gray-200");
     expect(spanWithText("[ ")).not.toHaveAttribute("class");
-    expect(spanWithText('"one')).toHaveClass("text-green-600");
-    expect(spanWithText('two"')).toHaveClass("text-green-600");
+    expect(spanWithText('"one')).toHaveClass("text-green-700");
+    expect(spanWithText('two"')).toHaveClass("text-green-700");
   });
 
   it("gives an empty text nothing coloured and keeps every empty line's height", () => {
@@ -70,7 +70,7 @@ describe("what the layer shows", () => {
   it("follows the text as it changes", () => {
     renderCodeEditor("[1]");
     fireEvent.change(textarea(), { target: { value: '[1, "two"]' } });
-    expect(spanWithText('"two"')).toHaveClass("text-green-600");
+    expect(spanWithText('"two"')).toHaveClass("text-green-700");
     expect(layer()).toHaveAttribute("data-text-length", "10");
   });
 });

@@ -88,10 +88,10 @@ describe("body-type radios", () => {
 });
 
 describe("JSON validity border", () => {
-  const isGrey = () => expect(codeEditor()).toHaveClass("border-gray-300", "dark:border-gray-700");
+  const isGrey = () => expect(codeEditor()).toHaveClass("border-gray-500", "dark:border-gray-500");
   const isRed = () => {
     expect(codeEditor()).toHaveClass("border-red-500");
-    expect(codeEditor()).not.toHaveClass("border-gray-300");
+    expect(codeEditor()).not.toHaveClass("border-gray-500");
   };
 
   it("starts grey even when the text does not parse", () => {

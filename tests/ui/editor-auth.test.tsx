@@ -21,7 +21,7 @@ async function authSection(url = "http://api.test/") {
   openSection("Authorization");
 }
 
-const typePicker = () => screen.getByRole("button", { name: "Auth type" });
+const typePicker = () => screen.getByRole("combobox", { name: "Auth type" });
 
 describe("the type picker", () => {
   it("starts at No Auth and lists the four types in order", async () => {

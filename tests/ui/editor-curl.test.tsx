@@ -67,7 +67,7 @@ describe("pasting a curl command into the URL field", () => {
       [true, "Content-Type", "application/json"],
     ]);
     openSection("Authorization");
-    expect(screen.getByRole("button", { name: "Auth type" })).toHaveTextContent("Basic Auth");
+    expect(screen.getByRole("combobox", { name: "Auth type" })).toHaveTextContent("Basic Auth");
     expect(screen.getByLabelText("Username")).toHaveValue("ada");
     expect(screen.getByLabelText("Password")).toHaveValue("s3cret");
     expect(toasts).toEqual([]);

@@ -124,8 +124,8 @@ describe("editing rows", () => {
   it("dims the fields of a row switched off, in both themes", () => {
     renderTable([row("on", "1"), row("off", "2", false)]);
     expect(field("Key 1")).toHaveClass("text-gray-800", "dark:text-gray-200");
-    expect(field("Key 2")).toHaveClass("text-gray-400", "dark:text-gray-500");
-    expect(field("Value 2")).toHaveClass("text-gray-400", "dark:text-gray-500");
+    expect(field("Key 2")).toHaveClass("text-gray-500", "dark:text-gray-400");
+    expect(field("Value 2")).toHaveClass("text-gray-500", "dark:text-gray-400");
   });
 
   it("a row emptied by hand stays a row until deleted", () => {

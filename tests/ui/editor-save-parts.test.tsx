@@ -109,7 +109,7 @@ describe("a full save", () => {
       [false, "X-Off", "0"],
     ]);
     openSection("Authorization");
-    expect(screen.getByRole("button", { name: "Auth type" })).toHaveTextContent("Bearer Token");
+    expect(screen.getByRole("combobox", { name: "Auth type" })).toHaveTextContent("Bearer Token");
     expect(screen.getByLabelText("Token")).toHaveValue("t0k3n");
   });
 
@@ -162,7 +162,7 @@ describe("taking the values from the record again", () => {
     chooseMethod("PUT");
     await waitFor(() => expect(requestStore.getSnapshot().requestsByProject[saved.project.uid][0]).not.toBe(before));
 
-    expect(screen.getByRole("button", { name: "Auth type" })).toHaveTextContent("Basic Auth");
+    expect(screen.getByRole("combobox", { name: "Auth type" })).toHaveTextContent("Basic Auth");
     expect(screen.getByLabelText("Username")).toHaveValue("ada");
     expect(urlField()).toHaveValue("http://api.test/x?a=1");
     expect(tabNames()).toEqual(["Body", "Params (1)", "Authorization", "Headers (1)", "Settings"]);

@@ -156,17 +156,23 @@ describe("the save button", () => {
 describe("the method picker", () => {
   it("is 120 px wide at least and lists the seven methods in their colours", async () => {
     await editorFor();
-    expect(methodButton().parentElement).toHaveClass("min-w-[120px]", "w-28");
+    expect(methodButton().parentElement).toHaveClass("min-w-[120px]", "w-32");
     fireEvent.click(methodButton());
     const options = within(screen.getByRole("listbox")).getAllByRole("option");
-    expect(options.map((o) => [o.textContent, o.className.match(/text-\w+-\d+/)?.[0]])).toEqual([
-      ["GET", "text-green-600"],
-      ["POST", "text-blue-600"],
-      ["PUT", "text-orange-400"],
-      ["DELETE", "text-red-400"],
-      ["PATCH", "text-purple-400"],
-      ["HEAD", "text-gray-400"],
-      ["OPTIONS", "text-gray-600"],
+    // Each method keeps its hue; the shade differs between the themes.
+    const colours = (o: HTMLElement) => [
+      o.textContent,
+      o.className.match(/(?<!:)text-\w+-\d+/)?.[0],
+      o.className.match(/dark:text-\w+-\d+/)?.[0],
+    ];
+    expect(options.map(colours)).toEqual([
+      ["GET", "text-green-800", "dark:text-green-400"],
+      ["POST", "text-blue-700", "dark:text-blue-400"],
+      ["PUT", "text-orange-800", "dark:text-orange-400"],
+      ["DELETE", "text-red-700", "dark:text-red-300"],
+      ["PATCH", "text-purple-700", "dark:text-purple-300"],
+      ["HEAD", "text-gray-600", "dark:text-gray-300"],
+      ["OPTIONS", "text-gray-700", "dark:text-gray-400"],
     ]);
   });
 

@@ -147,7 +147,7 @@ describe("a send in flight", () => {
   });
 });
 
-it("a failed send logs, shows its toast, and keeps the local edits and the earlier response", async () => {
+it("a failed send logs, shows its toast with the host's reason, and keeps the local edits and the earlier response", async () => {
   const saved = await editorFor();
   typeUrl(`${server.url}/first`);
   fireEvent.click(sendButton());
@@ -160,8 +160,9 @@ it("a failed send logs, shows its toast, and keeps the local edits and the earli
   const errors = captureConsoleErrors();
   try {
     fireEvent.click(sendButton());
-    await waitFor(() => expect(toasts).toEqual([{ kind: "error", text: "Error sending request" }]));
     const failure = `error sending request for url (${url})`;
+    // The host's message stands under the title, so the user sees why without a terminal.
+    await waitFor(() => expect(toasts).toEqual([{ kind: "error", text: "Error sending request", detail: failure }]));
     expect(errors.mock.calls).toEqual([
       ["Failed to execute request:", failure],
       ["Error sending request:", failure],

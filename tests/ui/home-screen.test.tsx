@@ -32,6 +32,10 @@ async function renderShell() {
   await act(flush);
 }
 
+/** The whole card of a project; its name is the button that opens it. */
+const cardOf = (name: string) =>
+  screen.getByRole("button", { name: `Open project ${name}` }).closest<HTMLElement>("[data-project]")!;
+
 const cardNames = () =>
   screen.queryAllByRole("button", { name: /^Open project / }).map((card) => card.getAttribute("aria-label")!.slice(13));
 
@@ -162,7 +166,7 @@ describe("card menu and delete dialog", () => {
   it("opens the menu without opening the project; the cover only closes it", async () => {
     await seed("First", "Second");
     await renderShell();
-    const second = screen.getByRole("button", { name: "Open project Second" });
+    const second = cardOf("Second");
     fireEvent.click(within(second).getByRole("button", { name: "Project menu" }));
     expect(screen.getByRole("menu")).toBeInTheDocument();
     expect(ui.core.workspaceStore.getSnapshot().tabs).toHaveLength(1);
@@ -183,7 +187,7 @@ describe("card menu and delete dialog", () => {
     await renderShell();
     fireEvent.click(screen.getByRole("button", { name: "Open project Doomed" }));
     fireEvent.click(screen.getByRole("tab", { name: /Home/ }));
-    const card = screen.getByRole("button", { name: "Open project Doomed" });
+    const card = cardOf("Doomed");
     fireEvent.click(within(card).getByRole("button", { name: "Project menu" }));
     fireEvent.click(screen.getByRole("menuitem", { name: "Delete" }));
 

@@ -87,7 +87,7 @@ describe("creating and loading", () => {
     expect(statements()).toEqual([
       [
         "select",
-        "SELECT r.*, rb.body_type, rb.raw_data as body FROM requests r LEFT JOIN request_body rb ON r.id = rb.request_id WHERE r.project_id = $1",
+        "SELECT r.*, rb.body_type, rb.raw_data as body FROM requests r LEFT JOIN request_body rb ON r.id = rb.request_id WHERE r.project_id = $1 ORDER BY r.rowid",
         [projectId],
       ],
     ]);

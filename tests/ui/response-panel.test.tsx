@@ -1,11 +1,21 @@
 // The response panel around the body: the pane's three states, the header bar with status, time
 // and the Body/Headers switch, copying the response to the clipboard, and the drag handle that
-// sets the pane's height.
+// sets the pane's height and keeps it in the settings (against the real host).
 
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setNotifier, type HttpResponse, type RequestRecord } from "../../ui/core";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  defaultSettings,
+  resetInvokeImplementation,
+  setInvokeImplementation,
+  setNotifier,
+  settingsStore,
+  type HttpResponse,
+  type RequestRecord,
+} from "../../ui/core";
 import { ResponsePanel } from "../../ui/screens/response";
+import { startHost, type HostProcess } from "./support/hostProcess";
+import { sqlSelect } from "./support/sql";
 
 interface Toast {
   kind: "success" | "info" | "error";
@@ -57,7 +67,7 @@ describe("the pane", () => {
     ["not sending, with no response", false, undefined, "Hit Send to get a response"],
   ])("%s: shows %4$s", (_name, isLoading, response, text) => {
     showPanel(record(response), isLoading);
-    expect(within(bodyArea()).getByText(text)).toHaveClass("text-gray-400");
+    expect(within(bodyArea()).getByText(text)).toHaveClass("text-gray-500", "dark:text-gray-400");
     expect(document.querySelector("[data-tree-line]")).toBeNull();
   });
 
@@ -67,9 +77,9 @@ describe("the pane", () => {
     expect(screen.queryByText("Hit Send to get a response")).toBeNull();
   });
 
-  it("starts 300 px high, below a 4 px handle", () => {
+  it("starts at the built-in 200 px, below a 4 px handle", () => {
     showPanel(record());
-    expect(bodyArea().style.height).toBe("300px");
+    expect(bodyArea().style.height).toBe("200px");
     expect(screen.getByRole("separator", { name: "Resize response panel" })).toHaveClass("h-1", "cursor-row-resize");
   });
 });
@@ -104,11 +114,11 @@ describe("the header bar", () => {
     showPanel(record({ status, status_text: "" }));
     const shown = screen.getByText(`Status: ${status}`, { exact: false });
     if (green) {
-      expect(shown).toHaveClass("text-green-600", "dark:text-green-400");
-      expect(shown).not.toHaveClass("text-red-500");
+      expect(shown).toHaveClass("text-green-700", "dark:text-green-400");
+      expect(shown).not.toHaveClass("text-red-700");
     } else {
-      expect(shown).toHaveClass("text-red-500", "dark:text-red-400");
-      expect(shown).not.toHaveClass("text-green-600");
+      expect(shown).toHaveClass("text-red-700", "dark:text-red-400");
+      expect(shown).not.toHaveClass("text-green-700");
     }
   });
 
@@ -242,10 +252,25 @@ describe("copying the response", () => {
 
 describe("dragging the handle", () => {
   const WINDOW_HEIGHT = 800;
+  let host: HostProcess;
+
+  beforeAll(() => {
+    host = startHost();
+    setInvokeImplementation((message) => host.transport(message));
+  });
+  afterAll(async () => {
+    resetInvokeImplementation();
+    await host.stop();
+  });
 
   beforeEach(() => {
     Object.defineProperty(window, "innerHeight", { configurable: true, value: WINDOW_HEIGHT });
+    settingsStore.updateSetting("response_pane_height", defaultSettings.response_pane_height);
   });
+
+  const storedHeight = async () =>
+    (await sqlSelect<{ value: string }>(host, "SELECT value FROM settings WHERE key = $1", ["response_pane_height"]))[0]
+      ?.value;
 
   function drag(...pointerYs: number[]) {
     fireEvent.mouseDown(screen.getByRole("separator"));
@@ -259,8 +284,8 @@ describe("dragging the handle", () => {
     ["to 400 px from the bottom", [400], 400],
     ["to exactly 100 px, the lower limit", [700], 100],
     ["to exactly the window height minus 200", [200], 600],
-    ["below 100 px: ignored", [701], 300],
-    ["above the window height minus 200: ignored", [199], 300],
+    ["below 100 px: ignored", [701], 200],
+    ["above the window height minus 200: ignored", [199], 200],
     ["past a limit after an accepted move: stays at the last accepted height", [450, 650, 760], 150],
     ["back inside the limits after leaving them", [450, 10, 300], 500],
   ])("%s", (_name, pointerYs, height) => {
@@ -272,7 +297,7 @@ describe("dragging the handle", () => {
   it("follows the pointer only between press and release", () => {
     showPanel(record());
     fireEvent.mouseMove(window, { clientY: 400 });
-    expect(paneHeight()).toBe(300);
+    expect(paneHeight()).toBe(200);
     drag(450);
     fireEvent.mouseMove(window, { clientY: 300 });
     expect(paneHeight()).toBe(350);
@@ -288,10 +313,54 @@ describe("dragging the handle", () => {
     expect(handle).not.toHaveClass("bg-brand");
   });
 
-  it("accepts no position in a window shorter than 300 px", () => {
+  it("accepts no position in a window shorter than 300 px, where the pane starts at 100 px", () => {
     Object.defineProperty(window, "innerHeight", { configurable: true, value: 280 });
     showPanel(record());
+    expect(paneHeight()).toBe(100);
     drag(180, 100, 80, 0);
-    expect(paneHeight()).toBe(300);
+    expect(paneHeight()).toBe(100);
+  });
+
+  it("keeps the height a drag ends at in the settings, and the next panel opens at it", async () => {
+    showPanel(record());
+    drag(450, 420);
+    expect(paneHeight()).toBe(380);
+    await waitFor(async () => expect(await storedHeight()).toBe("380"));
+    expect(settingsStore.getSnapshot().settings.response_pane_height).toBe(380);
+    cleanup();
+    showPanel(record());
+    expect(paneHeight()).toBe(380);
+  });
+
+  it("stores the last of drags that follow each other faster than the writes", async () => {
+    showPanel(record());
+    drag(450);
+    drag(300);
+    drag(420);
+    await waitFor(() => expect(settingsStore.getSnapshot().settings.response_pane_height).toBe(380));
+    // Written in order, the last drag's height is also the last write.
+    expect(await storedHeight()).toBe("380");
+  });
+
+  it("writes nothing for a press and release that did not move the pane", async () => {
+    showPanel(record());
+    drag(450);
+    await waitFor(async () => expect(await storedHeight()).toBe("350"));
+    const writes = () => host.sent().filter((c) => c.cmd === "plugin:sql|execute").length;
+    const before = writes();
+    drag();
+    drag(150); // past the upper limit: ignored, so the height stays
+    expect(writes()).toBe(before);
+    expect(paneHeight()).toBe(350);
+  });
+
+  it.each([
+    ["within the limits: as stored", 350, 350],
+    ["taller than this window allows: at the upper limit", 700, 600],
+    ["not a number: the built-in height", Number.NaN, 200],
+  ])("opens at a stored height %s", (_name, stored, height) => {
+    settingsStore.updateSetting("response_pane_height", stored);
+    showPanel(record());
+    expect(paneHeight()).toBe(height);
   });
 });

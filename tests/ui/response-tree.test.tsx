@@ -55,9 +55,9 @@ describe("the tree of a JSON body", () => {
   it.each([
     ["null", "null", ["text-gray-500", "dark:text-gray-400", "italic"]],
     ["42", "42", ["text-blue-600", "dark:text-blue-400"]],
-    ['"quoted"', '"quoted"', ["text-green-600", "dark:text-green-400"]],
-    ["true", "true", ["text-orange-600", "dark:text-orange-400", "font-bold"]],
-    ["false", "false", ["text-orange-600", "dark:text-orange-400", "font-bold"]],
+    ['"quoted"', '"quoted"', ["text-green-700", "dark:text-green-400"]],
+    ["true", "true", ["text-orange-700", "dark:text-orange-400", "font-bold"]],
+    ["false", "false", ["text-orange-700", "dark:text-orange-400", "font-bold"]],
     ["[]", "[]", ["text-gray-600", "dark:text-gray-400"]],
     ["{}", "{}", ["text-gray-600", "dark:text-gray-400"]],
   ])("the body %s shows %s as a leaf in its colours", (body, text, classes) => {
@@ -100,7 +100,7 @@ describe("collapsing", () => {
     toggle('"obj"');
     toggle('"last"');
     expect(shownRows()).toEqual(["{", '"list": [Array(3)],', '"obj": {{...}},', '"last": [Array(1)]', "}"]);
-    expect(screen.getByText("Array(3)")).toHaveClass("text-xs", "italic", "text-gray-400", "dark:text-gray-500");
+    expect(screen.getByText("Array(3)")).toHaveClass("text-xs", "italic", "text-gray-500", "dark:text-gray-400");
   });
 
   it("flips the chevron and its state, and expanding shows the members again", () => {

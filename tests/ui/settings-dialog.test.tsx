@@ -47,11 +47,11 @@ describe("appearance", () => {
   });
 
   it("stores the language and says it is not implemented, with the texts unchanged", async () => {
-    fireEvent.click(screen.getByRole("button", { name: "Language" }));
+    fireEvent.click(screen.getByRole("combobox", { name: "Language" }));
     fireEvent.click(screen.getByRole("option", { name: "Español" }));
     expect(ui.toasts).toEqual([{ kind: "info", text: "Language not implemented yet" }]);
     await until(() => ui.core.settingsStore.getSnapshot().settings.language === "es", "the language");
-    expect(screen.getByRole("button", { name: "Language" })).toHaveTextContent("Español");
+    expect(screen.getByRole("combobox", { name: "Language" })).toHaveTextContent("Español");
     expect(screen.getByText("Application interface language")).toBeInTheDocument();
     expect(await stored("language")).toBe("es");
   });

@@ -37,13 +37,15 @@ describe("the built-in settings", () => {
       request_timeout: 30000,
       follow_redirects: true,
       telemetry: false,
+      response_pane_height: 200,
     });
     host.clearEvents();
     await core.settingsController.loadSettings();
     expect(host.sent().filter((c) => c.cmd === "plugin:sql|select")).toEqual([
       { cmd: "plugin:sql|select", args: { db: "sqlite:ostrelan.db", query: "SELECT * FROM settings", values: [] } },
     ]);
-    // The database seeds the same eight keys, with English as the language.
+    // The database seeds eight of the keys, with English as the language; the response panel's
+    // height has no row until the user first drags it.
     expect(core.settingsStore.getSnapshot().settings).toEqual({ ...core.defaultSettings, language: "en" });
     expect(toasts).toEqual([]);
   });

@@ -1,7 +1,7 @@
 // The app shell against the real host: the tab bar's selection and closing rules, the home layer
 // kept (hidden) behind a project tab, and a fresh workspace per activation.
 
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { startHost, type HostProcess } from "./support/hostProcess";
 import { flush, loadScreens, until, type Screens } from "./support/screens";
@@ -38,7 +38,7 @@ const homeLayer = () => document.querySelector('[data-layer="home"]')!;
 describe("tab bar", () => {
   it("starts with Home alone, without a close button", () => {
     expect(tabTitles()).toEqual(["Home"]);
-    expect(within(tabs()[0]).queryByRole("button")).toBeNull();
+    expect(screen.queryByLabelText(/^Close/)).toBeNull();
   });
 
   it("opens one tab per project, activating an open tab instead of adding another", () => {
@@ -57,15 +57,28 @@ describe("tab bar", () => {
       fireEvent.click(tabs()[0]);
     }
     fireEvent.click(screen.getByRole("tab", { name: /Beta/ }));
-    fireEvent.click(screen.getByRole("button", { name: "Close Gamma" }));
+    fireEvent.click(screen.getByLabelText("Close Gamma"));
     expect(tabTitles()).toEqual(["Home", "Alpha", "Beta"]);
     expect(activeTitle()).toBe("Beta");
 
-    fireEvent.click(screen.getByRole("button", { name: "Close Beta" }));
+    fireEvent.click(screen.getByLabelText("Close Beta"));
     expect(activeTitle()).toBe("Alpha");
-    fireEvent.click(screen.getByRole("button", { name: "Close Alpha" }));
+    fireEvent.click(screen.getByLabelText("Close Alpha"));
     expect(tabTitles()).toEqual(["Home"]);
     expect(activeTitle()).toBe("Home");
+  });
+
+  it("closes the focused tab with Delete, and never the Home tab", () => {
+    for (const name of ["Alpha", "Beta"]) {
+      openCard(name);
+      fireEvent.click(tabs()[0]);
+    }
+    fireEvent.click(screen.getByRole("tab", { name: /Beta/ }));
+    fireEvent.keyDown(screen.getByRole("tab", { name: /Alpha/ }), { key: "Delete" });
+    expect(tabTitles()).toEqual(["Home", "Beta"]);
+    expect(activeTitle()).toBe("Beta");
+    fireEvent.keyDown(screen.getByRole("tab", { name: /Home/ }), { key: "Delete" });
+    expect(tabTitles()).toEqual(["Home", "Beta"]);
   });
 });
 

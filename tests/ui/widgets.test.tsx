@@ -27,7 +27,7 @@ function renderDropdown(value: string, onChange = vi.fn()) {
       <DropdownSelect value={value} onChange={onChange} options={options} ariaLabel="Language" />
     </div>,
   );
-  return { onChange, button: screen.getByRole("button", { name: "Language" }) };
+  return { onChange, button: screen.getByRole("combobox", { name: "Language" }) };
 }
 
 describe("DropdownSelect", () => {
@@ -50,6 +50,20 @@ describe("DropdownSelect", () => {
     fireEvent.click(screen.getByRole("option", { name: "English" }));
     expect(onChange).toHaveBeenCalledWith("en");
     expect(screen.queryByRole("listbox")).toBeNull();
+  });
+
+  it("draws the open list in the layer above every pane, where a press on a row chooses it", () => {
+    const { onChange, button } = renderDropdown("en");
+    fireEvent.click(button);
+    const list = screen.getByRole("listbox");
+    // Outside the control's own box, so no pane that scrolls or clips around it can cut it off.
+    expect(list.parentElement).toBe(document.body);
+    expect(list.style.position).toBe("fixed");
+    expect(button.parentElement?.contains(list)).toBe(false);
+    const row = screen.getByRole("option", { name: "Deutsch" });
+    fireEvent.mouseDown(row);
+    fireEvent.click(row);
+    expect(onChange).toHaveBeenCalledWith("de");
   });
 
   it("closes on a press outside, and toggles (not reopens) on its own button", () => {
@@ -91,7 +105,7 @@ describe("DropdownSelect", () => {
       return <DropdownSelect value={method} onChange={setMethod} options={methodOptions} ariaLabel="Method" />;
     }
     render(<Picker />);
-    const button = screen.getByRole("button", { name: "Method" });
+    const button = screen.getByRole("combobox", { name: "Method" });
     fireEvent.click(button);
     expect(screen.getAllByRole("option").map((row) => row.textContent)).toEqual([
       "GET",
@@ -104,7 +118,7 @@ describe("DropdownSelect", () => {
     ]);
     fireEvent.click(screen.getByRole("option", { name: "OPTIONS" }));
     expect(button).toHaveTextContent("OPTIONS");
-    expect(button.querySelector("span")).toHaveClass("text-gray-600");
+    expect(button.querySelector("span")).toHaveClass("text-gray-700", "dark:text-gray-400");
   });
 });
 
@@ -170,5 +184,18 @@ describe("toast host", () => {
     expect(toasts.map((toast) => toast.textContent)).toEqual(["first", "second"]);
     expect(container.querySelector(".Toastify__toast-container--bottom-right")).not.toBeNull();
     expect(container.querySelectorAll(".Toastify__toast-theme--dark")).toHaveLength(2);
+  });
+
+  it("shows an error's reason under its text", async () => {
+    const { ToastHost } = await import("../../ui/screens/shared/ToastHost");
+    const { notify } = await import("../../ui/core");
+    const { act } = await import("@testing-library/react");
+    render(<ToastHost theme="light" />);
+    act(() => notify.error("Error sending request", "error sending request for url (http://127.0.0.1:1/)"));
+    const toast = await screen.findByRole("alert");
+    const [title, reason] = [...toast.querySelectorAll("p")];
+    expect(title).toHaveTextContent("Error sending request");
+    expect(reason).toHaveTextContent("error sending request for url (http://127.0.0.1:1/)");
+    expect(reason).toHaveAttribute("data-toast-detail");
   });
 });

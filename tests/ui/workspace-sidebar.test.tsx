@@ -1,6 +1,7 @@
 // The request sidebar against the real host: the list loaded on creation and on a change of
 // project, rows with method colours and the active row, the empty state, the filter as you
-// type, a failed load that keeps what the store held, and New Folder.
+// type, a failed load that keeps what the store held, rows that stay where they are while a load
+// runs, and New Folder.
 
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
@@ -73,10 +74,36 @@ describe("the list", () => {
 
     const methodOf = (name: string) => screen.getByText(name).previousElementSibling as HTMLElement;
     expect(methodOf("Fetch")).toHaveTextContent("GET");
-    expect(methodOf("Fetch")).toHaveClass("text-green-600");
-    expect(methodOf("Probe")).toHaveClass("text-gray-600");
+    expect(methodOf("Fetch")).toHaveClass("text-green-800", "dark:text-green-400");
+    expect(methodOf("Probe")).toHaveClass("text-gray-700", "dark:text-gray-400");
     // A method outside the table takes the row's own colour.
     expect(methodOf("Trace it").className).not.toMatch(/text-(green|blue|orange|red|purple|gray)-\d/);
+  });
+
+  it("keeps every row where the load will put it while the load runs", async () => {
+    const projectId = await newProject("Steady");
+    await insertRequests(projectId, [
+      ["Oldest", "GET"],
+      ["Older", "GET"],
+    ]);
+    await requestController.getFullRequests(projectId);
+    // Created since that load: the store holds them in front, the newest first.
+    await requestController.createRequest(projectId, "Newer", "POST");
+    await requestController.createRequest(projectId, "Newest", "PUT");
+    expect(requestStore.getSnapshot().requestsByProject[projectId]?.map((r) => r.name)).toEqual([
+      "Newest",
+      "Newer",
+      "Oldest",
+      "Older",
+    ]);
+
+    renderSidebar(projectId);
+    const final = ["Oldest", "Older", "Newer", "Newest"];
+    // Before the load has answered, the rows already stand in the order it gives.
+    expect(rowNames()).toEqual(final);
+    const names = () => requestStore.getSnapshot().requestsByProject[projectId]?.map((r) => r.name);
+    await waitFor(() => expect(names()).toEqual(final));
+    expect(rowNames()).toEqual(final);
   });
 
   it("marks the active row and reports a click with the row's record", async () => {

@@ -43,6 +43,7 @@ export { RequestStore, requestStore } from "./requests/RequestStore";
 export type { RequestState, RequestsByProject } from "./requests/RequestStore";
 export { RequestService } from "./requests/RequestService";
 export { RequestController, requestController } from "./requests/RequestController";
+export { inLoadOrder } from "./requests/loadOrder";
 
 export type { KeyValueRow } from "./requests/keyValueRows";
 export { countActiveRows, isBlankRow, sentRows } from "./requests/keyValueRows";

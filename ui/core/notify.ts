@@ -4,7 +4,8 @@
 export interface Notifier {
   success(text: string): void;
   info(text: string): void;
-  error(text: string): void;
+  /** `detail`, when given, says why: it is shown under the text. */
+  error(text: string, detail?: string): void;
 }
 
 const silent: Notifier = { success() {}, info() {}, error() {} };
@@ -18,5 +19,5 @@ export function setNotifier(next: Notifier | null): void {
 export const notify: Notifier = {
   success: (text) => sink.success(text),
   info: (text) => sink.info(text),
-  error: (text) => sink.error(text),
+  error: (text, detail) => sink.error(text, detail),
 };

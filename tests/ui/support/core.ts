@@ -17,6 +17,8 @@ export async function loadCore(host: HostProcess): Promise<Core> {
 export interface Toast {
   kind: "success" | "info" | "error";
   text: string;
+  /** Why an error happened, when the toast says so under its text. */
+  detail?: string;
 }
 
 /** Installs a notifier that records every toast. */
@@ -25,7 +27,8 @@ export function recordToasts(core: Core): Toast[] {
   core.setNotifier({
     success: (text) => toasts.push({ kind: "success", text }),
     info: (text) => toasts.push({ kind: "info", text }),
-    error: (text) => toasts.push({ kind: "error", text }),
+    error: (text, detail) =>
+      toasts.push(detail === undefined ? { kind: "error", text } : { kind: "error", text, detail }),
   });
   return toasts;
 }

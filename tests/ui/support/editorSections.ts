@@ -45,7 +45,7 @@ export function deleteRow(label: string, n: number) {
 
 /** Picks an entry of one of the section's dropdowns (e.g. "Auth type", "Add to"). */
 export function chooseIn(dropdown: string, option: string) {
-  fireEvent.click(screen.getByRole("button", { name: dropdown }));
+  fireEvent.click(screen.getByRole("combobox", { name: dropdown }));
   fireEvent.click(screen.getByRole("option", { name: option }));
 }
 

@@ -44,7 +44,7 @@ export async function openEditor(saved: SavedRequest, name = "Saved") {
 export const urlField = () => screen.getByRole("textbox", { name: "Request URL" });
 export const sendButton = () => screen.getByRole("button", { name: /^(Send|Sending\.\.\.)$/ });
 export const cancelButton = () => screen.queryByRole("button", { name: "Cancel" });
-export const methodButton = () => screen.getByRole("button", { name: "Method" });
+export const methodButton = () => screen.getByRole("combobox", { name: "Method" });
 
 export function typeUrl(url: string) {
   fireEvent.change(urlField(), { target: { value: url } });

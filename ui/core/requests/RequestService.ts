@@ -20,7 +20,8 @@ export class RequestService extends DatabaseBackedService {
   async getRequests(projectId: string): Promise<RequestRecord[]> {
     const db = await this.db();
     return db.select<RequestRecord>(
-      "SELECT r.*, rb.body_type, rb.raw_data as body FROM requests r LEFT JOIN request_body rb ON r.id = rb.request_id WHERE r.project_id = $1",
+      // Oldest first, the order the rows were written in, which inLoadOrder foresees.
+      "SELECT r.*, rb.body_type, rb.raw_data as body FROM requests r LEFT JOIN request_body rb ON r.id = rb.request_id WHERE r.project_id = $1 ORDER BY r.rowid",
       [projectId],
     );
   }

@@ -11,6 +11,8 @@ export interface Settings {
   request_timeout: number;
   follow_redirects: boolean;
   telemetry: boolean;
+  /** The response panel's height in px, as the user last dragged it. */
+  response_pane_height: number;
   [key: string]: SettingValue;
 }
 
@@ -23,4 +25,7 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
   request_timeout: 30000,
   follow_redirects: true,
   telemetry: false,
+  // Leaves the request sections above the panel more than half of the editor column in a
+  // 720 px window.
+  response_pane_height: 200,
 });

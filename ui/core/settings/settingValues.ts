@@ -2,7 +2,7 @@
 
 import type { SettingValue } from "./defaultSettings";
 
-const INTEGER_KEYS = new Set(["editor_font_size", "request_timeout"]);
+const INTEGER_KEYS = new Set(["editor_font_size", "request_timeout", "response_pane_height"]);
 
 /** The typed value of a stored text: base-10 integers for the numeric keys, booleans, else text. */
 export function parseSettingValue(key: string, text: string): SettingValue {

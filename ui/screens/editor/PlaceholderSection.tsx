@@ -8,8 +8,8 @@ export function PlaceholderSection({ section }: { section: string }) {
   if (!placeholder) return null;
   return (
     <div className="p-4">
-      <h3 className="mb-2 text-sm font-semibold text-gray-700">{placeholder.heading}</h3>
-      <p className="text-sm text-gray-500">{placeholder.text}</p>
+      <h3 className="mb-2 text-sm font-semibold text-gray-700 dark:text-gray-300">{placeholder.heading}</h3>
+      <p className="text-sm text-gray-500 dark:text-gray-400">{placeholder.text}</p>
     </div>
   );
 }

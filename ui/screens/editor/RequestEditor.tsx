@@ -101,7 +101,11 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
   };
 
   return (
-    <div onKeyDownCapture={onKeyDownCapture} className="flex h-full min-h-0 flex-col bg-white dark:bg-gray-900">
+    <div
+      data-testid="request-editor"
+      onKeyDownCapture={onKeyDownCapture}
+      className="flex h-full min-h-0 flex-col bg-white dark:bg-gray-900"
+    >
       <UrlBar
         method={draft.method}
         url={draft.url}
@@ -117,7 +121,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
       {/* Keyed by section, so each section opens scrolled to its top. */}
-      <div key={activeTab} className="min-h-0 flex-1 overflow-y-auto p-4">
+      <div key={activeTab} data-testid="request-section" className="min-h-0 flex-1 overflow-y-auto p-4">
         {section()}
       </div>
       {responsePanel}

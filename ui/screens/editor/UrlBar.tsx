@@ -37,13 +37,13 @@ export function UrlBar({
 }: UrlBarProps) {
   return (
     <div className="flex items-center gap-2 border-b border-gray-200 p-4 dark:border-gray-800">
-      <div className="flex min-w-0 flex-1 items-center rounded-lg border border-transparent bg-gray-100 p-1 transition-colors focus-within:border-blue-500 focus-within:bg-white dark:bg-gray-800 dark:focus-within:bg-gray-900">
+      <div className="flex min-w-0 flex-1 items-center rounded-lg border border-gray-500 bg-gray-50 p-1 transition-colors focus-within:border-blue-500 focus-within:bg-white dark:bg-gray-800 dark:focus-within:bg-gray-900">
         <DropdownSelect
           value={method}
           onChange={handleMethodChange}
           options={methodOptions}
           ariaLabel="Method"
-          className="w-28 shrink-0 font-bold"
+          className="w-32 shrink-0 font-bold"
         />
         <div aria-hidden="true" className="mx-2 h-6 w-px shrink-0 bg-gray-300 dark:bg-gray-600" />
         {/* Not inside a form, so Enter here submits nothing. */}
@@ -60,7 +60,7 @@ export function UrlBar({
           autoCapitalize="off"
           autoComplete="off"
           autoCorrect="off"
-          className="min-w-0 flex-1 bg-transparent text-sm text-gray-700 placeholder-gray-400 outline-none dark:text-gray-200 dark:placeholder-gray-500"
+          className="min-w-0 flex-1 bg-transparent text-sm text-gray-700 outline-none dark:text-gray-200"
         />
       </div>
       <button

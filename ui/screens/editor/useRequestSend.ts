@@ -1,11 +1,18 @@
 // Sending the edited request, and cancelling the send in flight. Each send carries a fresh
 // request id so that Cancel ends exactly that send. A send the user cancelled ends quietly; any
-// other failure is logged and raises the error toast.
+// other failure is logged and raises the error toast, with the host's reason under its title.
 import { useRef, useState } from "react";
 import { newId, notify, requestController, type RequestRecord } from "../../core";
 import { contentOf, type RequestDraft } from "./useRequestDraft";
 
 export const SEND_FAILED_TEXT = "Error sending request";
+
+/** The host answers a failure as its text; anything else thrown on the way says what it is. */
+function failureText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
 
 interface Send {
   requestId: string;
@@ -28,7 +35,7 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft) {
     } catch (error) {
       if (!current.cancelled) {
         console.error("Error sending request:", error);
-        notify.error(SEND_FAILED_TEXT);
+        notify.error(SEND_FAILED_TEXT, failureText(error));
       }
     } finally {
       inFlight.current = null;

@@ -27,7 +27,7 @@ export function HomeHeader({ search, onSearchChange, onOpenSettings }: HomeHeade
             onChange={(event) => onSearchChange(event.target.value)}
             placeholder="Search project"
             aria-label="Search project"
-            className="w-96 rounded-3xl border border-gray-300 bg-white py-2 pr-10 pl-4 outline-none transition-colors focus:border-blue-500 dark:border-gray-700 dark:bg-gray-800 dark:text-white"
+            className="w-96 rounded-3xl border border-gray-500 bg-white py-2 pr-10 pl-4 outline-none transition-colors focus:border-blue-500 dark:border-gray-500 dark:bg-gray-800 dark:text-white"
           />
           {search !== "" && (
             <button

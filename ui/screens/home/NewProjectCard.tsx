@@ -11,7 +11,7 @@ export function NewProjectCard({ onCreate }: { onCreate: () => void }) {
         className="flex h-full w-full cursor-pointer flex-col items-center justify-center gap-2"
       >
         <NewProjectIcon size={48} aria-hidden="true" className="text-brand dark:text-blue-400" />
-        <span className="text-gray-500 dark:text-gray-400">New project</span>
+        <span className="text-gray-600 dark:text-gray-400">New project</span>
       </button>
     </div>
   );

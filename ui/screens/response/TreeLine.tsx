@@ -55,13 +55,13 @@ function Comma({ show, className }: { show: boolean; className: string }) {
 function leafValue(lines: JsonLines, line: number): ReactNode {
   switch (lines.kind(line)) {
     case STRING:
-      return <span className="text-green-600 dark:text-green-400">{`"${stringValueOf(lines, line)}"`}</span>;
+      return <span className="text-green-700 dark:text-green-400">{`"${stringValueOf(lines, line)}"`}</span>;
     case NUMBER:
       return <span className="text-blue-600 dark:text-blue-400">{numberValueOf(lines, line)}</span>;
     case TRUE:
-      return <span className="font-bold text-orange-600 dark:text-orange-400">true</span>;
+      return <span className="font-bold text-orange-700 dark:text-orange-400">true</span>;
     case FALSE:
-      return <span className="font-bold text-orange-600 dark:text-orange-400">false</span>;
+      return <span className="font-bold text-orange-700 dark:text-orange-400">false</span>;
     case NULL:
       return <span className="text-gray-500 italic dark:text-gray-400">null</span>;
     case EMPTY_OBJECT:
@@ -98,7 +98,7 @@ function TreeLineView({ lines, line, isCollapsed, isLast, onToggle }: TreeLinePr
         <span className={BRACKET}>{isArray ? "[" : "{"}</span>
         {isCollapsed && (
           <>
-            <span className="mx-1 text-xs text-gray-400 italic dark:text-gray-500">
+            <span className="mx-1 text-xs text-gray-500 italic dark:text-gray-400">
               {isArray ? `Array(${lines.childCount(line)})` : "{...}"}
             </span>
             <span className={BRACKET}>{isArray ? "]" : "}"}</span>

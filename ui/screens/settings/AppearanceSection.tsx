@@ -67,7 +67,7 @@ export function AppearanceSection({ theme, language, editorFontSize }: Appearanc
                   className={`flex items-center gap-2 rounded-md px-4 py-2 text-sm font-medium transition-colors ${
                     selected
                       ? "bg-white text-gray-900 shadow-sm dark:bg-gray-700 dark:text-white"
-                      : "text-gray-500 hover:text-gray-700 dark:text-gray-400 dark:hover:text-gray-300"
+                      : "text-gray-600 hover:text-gray-800 dark:text-gray-400 dark:hover:text-gray-300"
                   }`}
                 >
                   <Icon size={14} aria-hidden="true" />
@@ -96,7 +96,7 @@ export function AppearanceSection({ theme, language, editorFontSize }: Appearanc
               value={Number.isFinite(editorFontSize) ? editorFontSize : FONT_SIZE_MIN}
               onChange={(event) => chooseFontSize(event.target.value)}
               aria-label="Editor Font Size"
-              className="h-2 w-32 cursor-pointer appearance-none rounded-lg bg-gray-200 accent-brand dark:bg-gray-700"
+              className="h-2 w-32 cursor-pointer appearance-none rounded-lg bg-gray-500 accent-brand dark:bg-gray-500"
             />
             <span className="w-8 text-center text-sm font-semibold text-gray-900 dark:text-white">
               {Number.isFinite(editorFontSize) ? editorFontSize : ""}

@@ -8,14 +8,14 @@ import { ScaledImage } from "../shared/ScaledImage";
 
 export function SettingsFooter() {
   return (
-    <div className="flex items-center justify-between text-xs text-gray-400 dark:text-gray-500">
+    <div className="flex items-center justify-between text-xs text-gray-600 dark:text-gray-400">
       <p>
         {"\u{1F468}\u{1F4BB} Made with \u{2764}\u{FE0F} by "}
         <a
           href={maker.homepage}
           target="_blank"
           rel="noopener noreferrer"
-          className="inline-flex items-center font-bold text-blue-500"
+          className="inline-flex items-center font-bold text-blue-600 dark:text-blue-400"
         >
           {maker.name}
           <ExternalLinkIcon size={16} aria-hidden="true" />

@@ -1,9 +1,15 @@
 // A select drawn by the interface itself, so each option can carry its own colour (the method
-// picker) and the list looks the same on every platform. Besides the mouse it answers the
-// keyboard: arrows move through the rows, Enter or Space chooses, Escape closes and gives the
-// focus back to the button.
+// picker) and the list looks the same on every platform. The open list is drawn in the floating
+// layer above every pane, below the button when it fits there and above it otherwise, so no pane
+// cuts it off. Besides the mouse it answers the keyboard: arrows move through the rows, Enter or
+// Space chooses, Escape closes and gives the focus back to the button.
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
+import { FLOATING_LAYER_LOOK, FloatingLayer } from "./FloatingLayer";
 import { ExpandedIcon } from "./icons";
+import { useFloatingPlacement } from "./useFloatingPlacement";
+
+/** The open list scrolls beyond this height, or beyond the room it has when that is less. */
+const LIST_MAX_HEIGHT = 240;
 
 export interface DropdownOption {
   label: string;
@@ -28,15 +34,23 @@ export function DropdownSelect({ value, onChange, options, className = "", ariaL
   const buttonRef = useRef<HTMLButtonElement>(null);
   const listRef = useRef<HTMLUListElement>(null);
   const listId = useId();
+  const { refs, floatingStyles } = useFloatingPlacement({
+    isOpen,
+    placement: "bottom-end",
+    maxHeight: LIST_MAX_HEIGHT,
+    matchWidth: true,
+  });
 
   const selectedIndex = options.findIndex((option) => option.value === value);
   const selected = selectedIndex >= 0 ? options[selectedIndex] : undefined;
 
-  // Any press outside the control closes the list; presses on the control itself are its own.
+  // Any press outside the control and its list closes the list; presses on them are their own.
   useEffect(() => {
     if (!isOpen) return;
     const onPress = (event: MouseEvent) => {
-      if (rootRef.current && !rootRef.current.contains(event.target as Node)) setIsOpen(false);
+      const target = event.target as Node;
+      if (rootRef.current?.contains(target) || listRef.current?.contains(target)) return;
+      setIsOpen(false);
     };
     document.addEventListener("mousedown", onPress);
     return () => document.removeEventListener("mousedown", onPress);
@@ -103,8 +117,13 @@ export function DropdownSelect({ value, onChange, options, className = "", ariaL
   return (
     <div ref={rootRef} className={`relative min-w-[120px] ${className}`}>
       <button
-        ref={buttonRef}
+        ref={(button) => {
+          buttonRef.current = button;
+          refs.setReference(button);
+        }}
         type="button"
+        // A select-only combobox: its name is the picker's, the text it shows is the value.
+        role="combobox"
         aria-label={ariaLabel}
         aria-haspopup="listbox"
         aria-expanded={isOpen}
@@ -112,7 +131,7 @@ export function DropdownSelect({ value, onChange, options, className = "", ariaL
         aria-activedescendant={isOpen && highlighted >= 0 ? `${listId}-${highlighted}` : undefined}
         onClick={() => (isOpen ? setIsOpen(false) : open())}
         onKeyDown={onKeyDown}
-        className="flex w-full items-center justify-between gap-2 rounded-lg border border-gray-200 bg-gray-50 px-3 py-2.5 text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:border-gray-700 dark:bg-gray-800 dark:hover:bg-gray-700"
+        className="flex w-full items-center justify-between gap-2 rounded-lg border border-gray-200 bg-gray-50 px-3 py-2.5 text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:border-gray-700 dark:bg-gray-800 dark:hover:bg-gray-700/50"
       >
         <span className={`truncate ${selected?.className ?? "text-gray-900 dark:text-white"}`}>
           {selected ? selected.label : value}
@@ -124,34 +143,41 @@ export function DropdownSelect({ value, onChange, options, className = "", ariaL
         />
       </button>
       {isOpen && (
-        <ul
-          ref={listRef}
-          id={listId}
-          role="listbox"
-          className="absolute top-full right-0 z-50 mt-1 max-h-60 w-full overflow-y-auto rounded-lg border border-gray-200 bg-white shadow-lg dark:border-gray-700 dark:bg-gray-800"
-        >
-          {options.map((option, index) => {
-            const isSelected = option.value === value;
-            const colour = isSelected
-              ? `bg-blue-50 font-medium dark:bg-blue-900/30 ${option.className ?? "text-blue-600 dark:text-blue-400"}`
-              : `hover:bg-gray-100 dark:hover:bg-gray-700 ${option.className ?? "text-gray-700 dark:text-gray-200"}` +
-                (index === highlighted ? " bg-gray-100 dark:bg-gray-700" : "");
-            return (
-              <li
-                key={option.value}
-                id={`${listId}-${index}`}
-                role="option"
-                aria-selected={isSelected}
-                data-highlighted={index === highlighted || undefined}
-                onClick={() => choose(option)}
-                onMouseEnter={() => setHighlighted(index)}
-                className={`cursor-pointer px-3 py-2 text-sm ${colour} ${index === highlighted && isSelected ? "ring-1 ring-blue-500 ring-inset" : ""}`}
-              >
-                {option.label}
-              </li>
-            );
-          })}
-        </ul>
+        <FloatingLayer>
+          <ul
+            ref={(list) => {
+              listRef.current = list;
+              refs.setFloating(list);
+            }}
+            id={listId}
+            role="listbox"
+            aria-label={ariaLabel}
+            style={floatingStyles}
+            className={`${FLOATING_LAYER_LOOK} overflow-y-auto rounded-lg border border-gray-200 bg-white shadow-lg dark:border-gray-700 dark:bg-gray-800`}
+          >
+            {options.map((option, index) => {
+              const isSelected = option.value === value;
+              const colour = isSelected
+                ? `bg-blue-50 font-medium dark:bg-blue-900/30 ${option.className ?? "text-blue-600 dark:text-blue-400"}`
+                : `hover:bg-gray-100 dark:hover:bg-gray-700/50 ${option.className ?? "text-gray-700 dark:text-gray-200"}` +
+                  (index === highlighted ? " bg-gray-100 dark:bg-gray-700/50" : "");
+              return (
+                <li
+                  key={option.value}
+                  id={`${listId}-${index}`}
+                  role="option"
+                  aria-selected={isSelected}
+                  data-highlighted={index === highlighted || undefined}
+                  onClick={() => choose(option)}
+                  onMouseEnter={() => setHighlighted(index)}
+                  className={`cursor-pointer px-3 py-2 text-sm ${colour} ${index === highlighted && isSelected ? "ring-1 ring-blue-500 ring-inset" : ""}`}
+                >
+                  {option.label}
+                </li>
+              );
+            })}
+          </ul>
+        </FloatingLayer>
       )}
     </div>
   );

@@ -2,7 +2,7 @@
 export const fieldLabel = "mb-1 block text-sm font-medium text-gray-700 dark:text-gray-300";
 
 export const fieldInput =
-  "w-full rounded-xl border border-gray-300 px-4 py-2 outline-none transition-colors focus:border-transparent focus:ring-2 focus:ring-blue-500 dark:border-gray-600 dark:bg-gray-900 dark:text-white";
+  "w-full rounded-xl border border-gray-500 px-4 py-2 outline-none transition-colors focus:border-transparent focus:ring-2 focus:ring-blue-500 dark:border-gray-500 dark:bg-gray-900 dark:text-white";
 
 export const buttonRow = "flex justify-end gap-3";
 
@@ -14,4 +14,4 @@ const disabledLook = "disabled:cursor-not-allowed disabled:opacity-50";
 
 export const primaryButton = `${buttonShape} bg-brand text-white hover:bg-brand/90 ${disabledLook}`;
 
-export const destructiveButton = `${buttonShape} bg-red-500 text-white hover:bg-red-600 ${disabledLook}`;
+export const destructiveButton = `${buttonShape} bg-red-600 text-white hover:bg-red-700 ${disabledLook}`;

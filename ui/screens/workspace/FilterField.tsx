@@ -11,7 +11,7 @@ export function FilterField({ value, onChange }: { value: string; onChange: (tex
         placeholder="Filter..."
         value={value}
         onChange={(event) => onChange(event.target.value)}
-        className="w-full rounded-lg border border-gray-300 bg-white py-1.5 pr-3 pl-8 text-xs transition-colors outline-none focus:border-brand dark:border-gray-700 dark:bg-gray-800 dark:text-gray-200"
+        className="w-full rounded-lg border border-gray-500 bg-white py-1.5 pr-3 pl-8 text-xs transition-colors outline-none focus:border-brand dark:border-gray-500 dark:bg-gray-800 dark:text-gray-200"
       />
     </div>
   );

@@ -31,7 +31,7 @@ export function ProjectWorkspace({ project }: { project: Project }) {
           // A fresh editor per request: selecting another one drops the previous unsaved edits.
           <RequestEditor key={selected.id} request={selected} />
         ) : (
-          <div className="flex h-full items-center justify-center text-gray-400 dark:text-gray-600">
+          <div className="flex h-full items-center justify-center text-gray-500 dark:text-gray-400">
             Select a request to start
           </div>
         )}

@@ -1,9 +1,17 @@
 // The project's requests at the workspace's left: buttons to add a request or a folder, the
 // filter, and the list. It loads the project's list from the database when it is created and
 // whenever it is given another project (each request with its headers, params, auth and form
-// rows), and shows what the store holds meanwhile.
-import { useCallback, useEffect, useState } from "react";
-import { notify, requestController, requestStore, type RequestRecord, type RequestState } from "../../core";
+// rows). Meanwhile it shows what the store holds, in the order the load will give it, so no row
+// moves under the pointer when the load ends.
+import { useCallback, useEffect, useMemo, useState } from "react";
+import {
+  inLoadOrder,
+  notify,
+  requestController,
+  requestStore,
+  type RequestRecord,
+  type RequestState,
+} from "../../core";
 import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
 import { useStore } from "../shared/useStore";
 import { FilterField } from "./FilterField";
@@ -26,9 +34,21 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
     useCallback((state: RequestState) => state.requestsByProject[projectId] ?? NO_REQUESTS, [projectId]),
   );
 
+  const [loadedFor, setLoadedFor] = useState<string | null>(null);
   useEffect(() => {
-    if (projectId) void requestController.getFullRequests(projectId);
+    if (!projectId) return;
+    let current = true;
+    void requestController.getFullRequests(projectId).finally(() => {
+      if (current) setLoadedFor(projectId);
+    });
+    return () => {
+      current = false;
+    };
   }, [projectId]);
+  const shown = useMemo(
+    () => (loadedFor === projectId ? requests : inLoadOrder(requests)),
+    [loadedFor, projectId, requests],
+  );
 
   const closeDialog = useCallback(() => setIsDialogOpen(false), []);
 
@@ -66,7 +86,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
         <FilterField value={filterText} onChange={setFilterText} />
       </div>
       <RequestList
-        requests={requests}
+        requests={shown}
         filterText={filterText}
         activeRequestId={activeRequestId}
         onSelectRequest={onSelectRequest}

@@ -20,7 +20,9 @@ export interface BodyEditorProps {
 function BodyView({ body, setBody, bodyType, formFields, setFormFields }: Omit<BodyEditorProps, "setBodyType">) {
   switch (bodyType) {
     case "none":
-      return <p className="py-10 text-center text-sm text-gray-400">This request does not have a body</p>;
+      return (
+        <p className="py-10 text-center text-sm text-gray-500 dark:text-gray-400">This request does not have a body</p>
+      );
     case "json":
       return <JsonBodyEditor value={body} onChange={setBody} />;
     case "form-data":

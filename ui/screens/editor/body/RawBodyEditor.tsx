@@ -14,7 +14,7 @@ export function RawBodyEditor({ value, onChange }: RawBodyEditorProps) {
       onChange={(event) => onChange(event.target.value)}
       placeholder="Raw text content..."
       spellCheck={false}
-      className="h-64 w-full rounded border border-gray-300 p-2 font-mono text-sm focus:border-brand focus:ring-1 focus:ring-brand focus:outline-none"
+      className="h-64 w-full rounded border border-gray-500 bg-white p-2 font-mono text-sm text-gray-900 focus:border-brand focus:ring-1 focus:ring-brand focus:outline-none dark:border-gray-500 dark:bg-gray-900 dark:text-gray-200"
     />
   );
 }

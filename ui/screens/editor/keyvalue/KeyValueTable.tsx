@@ -18,9 +18,10 @@ export interface KeyValueTableProps {
 
 const cell = "border-gray-200 p-0 dark:border-gray-800";
 const fieldLook =
-  "block w-full bg-transparent px-3 py-2 text-sm outline-none placeholder:text-gray-400 focus:bg-white focus:ring-2 focus:ring-blue-500 focus:ring-inset dark:placeholder:text-gray-500 dark:focus:bg-gray-900";
+  "block w-full bg-transparent px-3 py-2 text-sm outline-none focus:bg-white focus:ring-2 focus:ring-blue-500 focus:ring-inset dark:focus:bg-gray-900";
 const onText = "text-gray-800 dark:text-gray-200";
-const offText = "text-gray-400 dark:text-gray-500";
+// Dimmer than a row that is on, yet still at 4.5:1: a row switched off can still be edited.
+const offText = "text-gray-500 dark:text-gray-400";
 
 export function KeyValueTable({
   label,
@@ -32,7 +33,7 @@ export function KeyValueTable({
   // The empty last row is drawn after the real ones and is not part of `rows`.
   const shown = [...rows, null];
   return (
-    <div className="overflow-hidden rounded-lg border border-gray-200 dark:border-gray-800">
+    <div className="overflow-hidden rounded-lg border border-gray-500 dark:border-gray-500">
       <table aria-label={label} className="w-full table-fixed border-collapse">
         <thead className="bg-gray-50 text-left text-xs font-medium text-gray-500 dark:bg-gray-800/50 dark:text-gray-400">
           <tr>

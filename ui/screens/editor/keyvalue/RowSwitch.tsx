@@ -16,7 +16,7 @@ export function RowSwitch({ label, checked, onChange }: RowSwitchProps) {
         aria-label={label}
         checked={checked}
         onChange={(event) => onChange(event.target.checked)}
-        className="peer size-4 cursor-pointer appearance-none rounded border border-gray-300 bg-white transition-colors checked:border-brand checked:bg-brand focus-visible:ring-2 focus-visible:ring-blue-500 focus-visible:outline-none dark:border-gray-600 dark:bg-gray-900 dark:checked:border-brand dark:checked:bg-brand"
+        className="peer size-4 cursor-pointer appearance-none rounded border border-gray-500 bg-white transition-colors checked:border-brand checked:bg-brand dark:border-gray-400 dark:bg-gray-900 dark:checked:border-blue-500 dark:checked:bg-blue-500"
       />
       <CheckBoxMarkIcon
         size={12}

@@ -53,7 +53,7 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
     }
   };
 
-  const border = isValidJson ? "border-gray-300 dark:border-gray-700" : "border-red-500";
+  const border = isValidJson ? "border-gray-500 dark:border-gray-500" : "border-red-500";
   return (
     <div
       data-testid="json-code-editor"

@@ -1,0 +1,224 @@
+"""End-to-end: axe-core over every screen in the real window, light and dark, and a visible focus
+ring on every control that Tab reaches.
+
+Screens: home, the card menu, the create and delete dialogs, the settings (with the language list
+open), the workspace (a request of every method in the sidebar) and the new-request dialog, every
+editor section (each body type and each authorization type), the method and auth type lists open,
+the response panel with a tree and with headers, and a failed send's toast.
+Any WCAG A or AA violation fails, with the rule, the element and what axe says is wrong; so does a
+focused control without a ring. Each screen is also saved as a picture, named after it, and so is
+the third control Tab reaches on each screen walked through.
+"""
+import json
+import os
+import sqlite3
+import sys
+import threading
+import unittest
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.dirname(__file__))
+import axe_check  # noqa: E402
+from workspace_steps import (  # noqa: E402
+    DIALOG, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
+    open_new_request_dialog, open_project, select_request, set_url, submit_new_request, wait_sent, wait_toast)
+
+TAB = "\ue004"
+RESPONSE = 'section[aria-label="Response"]'
+SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
+PROJECT = "Tour"
+BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"]
+AUTH_TYPES = ["No Auth", "Bearer Token", "Basic Auth", "API Key"]
+SECTIONS = ["Params", "Headers", "Settings"]
+
+# The focused element and whether it shows a ring: an outline at least 1 px wide in a colour that
+# is not transparent, or a box shadow (the rings drawn with shadows).
+FOCUS_RING = """
+const e = document.activeElement;
+if (!e || e === document.body) return null;
+const s = getComputedStyle(e);
+const outline = s.outlineStyle !== "none" && parseFloat(s.outlineWidth) >= 1 && !/rgba\\(.*, 0\\)$/.test(s.outlineColor);
+const shadow = s.boxShadow !== "none" && !/^(rgba\\(0, 0, 0, 0\\) 0px 0px 0px 0px(, )?)+$/.test(s.boxShadow);
+const name = e.getAttribute("aria-label") || e.textContent.trim().slice(0, 40) || e.tagName;
+return [name, e.tagName, outline || shadow];
+"""
+
+
+def start_server():
+    """Loopback server answering a small JSON body with a custom header."""
+    class Handler(BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            data = json.dumps({"id": 7, "name": "Ada", "ok": True, "none": None, "tags": ["a", "b"]}).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(data)))
+            self.send_header("X-Served-By", "e2e-loopback")
+            self.end_headers()
+            self.wfile.write(data)
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    def close():
+        server.shutdown()
+        server.server_close()
+
+    return f"http://127.0.0.1:{server.server_address[1]}", close
+
+
+def choose(app, picker, label):
+    """Opens the picker named `picker` and clicks the option `label` with the pointer."""
+    app.click(f'button[aria-label="{picker}"]')
+    app.wait('[role="listbox"]')
+    app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
+                   label))
+    app.wait_gone('[role="listbox"]')
+
+
+class AccessibilityTest(WorkspaceTestCase):
+    def setUp(self):
+        super().setUp()
+        self.base, close = start_server()
+        self.addCleanup(close)
+        self.found = {}
+        self.unringed = {}
+
+    def check(self, app, screen, theme):
+        """axe over the window as it is now; the picture is kept under the screen's name."""
+        name = f"{screen}-{theme}"
+        app.shot(f"a11y-{name}")
+        found = axe_check.violations(app)
+        if found:
+            self.found[name] = found
+
+    def tab_through(self, app, screen, theme, limit=60):
+        """Presses Tab until the focus comes round again (or `limit` presses), noting every
+        focused control without a visible ring."""
+        app.js("document.activeElement && document.activeElement.blur(); return null")
+        seen = []
+        for _ in range(limit):
+            app.keys(TAB)
+            focused = app.js(FOCUS_RING)
+            if focused is None:
+                continue
+            label, tag, ringed = focused
+            if seen and (label, tag) == seen[0]:
+                break
+            seen.append((label, tag))
+            if len(seen) == 3:
+                app.shot(f"a11y-focus-{screen}-{theme}")
+            if not ringed:
+                self.unringed.setdefault(f"{screen}-{theme}", []).append(f"{tag} {label}")
+        self.assertGreater(len(seen), 0, f"Tab reached no control on {screen}")
+
+    # The tour -----------------------------------------------------------------------------------
+
+    def home_screens(self, app, theme):
+        app.wait(f'[aria-label="Open project {PROJECT}"]')
+        self.check(app, "home", theme)
+        self.tab_through(app, "home", theme)
+        app.js("[...document.querySelectorAll('section button')].find(b => b.textContent === 'New project').click()")
+        app.wait(DIALOG)
+        self.check(app, "create-dialog", theme)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        app.click(f'[data-project]:has([aria-label="Open project {PROJECT}"]) button[aria-label="Project menu"]')
+        app.wait('[role="menu"]')
+        self.check(app, "card-menu", theme)
+        app.click('[role="menuitem"]:nth-of-type(2)')
+        app.wait(DIALOG)
+        self.check(app, "delete-dialog", theme)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        app.click('button[aria-label="Settings"]')
+        app.wait(DIALOG)
+        self.check(app, "settings", theme)
+        self.tab_through(app, "settings", theme, limit=20)
+        app.click('button[aria-label="Language"]')
+        app.wait('[role="listbox"]')
+        self.check(app, "settings-language-list", theme)
+        app.click('button[aria-label="Language"]')
+        app.wait_gone('[role="listbox"]')
+        app.click('button[aria-label="Close settings"]')
+        app.wait_gone(DIALOG)
+
+    def workspace_screens(self, app, theme):
+        open_project(app, PROJECT)
+        self.check(app, "workspace", theme)
+        open_new_request_dialog(app)
+        self.check(app, "new-request-dialog", theme)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        select_request(app, "Things")
+        for body_type in BODY_TYPES:
+            app.click(f'input[name="bodyType"][value="{body_type}"]')
+            self.check(app, f"body-{body_type}", theme)
+        self.tab_through(app, "editor", theme, limit=40)
+        for section in SECTIONS:
+            click_button(app, section, SECTION_TABS)
+            self.check(app, f"section-{section.lower()}", theme)
+        click_button(app, "Authorization", SECTION_TABS)
+        for auth in AUTH_TYPES:
+            choose(app, "Auth type", auth)
+            self.check(app, f"auth-{auth.lower().replace(' ', '-')}", theme)
+        # The open lists: every method in its colour, the marked row and the auth types.
+        for picker in ("Method", "Auth type"):
+            app.click(f'button[aria-label="{picker}"]')
+            app.wait('[role="listbox"]')
+            self.check(app, f"{picker.lower().replace(' ', '-')}-list", theme)
+            app.click(f'button[aria-label="{picker}"]')
+            app.wait_gone('[role="listbox"]')
+        click_button(app, "Params", SECTION_TABS)
+        click_button(app, "Send")
+        wait_sent(app)
+        app.wait(f'{RESPONSE} button[aria-label="Collapse"]')
+        self.check(app, "response-tree", theme)
+        click_button(app, "Headers", RESPONSE)
+        app.wait_js("return document.querySelector(arguments[0]).textContent.includes('e2e-loopback')", 5,
+                    "the headers view", RESPONSE)
+        self.check(app, "response-headers", theme)
+        click_button(app, "Body", RESPONSE)
+        # A failed send's toast, with the host's reason under its title.
+        set_url(app, "http://127.0.0.1:1/down")
+        click_button(app, "Send")
+        wait_toast(app, "Error sending request")
+        wait_sent(app)
+        self.check(app, "send-failed-toast", theme)
+        dismiss_toasts(app)
+
+    def test_every_screen_passes_axe_and_shows_focus_in_both_themes(self):
+        app = self.start()
+        create_project(app, PROJECT)
+        # Every method once in the sidebar, so each label is checked there in both themes.
+        for method in ("DELETE", "PATCH", "HEAD", "OPTIONS", "POST", "PUT", "GET"):
+            open_new_request_dialog(app)
+            submit_new_request(app, "Things" if method == "GET" else method.title(), method)
+        set_url(app, f"{self.base}/things")
+        app.click('button[aria-label="Save Request"]')
+        wait_toast(app, "Request saved")
+        dismiss_toasts(app)
+        app.click('[role="tab"]:first-child')
+        for theme in ("light", "dark"):
+            if theme == "dark":
+                self.finish(app)
+                with sqlite3.connect(app.database) as db:
+                    db.execute("UPDATE settings SET value = 'dark' WHERE key = 'theme'")
+                app = self.start()
+                self.assertEqual(app.root_classes(), ["dark"])
+            else:
+                self.assertNotIn("dark", app.root_classes())
+            self.home_screens(app, theme)
+            self.workspace_screens(app, theme)
+        self.finish(app)
+
+        self.assertEqual((self.found, self.unringed), ({}, {}),
+                         "axe's violations, then the focused controls without a visible ring:\n"
+                         + axe_check.describe([self.found, self.unringed]))
+
+
+if __name__ == "__main__":
+    unittest.main()
