@@ -19,6 +19,9 @@ std::string shown_url(const url::Url& u) { return u.without_credentials().href()
 
 std::string builder_for(const url::Url& u) { return "builder error for url (" + shown_url(u) + ")"; }
 std::string sending_for(const url::Url& u) { return "error sending request for url (" + shown_url(u) + ")"; }
+std::string sending_for(const url::Url& u, std::string_view reason) {
+  return reason.empty() ? sending_for(u) : sending_for(u) + ": " + std::string(reason);
+}
 std::string following_redirect_for(const url::Url& u) {
   return "error following redirect for url (" + shown_url(u) + ")";
 }

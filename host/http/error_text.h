@@ -26,6 +26,8 @@ std::string shown_url(const url::Url& u);
 
 std::string builder_for(const url::Url& u);             // "builder error for url (...)"
 std::string sending_for(const url::Url& u);             // "error sending request for url (...)"
+// The same with why, as the transfer told it: "error sending request for url (...): connection refused".
+std::string sending_for(const url::Url& u, std::string_view reason);
 std::string following_redirect_for(const url::Url& u);  // "error following redirect for url (...)"
 std::string body_too_large_for(const url::Url& u);      // "response body exceeds the 256 MiB limit for url (...)"
 std::string cancelled_for(const url::Url& u);

@@ -92,7 +92,7 @@ CURL* HttpCall::hop_finished(CURLcode code) {
     return nullptr;
   }
   if (!t.head_complete()) {
-    finish(Answer::failure(errors::sending_for(request_.url)));
+    finish(Answer::failure(errors::sending_for(request_.url, t.failure_reason(code))));
     return nullptr;
   }
   if (code != CURLE_OK && !t.stopped_at_head()) {

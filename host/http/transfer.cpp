@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/ascii.h"
 #include "http/body_limit.h"
@@ -152,6 +153,7 @@ bool Transfer::configure() {
   set(CURLOPT_WRITEFUNCTION, &Transfer::body_callback);
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_PRIVATE, this);
+  set(CURLOPT_ERRORBUFFER, error_);
   return !failed;
 }
 
@@ -262,6 +264,18 @@ bool Transfer::on_head_end() {
   }
   stopped_at_head_ = redirect_.has_value() || request_.method == "HEAD";
   return !stopped_at_head_;
+}
+
+std::string Transfer::failure_reason(CURLcode code) const {
+  if (code == CURLE_OK) return "";
+  // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server" says less than
+  // the system's own reason, which is what a user looks for.
+  long os_error = 0;
+  if (code == CURLE_COULDNT_CONNECT && curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &os_error) == CURLE_OK &&
+      os_error != 0)
+    return to_ascii_lower(std::strerror(static_cast<int>(os_error)));
+  if (error_[0] != '\0') return error_;
+  return curl_easy_strerror(code);
 }
 
 }  // namespace ostrelan::http

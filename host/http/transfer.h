@@ -43,6 +43,9 @@ class Transfer {
   // The body passed kMaxBodyBytes (or announced it would): the transfer was stopped there and what
   // had arrived was released.
   bool body_over_limit() const { return body_over_limit_; }
+  // Why the transfer failed with `code`, in words a user can act on ("connection refused", "SSL
+  // certificate problem: certificate has expired"); "" when there is nothing to add.
+  std::string failure_reason(CURLcode code) const;
   // Holding the body would have passed the process's memory budget: stopped and released likewise.
   bool over_memory_budget() const { return over_memory_budget_; }
   // The body's share of the memory budget; whoever takes the body takes this with it.
@@ -64,6 +67,7 @@ class Transfer {
   curl_slist* header_list_ = nullptr;
   curl_slist* proxy_header_list_ = nullptr;
   std::string target_;  // the URL as sent
+  char error_[CURL_ERROR_SIZE] = {};  // libcurl's own words for a failure
 
   ResponseHead head_;
   bool head_complete_ = false;

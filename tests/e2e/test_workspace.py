@@ -323,7 +323,7 @@ class WorkspaceTest(WorkspaceTestCase):
         wait_toast(app, "Error sending request")
         wait_sent(app)
         # Under the title, the host's reason: the user sees why without a terminal.
-        self.assertEqual(app.texts(f"{TOASTS} [data-toast-detail]"), [f"error sending request for url ({down})"])
+        self.assertEqual(app.texts(f"{TOASTS} [data-toast-detail]"), [f"error sending request for url ({down}): connection refused"])
         self.assertEqual(app.js("return document.querySelector(arguments[0]).value", URL_FIELD), down)
         dismiss_toasts(app)
 
@@ -358,7 +358,7 @@ class WorkspaceTest(WorkspaceTestCase):
         self.assertEqual(toast_texts(app), [])
 
         self.finish(app)
-        failure = f"error sending request for url ({down})"
+        failure = f"error sending request for url ({down}): connection refused"
         expected = [f"Failed to execute request: {failure}", f"Error sending request: {failure}"]
         self.assertEqual(self.problems, expected,
                          "the interface wrote other console errors or warnings than the failed send's")

@@ -160,7 +160,7 @@ it("a failed send logs, shows its toast with the host's reason, and keeps the lo
   const errors = captureConsoleErrors();
   try {
     fireEvent.click(sendButton());
-    const failure = `error sending request for url (${url})`;
+    const failure = `error sending request for url (${url}): connection refused`;
     // The host's message stands under the title, so the user sees why without a terminal.
     await waitFor(() => expect(toasts).toEqual([{ kind: "error", text: "Error sending request", detail: failure }]));
     expect(errors.mock.calls).toEqual([

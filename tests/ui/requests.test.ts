@@ -274,7 +274,7 @@ describe("sending", () => {
       () => "resolved",
       (error: unknown) => error,
     );
-    expect(failure).toBe(`error sending request for url (http://127.0.0.1:${port}/)`);
+    expect(failure).toBe(`error sending request for url (http://127.0.0.1:${port}/): connection refused`);
     expect(errors.mock.calls).toEqual([["Failed to execute request:", failure]]);
     expect(core.requestStore.getSnapshot()).toBe(before);
     errors.mockRestore();

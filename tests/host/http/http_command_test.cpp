@@ -231,7 +231,9 @@ TEST_F(HttpCommand, TheBodysLengthFramesTheRequest) {
 TEST_F(HttpCommand, HeadersUpToTheLimitGoOutAndMoreAreRefused) {
   auto headers = [](int count) {
     Json h = Json::object();
-    for (int i = 0; i < count; ++i) h["x-h" + std::to_string(i)] = "v";
+    // Appended to the vector under the ordered map: its operator[] searches every key first.
+    auto& members = static_cast<Json::object_t::Container&>(h.get_ref<Json::object_t&>());
+    for (int i = 0; i < count; ++i) members.emplace_back("x-h" + std::to_string(i), "v");
     return h;
   };
   Answer many = call(request("GET", url("/echo?id=many"), headers(10000)));
@@ -292,7 +294,7 @@ TEST_F(HttpCommand, BuilderErrors) {
 
 TEST_F(HttpCommand, RefusedConnectionNamesTheUrlWithoutCredentials) {
   int port = unused_port();
-  std::string expected = "error sending request for url (http://127.0.0.1:" + std::to_string(port) + "/)";
+  std::string expected = "error sending request for url (http://127.0.0.1:" + std::to_string(port) + "/): connection refused";
   for (const std::string& u :
        {"http://127.0.0.1:" + std::to_string(port), "http://alice:s3cret@127.0.0.1:" + std::to_string(port)}) {
     Answer a = call(request("GET", u));
@@ -439,15 +441,21 @@ TEST_F(HttpCommand, MalformedResponsesEndInAnErrorText) {
   const std::vector<Case> cases = {
       {"/truncated", "error decoding response body"},
       {"/badchunk", "error decoding response body"},
-      {"/close", "error sending request for url (" + url("/close") + ")"},
-      {"/garbage", "error sending request for url (" + url("/garbage") + ")"},
-      {"/badstatus", "error sending request for url (" + url("/badstatus") + ")"},
+      // The sending errors go on with libcurl's reason, which names what was wrong with the reply.
+      {"/close", "error sending request for url (" + url("/close") + "): Empty reply from server"},
+      {"/garbage", "error sending request for url (" + url("/garbage") + "): "},
+      {"/badstatus", "error sending request for url (" + url("/badstatus") + "): "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     Answer a = call(request("GET", url(c.path)));
     ASSERT_FALSE(a.ok) << a.value.dump();
-    EXPECT_EQ(a.error(), c.error);
+    if (c.error.ends_with(": ")) {
+      EXPECT_TRUE(a.error().starts_with(c.error)) << a.error();
+      EXPECT_GT(a.error().size(), c.error.size()) << "no reason given";
+    } else {
+      EXPECT_EQ(a.error(), c.error);
+    }
   }
 }
 
@@ -585,13 +593,15 @@ TEST_F(HttpsCommand, UntrustedCertificatesAreRefused) {
     SCOPED_TRACE(server);
     Answer a = call(request("GET", https(server)));
     ASSERT_FALSE(a.ok);
-    EXPECT_EQ(a.error(), "error sending request for url (" + https(server) + ")");
+    // The certificate's fault is named, so the user need not look for it in a terminal.
+    EXPECT_TRUE(a.error().starts_with("error sending request for url (" + https(server) + "): SSL")) << a.error();
   }
   // Without the test CA the system roots alone do not trust the server.
   unsetenv("SSL_CERT_FILE");
   Answer a = call(request("GET", https("h2")));
   ASSERT_FALSE(a.ok);
-  EXPECT_EQ(a.error(), "error sending request for url (" + https("h2") + ")");
+  EXPECT_TRUE(a.error().starts_with("error sending request for url (" + https("h2") + "): SSL certificate problem"))
+      << a.error();
 }
 
 }  // namespace
