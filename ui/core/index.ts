@@ -1,5 +1,6 @@
 // The interface core: command bridge, database client, and per domain its service, controller
-// and store, plus theme handling, toasts sink and the start-up sequence. No view code here.
+// and store, plus the `{{variables}}` resolver, theme handling, toasts sink and the start-up
+// sequence. No view code here.
 
 export { invoke, setInvokeImplementation, resetInvokeImplementation, webkitTransport } from "./bridge/invoke";
 export type { InvokeTransport } from "./bridge/invoke";
@@ -67,3 +68,14 @@ export { createToastThemeSource, resolveToastTheme } from "./theme/toastTheme";
 export type { ToastThemeSource } from "./theme/toastTheme";
 export { runStartup, SPLASH_DELAY_MS } from "./startup/runStartup";
 export type { StartupHandle, StartupOptions } from "./startup/runStartup";
+
+export type { VariableRow, VariableScope, ScopedValue } from "./variables/variableScopes";
+export { effectiveVariables } from "./variables/variableScopes";
+export type { TemplateToken } from "./variables/templateTokens";
+export { findTemplateTokens, isVariableName } from "./variables/templateTokens";
+export type { SendContextSources } from "./variables/sendContext";
+export { SendContext, isKnownDynamicName } from "./variables/sendContext";
+export type { VariableErrorKind } from "./variables/variableErrors";
+export { MAX_VARIABLE_DEPTH, VariableError } from "./variables/variableErrors";
+export type { TemplateResult } from "./variables/TemplateResolver";
+export { TemplateResolver, resolveTemplate } from "./variables/TemplateResolver";

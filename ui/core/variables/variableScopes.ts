@@ -1,0 +1,45 @@
+// Variables come in ordered scopes: the project's base variables first, then folders from the
+// outermost in, then the active environment. A later scope wins, so a value typed closer to the
+// request, or the environment picked for this run, overrides the general one.
+
+/** A row of a variables table as the user keeps it. */
+export interface VariableRow {
+  key: string;
+  value: string;
+  /** A row switched off stays in its table but takes no part in any request. */
+  enabled: boolean;
+  /** Masked in every view; the value itself resolves like any other. */
+  secret?: boolean;
+}
+
+/** One table of variables and the name the user knows it by. */
+export interface VariableScope {
+  /** "Base", a folder's name or an environment's name: shown where a value comes from. */
+  source: string;
+  variables: readonly VariableRow[];
+}
+
+/** The value a name resolves to before its own `{{…}}` are resolved, and where it comes from. */
+export interface ScopedValue {
+  value: string;
+  source: string;
+  secret: boolean;
+}
+
+/**
+ * The one value each name has across the scopes: within a table only switched-on rows count and
+ * the last of duplicate keys wins (as it would if the table were read top to bottom); across
+ * tables the later scope wins. Keys are taken without surrounding blanks, since `{{ host }}`
+ * means "host" and a stray space typed after a key is invisible in the table.
+ */
+export function effectiveVariables(scopes: readonly VariableScope[]): Map<string, ScopedValue> {
+  const values = new Map<string, ScopedValue>();
+  for (const scope of scopes) {
+    for (const row of scope.variables) {
+      const key = row.key.trim();
+      if (!row.enabled || key === "") continue;
+      values.set(key, { value: row.value, source: scope.source, secret: row.secret === true });
+    }
+  }
+  return values;
+}
