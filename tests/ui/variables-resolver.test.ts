@@ -1,6 +1,7 @@
 // @vitest-environment node
 // `{{name}}` resolution over ordered scopes: precedence, nesting, cycles and the depth limit,
-// text that only looks like a variable, unknown names and dynamic values computed once per send.
+// text that only looks like a variable, unknown names, dynamic values computed once per send,
+// and the token list the editor colours from.
 
 import { describe, expect, it } from "vitest";
 import {
@@ -9,9 +10,11 @@ import {
   TemplateResolver,
   VariableError,
   isVariableName,
+  listVariableTokens,
   resolveTemplate,
   type VariableRow,
   type VariableScope,
+  type VariableToken,
 } from "../../ui/core";
 
 const on = (key: string, value: string, secret = false): VariableRow => ({ key, value, enabled: true, secret });
@@ -264,5 +267,54 @@ describe("dynamic values", () => {
       (context) => resolveTemplate("{{$timestamp}}", [], context).text,
     );
     expect(stamps).toEqual(["1", "2"]);
+  });
+});
+
+describe("tokens for the editor", () => {
+  const scopes = [
+    base(on("host", "base.test"), on("token", "s3cret", true), on("port", "80")),
+    scope("Staging", on("host", "staging.test"), off("port", "8080")),
+  ];
+
+  /** Where `raw` first appears in `text`, as a token's offsets. */
+  const at = (text: string, raw: string) => ({ start: text.indexOf(raw), end: text.indexOf(raw) + raw.length });
+
+  it.each<[string, string, Array<[string, Omit<VariableToken, "start" | "end">]>]>([
+    ["no braces", "https://example.test", []],
+    [
+      "a name from the environment",
+      "https://{{host}}/v1",
+      [["{{host}}", { name: "host", known: true, dynamic: false, source: "Staging", secret: false }]],
+    ],
+    [
+      "a switched-off row leaves the base's value",
+      "x{{ port }}",
+      [["{{ port }}", { name: "port", known: true, dynamic: false, source: "Base", secret: false }]],
+    ],
+    [
+      "a secret, an unknown name, dynamic values, and text that is not a variable",
+      "Bearer {{token}} {{nope}} {{#each}} {{$uuid}} {{$bogus}}",
+      [
+        ["{{token}}", { name: "token", known: true, dynamic: false, source: "Base", secret: true }],
+        ["{{nope}}", { name: "nope", known: false, dynamic: false, secret: false }],
+        ["{{$uuid}}", { name: "$uuid", known: true, dynamic: true, secret: false }],
+        ["{{$bogus}}", { name: "$bogus", known: false, dynamic: true, secret: false }],
+      ],
+    ],
+    [
+      "offsets count UTF-16 units, as the editor does",
+      "😀 é {{host}}",
+      [["{{host}}", { name: "host", known: true, dynamic: false, source: "Staging", secret: false }]],
+    ],
+  ])("%s", (_case, text, expected) => {
+    expect(listVariableTokens(text, scopes)).toEqual(expected.map(([raw, token]) => ({ ...at(text, raw), ...token })));
+  });
+
+  it("the same name twice is two tokens", () => {
+    const text = "{{host}}-{{host}}";
+    expect(listVariableTokens(text, scopes).map(({ start, end }) => [start, end])).toEqual([
+      [0, 8],
+      [9, 17],
+    ]);
   });
 });

@@ -79,3 +79,5 @@ export type { VariableErrorKind } from "./variables/variableErrors";
 export { MAX_VARIABLE_DEPTH, VariableError } from "./variables/variableErrors";
 export type { TemplateResult } from "./variables/TemplateResolver";
 export { TemplateResolver, resolveTemplate } from "./variables/TemplateResolver";
+export type { VariableToken } from "./variables/variableTokens";
+export { listVariableTokens } from "./variables/variableTokens";
