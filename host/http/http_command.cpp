@@ -68,7 +68,8 @@ CommandHandler prepare_make_http_request(const Json& args) {
     auto id = args.find("requestId");
     if (id != args.end() && id->is_string()) request_id = id->get<std::string>();
   }
-  auto ticket = IoLoop::shared().take_ticket(std::move(request_id));
+  if (!request_id) return make_http_request_command;  // nothing can name it, so nothing can cancel it
+  auto ticket = IoLoop::shared().take_ticket(std::move(*request_id));
   return [ticket](const Json& call_args, Reply reply) { make_http_request(call_args, std::move(reply), ticket); };
 }
 

@@ -30,10 +30,10 @@ IoLoop& IoLoop::shared() {
   return loop;
 }
 
-std::shared_ptr<IoLoop::Ticket> IoLoop::take_ticket(std::optional<std::string> request_id) {
+std::shared_ptr<IoLoop::Ticket> IoLoop::take_ticket(std::string request_id) {
   std::lock_guard lock(mutex_);
   auto ticket = std::make_shared<Ticket>(*this, std::move(request_id), next_sequence_++);
-  if (ticket->request_id_) tickets_.emplace(*ticket->request_id_, ticket.get());
+  tickets_.emplace(ticket->request_id_, ticket.get());
   return ticket;
 }
 
@@ -48,8 +48,7 @@ void IoLoop::forget(Ticket* ticket) {
 }
 
 void IoLoop::forget_locked(Ticket* ticket) {
-  if (!ticket->request_id_) return;
-  auto [first, last] = tickets_.equal_range(*ticket->request_id_);
+  auto [first, last] = tickets_.equal_range(ticket->request_id_);
   for (auto it = first; it != last; ++it) {
     if (it->second != ticket) continue;
     tickets_.erase(it);

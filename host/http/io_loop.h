@@ -35,7 +35,7 @@ class IoLoop {
   // call is answered as cancelled when it reaches the loop. Letting go of it without submitting
   // (the call failed first) forgets it.
   class Ticket;
-  std::shared_ptr<Ticket> take_ticket(std::optional<std::string> request_id);
+  std::shared_ptr<Ticket> take_ticket(std::string request_id);
   // The next place in arrival order, for a cancel.
   std::uint64_t next_sequence();
 
@@ -85,7 +85,7 @@ class IoLoop {
 
 class IoLoop::Ticket {
  public:
-  Ticket(IoLoop& loop, std::optional<std::string> request_id, std::uint64_t sequence)
+  Ticket(IoLoop& loop, std::string request_id, std::uint64_t sequence)
       : loop_(loop), request_id_(std::move(request_id)), sequence_(sequence) {}
   ~Ticket() { loop_.forget(this); }
   Ticket(const Ticket&) = delete;
@@ -94,7 +94,7 @@ class IoLoop::Ticket {
  private:
   friend class IoLoop;
   IoLoop& loop_;
-  const std::optional<std::string> request_id_;
+  const std::string request_id_;
   const std::uint64_t sequence_;
   bool cancelled_ = false;  // guarded by the loop's mutex
   bool submitted_ = false;  // guarded by the loop's mutex

@@ -25,8 +25,8 @@ Json response_headers(const HeaderList& headers) {
 }
 
 std::string body_text(std::string&& bytes, std::optional<std::string_view> content_type) {
-  if (encoding::needs_no_decoding(bytes, content_type)) return std::move(bytes);
-  return encoding::decode_body(bytes, content_type);
+  MemoryBudget::Share unbounded;  // a share of no budget always grows
+  return *body_text(std::move(bytes), content_type, unbounded);
 }
 
 std::optional<std::string> body_text(std::string&& bytes, std::optional<std::string_view> content_type,
@@ -43,11 +43,7 @@ std::optional<std::string> body_text(std::string&& bytes, std::optional<std::str
 
 std::optional<Json> response_record(const ResponseHead& head, std::string&& body, std::uint64_t time_ms,
                                     MemoryBudget::Share& memory) {
-  std::optional<std::string> text;
-  {
-    std::string raw = std::move(body);
-    text = body_text(std::move(raw), head_content_type(head), memory);
-  }
+  std::optional<std::string> text = body_text(std::move(body), head_content_type(head), memory);
   if (!text) return std::nullopt;
   Json record = Json::object();
   record["status"] = head.status;

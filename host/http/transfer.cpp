@@ -34,13 +34,11 @@ std::string wire_url(const url::Url& u) {
   return copy.href();
 }
 
-// Builds a header list in time linear in its length: curl_slist_append walks the whole list for
-// every line it adds, which made ten thousand headers take seconds.
+// Builds a header list, from empty, in time linear in its length: curl_slist_append walks the
+// whole list for every line it adds, which made ten thousand headers take seconds.
 class HeaderListBuilder {
  public:
-  explicit HeaderListBuilder(curl_slist*& head) : head_(head) {
-    for (tail_ = head_; tail_ && tail_->next;) tail_ = tail_->next;
-  }
+  explicit HeaderListBuilder(curl_slist*& head) : head_(head) {}
   void add(const std::string& line, bool& failed) {
     curl_slist* node = curl_slist_append(nullptr, line.c_str());  // a list of one, made at once
     if (!node) {

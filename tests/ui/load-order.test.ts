@@ -4,15 +4,7 @@
 import { describe, expect, it } from "vitest";
 import { inLoadOrder, type RequestRecord } from "../../ui/core";
 
-const loaded = (name: string): RequestRecord => ({
-  id: name,
-  collection_id: null,
-  project_id: "p",
-  name,
-  method: "GET",
-  url: "",
-  created_at: "2026-01-01 00:00:00",
-});
+// A record created since the load has no creation time yet; a loaded one has the file's.
 const created = (name: string): RequestRecord => ({
   id: name,
   collection_id: null,
@@ -21,6 +13,7 @@ const created = (name: string): RequestRecord => ({
   method: "GET",
   url: "",
 });
+const loaded = (name: string): RequestRecord => ({ ...created(name), created_at: "2026-01-01 00:00:00" });
 
 describe("inLoadOrder", () => {
   it.each([
