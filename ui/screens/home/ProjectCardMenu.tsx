@@ -53,7 +53,7 @@ export function ProjectCardMenu({ anchor, onClose, onDelete }: ProjectCardMenuPr
           <ExportIcon size={16} aria-hidden="true" />
           Export
         </button>
-        <div role="separator" className="mx-2 h-px bg-gray-100" />
+        <div role="separator" className="mx-2 h-px bg-gray-100 dark:bg-gray-700" />
         <button
           type="button"
           role="menuitem"
