@@ -1,4 +1,4 @@
-// One schema migration as registered at start-up, and the application's three migrations.
+// One schema migration as registered at start-up, and the list of the application's migrations.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -109,6 +109,19 @@ INSERT OR IGNORE INTO settings (key, value, description) VALUES
 ('telemetry', 'false', 'Allow anonymous usage data');
 )sql";
 
+// Each project's base variables (a JSON array of rows, the form environments.variables holds) and
+// the environment its requests resolve against, NULL for none. Deleting the project or the
+// environment takes its part of the row with it.
+constexpr char kCreateProjectVariablesTable[] = R"sql(CREATE TABLE IF NOT EXISTS project_variables (
+  project_id TEXT PRIMARY KEY,
+  variables TEXT NOT NULL DEFAULT '[]',
+  active_environment_id TEXT,
+  FOREIGN KEY(project_id) REFERENCES projects(uid) ON DELETE CASCADE,
+  FOREIGN KEY(active_environment_id) REFERENCES environments(id) ON DELETE SET NULL
+);
+CREATE INDEX IF NOT EXISTS environments_by_project ON environments(project_id);
+)sql";
+
 }  // namespace
 
 std::vector<Migration> ostrelan_migrations() {
@@ -116,6 +129,7 @@ std::vector<Migration> ostrelan_migrations() {
       {1, "create_projects_table", kCreateProjectsTable, true},
       {2, "create_core_tables", kCreateCoreTables, true},
       {3, "create_settings_table", kCreateSettingsTable, true},
+      {4, "create_project_variables_table", kCreateProjectVariablesTable, true},
   };
 }
 

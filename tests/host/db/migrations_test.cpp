@@ -12,8 +12,9 @@
 namespace ostrelan::db::test {
 namespace {
 
-const Json kTableNames = {"collections",     "environments",   "projects", "request_auth", "request_body",
-                          "request_headers", "request_params", "requests", "settings"};
+const Json kTableNames = {"collections",    "environments",    "project_variables", "projects",
+                          "request_auth",   "request_body",    "request_headers",   "request_params",
+                          "requests",       "settings"};
 
 Json user_tables(SqlApp& app) {
   Json out = Json::array();
@@ -37,10 +38,12 @@ TEST(MigrationTexts, SizesAndDigestsAreFixed) {
        "ef0f9a4ea37e11848ef87712ef597c90695182b8cef74c3f7e1c464b89ea7e61091d0998ee5f1bea9790db2291bd966f"},
       {3, "create_settings_table", 774,
        "035740a7d5899f916ad338a9941c153b24d05c3c884a341f1ea2f43205e25f4cdbce1f27df83539ddc18b2a0312adb33"},
+      {4, "create_project_variables_table", 385,
+       "f80e4b5f6082e4cde4a7da38676c1940c1918bb146a64695f20ac1feddafab7220a96342a4cdbffb0fcb8d893fd62471"},
   };
   auto migrations = ostrelan_migrations();
-  ASSERT_EQ(migrations.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(migrations.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].description);
     EXPECT_EQ(migrations[i].version, expected[i].version);
     EXPECT_EQ(migrations[i].description, expected[i].description);
@@ -65,9 +68,9 @@ TEST_F(MigrationTest, FirstStartCreatesDirectoryFileSchemaAndSeedRows) {
 
   Json history = app.rows("SELECT version, description, success, hex(checksum) AS checksum, execution_time FROM " +
                           kHistory + " ORDER BY version");
-  ASSERT_EQ(history.size(), 3u);
   auto migrations = ostrelan_migrations();
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(history.size(), migrations.size());
+  for (size_t i = 0; i < migrations.size(); ++i) {
     EXPECT_EQ(history[i]["version"], migrations[i].version);
     EXPECT_EQ(history[i]["description"], migrations[i].description);
     EXPECT_EQ(history[i]["success"], 1);
@@ -102,7 +105,7 @@ TEST_F(MigrationTest, LaterStartsApplyNothingAndKeepTheUsersSettings) {
     Answer a = app.load();
     ASSERT_TRUE(a.ok) << a.value;
     Json history = app.rows("SELECT version, installed_on FROM " + kHistory + " ORDER BY version");
-    ASSERT_EQ(history.size(), 3u);
+    ASSERT_EQ(history.size(), ostrelan_migrations().size());
     for (const auto& row : history) EXPECT_EQ(row["installed_on"], "2000-01-01 00:00:00");
     EXPECT_EQ(app.rows("SELECT value FROM settings WHERE key = 'theme'"), Json::parse(R"([{"value":"dark"}])"));
     EXPECT_EQ(app.rows("SELECT count(*) AS n FROM settings")[0]["n"], 8);
@@ -118,7 +121,7 @@ TEST_F(MigrationTest, ExistingFileKeepsItsJournalMode) {
   EXPECT_EQ(app.rows("SELECT count(*) AS n FROM settings")[0]["n"], 8);
 }
 
-// Starts the file with all three migrations, then lets `tamper` change the history through a
+// Starts the file with every migration, then lets `tamper` change the history through a
 // plugin that has no migrations of its own; the next start must fail with `error` and leave
 // the file as tampered.
 struct HistoryCase {
@@ -157,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"UPDATE " + kHistory + " SET checksum = x'00' WHERE version = 2"},
                     "migration 2 was previously applied but has been modified"},
         // The missing version is reported before any checksum is compared.
-        HistoryCase{"MissingVersion4",
+        HistoryCase{"MissingLaterVersion",
                     {"INSERT INTO " + kHistory +
-                         " (version, description, success, checksum, execution_time) VALUES (4, 'later', 1, x'00', 1)",
+                         " (version, description, success, checksum, execution_time) VALUES (99, 'later', 1, x'00', 1)",
                      "UPDATE " + kHistory + " SET checksum = x'00' WHERE version = 2"},
-                    "migration 4 was previously applied but is missing in the resolved migrations"},
+                    "migration 99 was previously applied but is missing in the resolved migrations"},
         HistoryCase{"PartiallyAppliedVersion2",
                     {"UPDATE " + kHistory + " SET success = 0 WHERE version = 2"},
                     "migration 2 is partially applied; fix it and remove its row from the _ostrelan_migrations table"}),
@@ -231,6 +234,56 @@ TEST_F(MigrationTest, CascadeDeletesWorkOnConnectionsOpenedAfterARestart) {
   EXPECT_EQ(deleted.value[0], 1);  // cascaded rows are not counted
   EXPECT_EQ(app.rows("SELECT id FROM requests"), Json::parse(R"([{"id":"r2"}])"));
   EXPECT_EQ(app.rows("SELECT id FROM request_body"), Json::parse(R"([{"id":"b2"}])"));
+}
+
+// A file made by the build before the variables table: the first three migrations, with a
+// project, its environments and a request in it. The next start adds the table in place, keeps
+// every row, and the new table follows deletes of projects and environments.
+TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
+  {
+    auto before = ostrelan_migrations();
+    before.resize(3);
+    SqlApp app({{kDb, before}});
+    ASSERT_TRUE(app.load().ok);
+    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
+             {"INSERT INTO environments (id, project_id, name, variables) VALUES ($1, $2, $3, $4)",
+              {"e1", "p1", "Local", R"([{"key":"host","value":"localhost","enabled":true}])"}},
+             {"INSERT INTO environments (id, project_id, name, variables) VALUES ($1, $2, $3, $4)",
+              {"e2", "p1", "Broken", "not json"}},
+             {"INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, 'r', 'GET', $3)",
+              {"r1", "p1", "{{host}}/today"}},
+             {"UPDATE settings SET value = 'dark' WHERE key = 'theme'", Json::array()},
+         }) {
+      Answer a = app.execute(sql, values);
+      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
+    }
+  }
+  SqlApp app;
+  Answer loaded = app.load();
+  ASSERT_TRUE(loaded.ok) << loaded.value;
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"),
+            Json::parse(R"([{"version":1},{"version":2},{"version":3},{"version":4}])"));
+  EXPECT_EQ(user_tables(app), kTableNames);
+  EXPECT_EQ(app.rows("SELECT id, name, variables FROM environments ORDER BY id"),
+            Json::parse(R"([{"id":"e1","name":"Local","variables":"[{\"key\":\"host\",\"value\":\"localhost\",\"enabled\":true}]"},
+                            {"id":"e2","name":"Broken","variables":"not json"}])"));
+  EXPECT_EQ(app.rows("SELECT url FROM requests"), Json::parse(R"([{"url":"{{host}}/today"}])"));
+  EXPECT_EQ(app.rows("SELECT value FROM settings WHERE key = 'theme'"), Json::parse(R"([{"value":"dark"}])"));
+
+  ASSERT_TRUE(app.execute("INSERT INTO project_variables (project_id, active_environment_id) VALUES ($1, $2)",
+                          {"p1", "e1"})
+                  .ok);
+  EXPECT_EQ(app.rows("SELECT variables, active_environment_id FROM project_variables"),
+            Json::parse(R"([{"variables":"[]","active_environment_id":"e1"}])"));
+  // The active environment may only name an environment that exists, and leaves with it.
+  EXPECT_FALSE(app.execute("UPDATE project_variables SET active_environment_id = 'gone'").ok);
+  ASSERT_TRUE(app.execute("DELETE FROM environments WHERE id = 'e1'").ok);
+  EXPECT_EQ(app.rows("SELECT active_environment_id FROM project_variables"),
+            Json::parse(R"([{"active_environment_id":null}])"));
+  ASSERT_TRUE(app.execute("DELETE FROM projects WHERE uid = 'p1'").ok);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM project_variables")[0]["n"], 0);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM environments")[0]["n"], 0);
 }
 
 }  // namespace
