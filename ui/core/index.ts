@@ -81,3 +81,24 @@ export type { TemplateResult } from "./variables/TemplateResolver";
 export { TemplateResolver, resolveTemplate } from "./variables/TemplateResolver";
 export type { VariableToken } from "./variables/variableTokens";
 export { listVariableTokens } from "./variables/variableTokens";
+
+export type {
+  EnvironmentRecord,
+  ProjectVariables,
+  SecretStoreInfo,
+  SecretStoreKind,
+  VariablesTable,
+} from "./environments/types";
+export { EMPTY_TABLE } from "./environments/types";
+export { parseStoredVariables, storedVariablesText, UnreadableVariables } from "./environments/storedVariables";
+export { EnvironmentService } from "./environments/EnvironmentService";
+export { EnvironmentStore, environmentStore } from "./environments/EnvironmentStore";
+export type { EnvironmentState } from "./environments/EnvironmentStore";
+export {
+  EnvironmentController,
+  environmentController,
+  NAME_REQUIRED_TEXT,
+} from "./environments/EnvironmentController";
+export { activeScopes, BASE_SCOPE_NAME } from "./environments/activeScopes";
+export type { EffectiveOptions, EffectiveRequest } from "./requests/effectiveRequest";
+export { effectiveRequest, resolveRequestContent } from "./requests/effectiveRequest";

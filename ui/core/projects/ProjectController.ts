@@ -2,6 +2,7 @@
 // then into the WorkspaceStore. Failures are logged here; the dialogs decide what the user sees.
 
 import { ServiceUser } from "../db/DatabaseBackedService";
+import { environmentController } from "../environments/EnvironmentController";
 import { newId, nowIso } from "../ids";
 import { ProjectService } from "./ProjectService";
 import { workspaceStore, type WorkspaceStore } from "./WorkspaceStore";
@@ -39,14 +40,20 @@ export class ProjectController extends ServiceUser<ProjectService> {
   /**
    * Deletes the project, drops it from the list and closes its tab at once (its left neighbour
    * takes over when that tab was active, as with a normal close), then reloads the list without
-   * waiting. A tab of a project that no longer exists could only ever show an empty area.
+   * waiting. A tab of a project that no longer exists could only ever show an empty area. Its
+   * secret values go too; a secret store that cannot be reached is logged, the project stays
+   * deleted.
    */
   async deleteProject(uid: string): Promise<void> {
     try {
+      const hadSecrets = await environmentController.mayHoldSecrets(uid).catch(() => true);
       await (await this.getService()).deleteProject(uid);
       this.store.removeProject(uid);
       this.store.closeTab(projectTabId(uid));
       void this.loadProjects();
+      void environmentController
+        .forgetProject(uid, hadSecrets)
+        .catch((error: unknown) => console.error("Failed to delete the project's secret values:", error));
     } catch (error) {
       console.error("Failed to delete project:", error);
       throw error;

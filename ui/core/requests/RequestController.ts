@@ -6,7 +6,7 @@
 import { ServiceUser } from "../db/DatabaseBackedService";
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
-import { buildHttpRequest } from "./httpRequest";
+import { buildHttpRequest, type HttpRequestArgs } from "./httpRequest";
 import { withParts } from "./requestParts";
 import { RequestService } from "./RequestService";
 import { requestStore, type RequestStore } from "./RequestStore";
@@ -103,15 +103,16 @@ export class RequestController extends ServiceUser<RequestService> {
   }
 
   /**
-   * Sends what the record holds (method, URL, headers, auth, body; see buildHttpRequest). With a
-   * `requestId` (a fresh one per send) the send can be ended early through cancelRequest; a send
-   * failed by its cancel is not logged.
+   * Sends `call`, the record's effective request (see effectiveRequest), or without one what the
+   * record holds as typed (see buildHttpRequest). With a `requestId` (a fresh one per send) the
+   * send can be ended early through cancelRequest; a send failed by its cancel is not logged.
+   * The record's fields, as typed, go into the store with the response.
    */
-  async executeRequest(record: RequestRecord, requestId?: string): Promise<HttpResponse> {
+  async executeRequest(record: RequestRecord, requestId?: string, call?: HttpRequestArgs): Promise<HttpResponse> {
     if (requestId !== undefined) this.inFlight.add(requestId);
     try {
       const response = await invoke<HttpResponse>("make_http_request", {
-        ...buildHttpRequest(record),
+        ...(call ?? buildHttpRequest(record)),
         ...(requestId === undefined ? {} : { requestId }),
       });
       this.store.updateRequest({

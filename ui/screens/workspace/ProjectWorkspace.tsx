@@ -1,8 +1,8 @@
 // The content of a project tab: the project's request list beside the editor of the selected
 // request. The workspace holds only which request is selected; the record itself is looked up
 // in the store on every change, so the editor always edits the store's current record.
-import { useCallback, useState } from "react";
-import { requestStore, type Project, type RequestRecord, type RequestState } from "../../core";
+import { useCallback, useEffect, useState } from "react";
+import { environmentController, requestStore, type Project, type RequestRecord, type RequestState } from "../../core";
 import { RequestEditor } from "../editor/RequestEditor";
 import { useStore } from "../shared/useStore";
 import { RequestSidebar } from "./RequestSidebar";
@@ -20,6 +20,14 @@ export function ProjectWorkspace({ project }: { project: Project }) {
       [projectId, selectedRequestId],
     ),
   );
+
+  // The project's variables, for every request of it; a failure leaves the requests without them,
+  // so a send names what it could not resolve.
+  useEffect(() => {
+    environmentController
+      .loadProject(projectId)
+      .catch((error: unknown) => console.error("Failed to load the project's variables:", error));
+  }, [projectId]);
 
   const selectRequest = useCallback((request: RequestRecord) => setSelectedRequestId(request.id), []);
 
