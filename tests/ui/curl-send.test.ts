@@ -131,3 +131,59 @@ describe("Copy as cURL", () => {
     expect(fromCurl).toEqual(fromHost);
   });
 });
+
+describe("Copy as cURL of a request with variables", () => {
+  // The base URL, a token that uses another variable, a header name, a form field and a dynamic
+  // value, all resolved; an unknown name left as typed on both sides.
+  const scopes = (base: string) => [
+    { source: "Base", variables: [{ key: "base", value: base, enabled: true }] },
+    {
+      source: "Staging",
+      variables: [
+        { key: "id", value: "7", enabled: true },
+        { key: "user", value: "zoë", enabled: true },
+        { key: "token", value: "t-{{user}}", enabled: true, secret: true },
+        { key: "trace", value: "X-Trace", enabled: true },
+      ],
+    },
+  ];
+  it.each<[string, RequestContent, string]>([
+    [
+      "JSON with a bearer token",
+      {
+        method: "POST",
+        // curl sends a URL's bytes as they stand, so it stays ASCII here; the host would
+        // percent-encode a "ë".
+        url: "{{base}}/items/{{ id }}?unknown={{nope}}",
+        headers: [on("{{trace}}", "{{$uuid}}"), on("X-Same", "{{$uuid}}")],
+        auth: { type: "bearer", token: "{{token}}" },
+        body_type: "json",
+        body: '{"user": "{{user}}", "n": {{$randomInt}}, "left": "{{#each}}"}',
+      },
+      "/items/7?unknown=",
+    ],
+    [
+      "a urlencoded form with basic auth",
+      {
+        method: "PUT",
+        url: "{{base}}/form",
+        auth: { type: "basic", username: "{{user}}", password: "{{token}}" },
+        body_type: "x-www-form-urlencoded",
+        formFields: [on("{{user}}", "{{token}}"), on("plain", "{{nope}}")],
+      },
+      "/form",
+    ],
+  ])("%s sends what Send sends", async (_case, content, path) => {
+    const context = new core.SendContext();
+    const effective = core.effectiveRequest(content, scopes(server.url), { context });
+    expect(effective.unresolved).toEqual(["nope"]);
+    const fromHost = await comparable(
+      await receivedFrom(() => core.requestController.executeRequest({ ...record, ...content }, undefined, effective.call)),
+    );
+    expect(fromHost.url.startsWith(path)).toBe(true);
+    // Node reads header bytes as Latin-1: the UTF-8 of "zoë" arrives as "zoÃ«".
+    expect(fromHost.headers.authorization).toMatch(/^(Bearer t-zoÃ«|Basic .+)$/);
+    const fromCurl = await comparable(await byRealCurl(core.toCurl(effective.content)));
+    expect(fromCurl).toEqual(fromHost);
+  });
+});

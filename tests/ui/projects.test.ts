@@ -105,6 +105,7 @@ describe("loading projects", () => {
 
 describe("deleting projects", () => {
   it("removes the project at once, lets the cascade remove its requests and bodies, then reloads", async () => {
+    // A project with no secret variables never reaches the secret store.
     const doomed = await core.projectController.createNewProject("Doomed", "", "");
     const kept = await core.projectController.createNewProject("Kept", "", "");
     const request = await core.requestController.createRequest(doomed.uid, "List", "GET");
@@ -124,6 +125,16 @@ describe("deleting projects", () => {
     unsubscribe();
 
     expect(host.sent().filter((c) => c.cmd !== "plugin:sql|load")).toEqual([
+      {
+        cmd: "plugin:sql|select",
+        args: {
+          db: "sqlite:ostrelan.db",
+          query:
+            "SELECT variables FROM environments WHERE project_id = $1 " +
+            "UNION ALL SELECT variables FROM project_variables WHERE project_id = $1",
+          values: [doomed.uid],
+        },
+      },
       {
         cmd: "plugin:sql|execute",
         args: { db: "sqlite:ostrelan.db", query: "DELETE FROM projects WHERE uid = $1", values: [doomed.uid] },

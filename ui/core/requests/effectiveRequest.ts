@@ -10,7 +10,9 @@ import type { VariableScope } from "../variables/variableScopes";
 import type { RequestAuth } from "./auth";
 import { isFormBodyType } from "./formFields";
 import { buildHttpRequest, formFieldsOf, type HttpRequestArgs } from "./httpRequest";
-import type { KeyValueRow } from "./keyValueRows";
+import { sentRows, type KeyValueRow } from "./keyValueRows";
+
+const isSentRow = (row: KeyValueRow) => sentRows([row]).length === 1;
 import type { RequestContent } from "./types";
 
 export interface EffectiveRequest {
@@ -28,8 +30,10 @@ export interface EffectiveOptions {
   boundary?: string;
 }
 
+// Only rows that are sent are resolved: a name in a switched-off row is not asked about, and the
+// row stays as typed.
 function resolveRows(rows: readonly KeyValueRow[] | undefined, resolve: (text: string) => string) {
-  return rows?.map((row) => ({ ...row, key: resolve(row.key), value: resolve(row.value) }));
+  return rows?.map((row) => (isSentRow(row) ? { ...row, key: resolve(row.key), value: resolve(row.value) } : row));
 }
 
 function resolveAuth(auth: RequestAuth | undefined, resolve: (text: string) => string): RequestAuth | undefined {

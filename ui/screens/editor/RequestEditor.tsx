@@ -14,6 +14,7 @@ import {
   type RequestRecord,
 } from "../../core";
 import { ResponsePanel } from "../response/ResponsePanel";
+import { useVariableScopes } from "../shared/useVariableScopes";
 import { AuthSection } from "./auth/AuthSection";
 import { BodyEditor } from "./body/BodyEditor";
 import { copyAsCurl } from "./curl/copyAsCurl";
@@ -22,6 +23,7 @@ import { HeadersSection } from "./headers/HeadersSection";
 import { ParamsSection } from "./params/ParamsSection";
 import { PlaceholderSection } from "./PlaceholderSection";
 import { RequestSectionTabs } from "./RequestSectionTabs";
+import { UnresolvedPrompt } from "./UnresolvedPrompt";
 import { UrlBar } from "./UrlBar";
 import { contentOf, useRequestDraft } from "./useRequestDraft";
 import { useRequestSend } from "./useRequestSend";
@@ -30,7 +32,8 @@ import { useSaveShortcut } from "./useSaveShortcut";
 export function RequestEditor({ request }: { request: RequestRecord }) {
   const { draft, update } = useRequestDraft(request);
   const [activeTab, setActiveTab] = useState("Body");
-  const { isLoading, isCancelling, send, cancel } = useRequestSend(request, draft);
+  const scopes = useVariableScopes(request.project_id);
+  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, scopes);
 
   const handleSave = async () => {
     const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
@@ -117,7 +120,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         handleCancel={() => void cancel()}
         isCancelling={isCancelling}
         handleUrlPaste={handleUrlPaste}
-        handleCopyCurl={() => void copyAsCurl(contentOf(draft))}
+        handleCopyCurl={() => void copyAsCurl(contentOf(draft), scopes)}
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
       {/* Keyed by section, so each section opens scrolled to its top. */}
@@ -125,6 +128,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         {section()}
       </div>
       {responsePanel}
+      {held && <UnresolvedPrompt names={held.names} onSend={() => void sendAnyway()} onCancel={dropHeld} />}
     </div>
   );
 }

@@ -1,11 +1,23 @@
 // Sending the edited request, and cancelling the send in flight. Each send carries a fresh
-// request id so that Cancel ends exactly that send. A send the user cancelled ends quietly; any
-// other failure is logged and raises the error toast, with the host's reason under its title.
+// request id so that Cancel ends exactly that send. What goes out is the effective request: the
+// draft with the active variables resolved. Names no scope defines are never sent silently: the
+// send waits on a question naming them ("Send anyway" or Cancel). A cycle of variables sends
+// nothing and says so. A send the user cancelled ends quietly; any other failure is logged and
+// raises the error toast, with the host's reason under its title.
 import { useRef, useState } from "react";
-import { newId, notify, requestController, type RequestRecord } from "../../core";
+import {
+  effectiveRequest,
+  newId,
+  notify,
+  requestController,
+  type EffectiveRequest,
+  type RequestRecord,
+  type VariableScope,
+} from "../../core";
 import { contentOf, type RequestDraft } from "./useRequestDraft";
 
 export const SEND_FAILED_TEXT = "Error sending request";
+export const VARIABLES_FAILED_TEXT = "Variables could not be resolved";
 
 /** The host answers a failure as its text; anything else thrown on the way says what it is. */
 function failureText(error: unknown): string {
@@ -19,19 +31,27 @@ interface Send {
   cancelled: boolean;
 }
 
-export function useRequestSend(request: RequestRecord, draft: RequestDraft) {
+/** A send held for the user's answer about the names it could not resolve. */
+export interface HeldSend {
+  names: readonly string[];
+  effective: EffectiveRequest;
+  draft: RequestDraft;
+}
+
+export function useRequestSend(request: RequestRecord, draft: RequestDraft, scopes: readonly VariableScope[]) {
   const [isLoading, setIsLoading] = useState(false);
   const [isCancelling, setIsCancelling] = useState(false);
+  const [held, setHeld] = useState<HeldSend | null>(null);
   // The send in flight; a ref so that a keyboard send in the same tick sees it at once.
   const inFlight = useRef<Send | null>(null);
 
-  const send = async () => {
-    if (draft.url === "" || inFlight.current) return;
+  const dispatch = async (sentDraft: RequestDraft, effective: EffectiveRequest) => {
+    if (inFlight.current) return;
     const current: Send = { requestId: newId(), cancelled: false };
     inFlight.current = current;
     setIsLoading(true);
     try {
-      await requestController.executeRequest({ ...request, ...contentOf(draft) }, current.requestId);
+      await requestController.executeRequest({ ...request, ...contentOf(sentDraft) }, current.requestId, effective.call);
     } catch (error) {
       if (!current.cancelled) {
         console.error("Error sending request:", error);
@@ -42,6 +62,29 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft) {
       setIsLoading(false);
       setIsCancelling(false);
     }
+  };
+
+  const send = async () => {
+    if (draft.url === "" || inFlight.current || held) return;
+    let effective: EffectiveRequest;
+    try {
+      effective = effectiveRequest(contentOf(draft), scopes);
+    } catch (error) {
+      notify.error(VARIABLES_FAILED_TEXT, failureText(error));
+      return;
+    }
+    if (effective.unresolved.length > 0) {
+      setHeld({ names: effective.unresolved, effective, draft });
+      return;
+    }
+    await dispatch(draft, effective);
+  };
+
+  /** The held send goes out as it was worked out when the question was asked. */
+  const sendAnyway = async () => {
+    const current = held;
+    setHeld(null);
+    if (current) await dispatch(current.draft, current.effective);
   };
 
   const cancel = async () => {
@@ -57,5 +100,5 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft) {
     }
   };
 
-  return { isLoading, isCancelling, send, cancel };
+  return { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld: () => setHeld(null) };
 }

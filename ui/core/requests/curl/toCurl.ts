@@ -37,6 +37,10 @@ export function toCurl(content: RequestContent, settings: { boundary?: string } 
   const form = curlFormFields(content);
   const options: string[] = [];
 
+  // curl reads "{a,b}" and "[1-9]" in a URL as patterns to expand (and fails on "{{name}}" left
+  // as typed, or "a[]=1"); --globoff makes it send the URL as it stands.
+  if (/[[\]{}]/.test(call.url)) options.push("--globoff");
+
   const method = call.method.toUpperCase();
   const hasBody = call.body !== null;
   // curl takes POST for a command with a body and GET otherwise; HEAD needs --head, since with

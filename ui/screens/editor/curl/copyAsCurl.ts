@@ -1,14 +1,26 @@
 // "Copy as cURL": the on-screen request as a command line on the clipboard, with a toast that
-// says whether the clipboard took it.
-import { notify, toCurl, type RequestContent } from "../../../core";
+// says whether the clipboard took it. The command is built from the effective request, so it
+// sends what Send sends: variables resolved, names no scope defines left as typed.
+import { effectiveRequest, notify, toCurl, type RequestContent, type VariableScope } from "../../../core";
 import { writeClipboard } from "../../response/writeClipboard";
 
 export const CURL_COPIED_TEXT = "cURL command copied to clipboard";
 export const CURL_COPY_FAILED_TEXT = "Failed to copy cURL command";
 
-export async function copyAsCurl(content: RequestContent): Promise<void> {
+function reason(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+export async function copyAsCurl(content: RequestContent, scopes: readonly VariableScope[] = []): Promise<void> {
+  let command: string;
   try {
-    await writeClipboard(toCurl(content));
+    command = toCurl(effectiveRequest(content, scopes).content);
+  } catch (error) {
+    notify.error(CURL_COPY_FAILED_TEXT, reason(error));
+    return;
+  }
+  try {
+    await writeClipboard(command);
   } catch (error) {
     console.error("Failed to copy cURL command:", error);
     notify.error(CURL_COPY_FAILED_TEXT);
