@@ -7,7 +7,8 @@
 const NAME = "[A-Za-z_][A-Za-z0-9_.-]*";
 const NAME_ONLY = new RegExp(`^${NAME}$`);
 // Line breaks are not padding: a name split over lines is more likely text than a variable.
-const TOKEN = new RegExp(`\\{\\{[ \\t]*(\\$?${NAME})[ \\t]*\\}\\}`, "g");
+// Sticky: tried only where the scan below has found "{{".
+const TOKEN = new RegExp(`\\{\\{[ \\t]*(\\$?${NAME})[ \\t]*\\}\\}`, "y");
 
 /** One `{{…}}` that names a variable or a dynamic value. Offsets are UTF-16 indexes into the text. */
 export interface TemplateToken {
@@ -31,11 +32,20 @@ export function isDynamicName(name: string): boolean {
 
 /** The variable tokens of a text, left to right. */
 export function findTemplateTokens(text: string): TemplateToken[] {
-  // A quick exit keeps the common case (no braces at all) free of regular-expression work.
-  if (!text.includes("{{")) return [];
   const tokens: TemplateToken[] = [];
-  for (const match of text.matchAll(TOKEN)) {
-    tokens.push({ start: match.index, end: match.index + match[0].length, name: match[1] });
+  // indexOf finds each "{{" far faster than a global expression scans a large body for it, and
+  // a text without braces costs one search. The copy keeps lastIndex to this call.
+  const pattern = new RegExp(TOKEN);
+  for (let at = text.indexOf("{{"); at >= 0; ) {
+    pattern.lastIndex = at;
+    const match = pattern.exec(text);
+    if (match) {
+      tokens.push({ start: at, end: pattern.lastIndex, name: match[1] });
+      at = text.indexOf("{{", pattern.lastIndex);
+    } else {
+      // "{{{name}}}": the token may begin at the next brace.
+      at = text.indexOf("{{", at + 1);
+    }
   }
   return tokens;
 }
