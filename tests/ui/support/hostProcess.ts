@@ -51,6 +51,9 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
   const configHome = options.configHome ?? mkdtempSync(path.join(tmpdir(), "ostrelan-ui-"));
   const env: NodeJS.ProcessEnv = { ...process.env, XDG_CONFIG_HOME: configHome };
   for (const name of PROXY_VARIABLES) delete env[name];
+  // No session bus, so no Secret Service: secret values go to the file beside the database, and
+  // a run never touches the keyring of whoever runs the tests.
+  env.DBUS_SESSION_BUS_ADDRESS = "unix:path=/nonexistent/ostrelan-test-bus";
 
   const child: ChildProcessWithoutNullStreams = spawn(invokeBinary(), [], { env, stdio: ["pipe", "pipe", "pipe"] });
   let stderr = "";

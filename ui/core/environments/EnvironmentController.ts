@@ -101,12 +101,19 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
     });
   }
 
-  /** Deletes the environment and its secret values; none is active afterwards if it was. */
+  /**
+   * Deletes the environment and its secret values; none is active afterwards if it was. The
+   * secrets go first, so a secret store that fails leaves the environment to try again rather
+   * than values no environment names. One without secrets never reaches the store.
+   */
   async deleteEnvironment(projectId: string, environmentId: string): Promise<void> {
     await this.write(projectId, async () => {
+      const { table } = this.environment(projectId, environmentId);
+      if (table.unreadable !== null || table.rows.some((row) => row.secret)) {
+        await secretsClient.remove(projectId, environmentId);
+      }
       await (await this.getService()).deleteEnvironment(environmentId);
       this.store.removeEnvironment(projectId, environmentId);
-      await secretsClient.remove(projectId, environmentId);
     });
   }
 
