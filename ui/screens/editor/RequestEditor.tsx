@@ -14,6 +14,7 @@ import {
   type RequestRecord,
 } from "../../core";
 import { ResponsePanel } from "../response/ResponsePanel";
+import { useVariableScopes } from "../shared/useVariableScopes";
 import { AuthSection } from "./auth/AuthSection";
 import { BodyEditor } from "./body/BodyEditor";
 import { copyAsCurl } from "./curl/copyAsCurl";
@@ -31,6 +32,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
   const { draft, update } = useRequestDraft(request);
   const [activeTab, setActiveTab] = useState("Body");
   const { isLoading, isCancelling, send, cancel } = useRequestSend(request, draft);
+  const scopes = useVariableScopes(request.project_id);
 
   const handleSave = async () => {
     const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
@@ -69,9 +71,10 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         setBodyType={setBodyType}
         formFields={draft.formFields}
         setFormFields={setFormFields}
+        scopes={scopes}
       />
     ),
-    [draft.body, draft.bodyType, draft.formFields, setBody, setBodyType, setFormFields],
+    [draft.body, draft.bodyType, draft.formFields, setBody, setBodyType, setFormFields, scopes],
   );
   const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
 
@@ -82,11 +85,11 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
       case "Body":
         return bodyEditor;
       case "Params":
-        return <ParamsSection params={draft.params} setParams={setParams} />;
+        return <ParamsSection params={draft.params} setParams={setParams} scopes={scopes} />;
       case "Authorization":
-        return <AuthSection auth={draft.auth} setAuth={setAuth} />;
+        return <AuthSection auth={draft.auth} setAuth={setAuth} scopes={scopes} />;
       case "Headers":
-        return <HeadersSection headers={draft.headers} setHeaders={setHeaders} />;
+        return <HeadersSection headers={draft.headers} setHeaders={setHeaders} scopes={scopes} />;
       default:
         return <PlaceholderSection section={activeTab} />;
     }
@@ -118,6 +121,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         isCancelling={isCancelling}
         handleUrlPaste={handleUrlPaste}
         handleCopyCurl={() => void copyAsCurl(contentOf(draft))}
+        scopes={scopes}
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
       {/* Keyed by section, so each section opens scrolled to its top. */}
