@@ -102,6 +102,9 @@ class App:
     def click_at(self, x, y):
         self.driver.click_at(x, y)
 
+    def hover(self, x, y):
+        self.driver.hover(x, y)
+
     def drag(self, x1, y1, x2, y2):
         self.driver.drag(x1, y1, x2, y2)
 

@@ -4,7 +4,8 @@ ring on every control that Tab reaches.
 Screens: home, the card menu, the create and delete dialogs, the settings (with the language list
 open), the workspace (a request of every method in the sidebar) and the new-request dialog, every
 editor section (each body type and each authorization type), the method and auth type lists open,
-the response panel with a tree and with headers, and a failed send's toast.
+the response panel with a tree and with headers, a failed send's toast, and a URL with coloured
+`{{name}}` tokens and the box that explains one, opened by the pointer and by the caret.
 Any WCAG A or AA violation fails, with the rule, the element and what axe says is wrong; so does a
 focused control without a ring. Each screen is also saved as a picture, named after it, and so is
 the third control Tab reaches on each screen walked through.
@@ -21,9 +22,12 @@ sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
-    open_new_request_dialog, open_project, select_request, set_url, submit_new_request, wait_sent, wait_toast)
+    URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request, set_url, submit_new_request,
+    wait_sent, wait_toast)
 
 TAB = "\ue004"
+HOME = "\ue011"
+RIGHT = "\ue014"
 RESPONSE = 'section[aria-label="Response"]'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
 PROJECT = "Tour"
@@ -189,6 +193,29 @@ class AccessibilityTest(WorkspaceTestCase):
         wait_sent(app)
         self.check(app, "send-failed-toast", theme)
         dismiss_toasts(app)
+        self.variable_screens(app, theme)
+
+    def variable_screens(self, app, theme):
+        """The URL's tokens coloured, and the box over one: pointed at, then reached by the caret."""
+        set_url(app, "{{host}}/things/{{id}}?q={{missing}}")
+        app.wait('[data-variable="unknown"][data-name="missing"]')
+        left, top, right, bottom = app.rect('[data-variable][data-name="host"]')
+        app.hover(int((left + right) / 2), int((top + bottom) / 2))
+        app.wait_js("return document.querySelector('[role=tooltip]')?.textContent.includes('From Base')", 5,
+                    "the box over {{host}}")
+        self.check(app, "url-variables-hover", theme)
+        app.hover(5, 700)
+        app.wait_gone('[role="tooltip"]')
+        # The caret inside {{id}} ("{{host}}/things/" is 16 characters), moved there by keys.
+        app.js("document.querySelector(arguments[0]).focus(); return null", URL_FIELD)
+        app.keys(HOME)
+        for _ in range(18):
+            app.keys(RIGHT)
+        app.wait_js("return document.querySelector('[role=tooltip]')?.textContent.includes('From Staging')", 5,
+                    "the box over {{id}}")
+        self.check(app, "url-variables-caret", theme)
+        app.keys(HOME)
+        app.wait_gone('[role="tooltip"]')
 
     def test_every_screen_passes_axe_and_shows_focus_in_both_themes(self):
         app = self.start()
@@ -197,6 +224,7 @@ class AccessibilityTest(WorkspaceTestCase):
         for method in ("DELETE", "PATCH", "HEAD", "OPTIONS", "POST", "PUT", "GET"):
             open_new_request_dialog(app)
             submit_new_request(app, "Things" if method == "GET" else method.title(), method)
+        put_variables(app, PROJECT, [("host", self.base), ("id", "1")], [("Staging", [("id", "42")])], "Staging")
         set_url(app, f"{self.base}/things")
         app.click('button[aria-label="Save Request"]')
         wait_toast(app, "Request saved")

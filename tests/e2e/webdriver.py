@@ -79,6 +79,13 @@ class Driver:
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
         self.cmd("DELETE", "/actions")
 
+    def hover(self, x, y):
+        """Moves the pointer to (x, y) in the viewport without pressing."""
+        pointer = [{"type": "pointerMove", "x": x, "y": y, "origin": "viewport"}]
+        self.cmd("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
+        self.cmd("DELETE", "/actions")
+
     def drag(self, x1, y1, x2, y2):
         """Presses the left button at one point of the viewport, moves to another and releases."""
         pointer = [{"type": "pointerMove", "x": x1, "y": y1, "origin": "viewport"},

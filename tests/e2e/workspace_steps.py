@@ -2,6 +2,7 @@
 pointer clicks on buttons found by their text, toasts, and the steps from a new project to a
 request with a URL and a finished send, and the test case that runs the program. Checks stay in
 the tests."""
+import json
 import tempfile
 import unittest
 
@@ -101,6 +102,41 @@ def set_url(app, url):
     """Replaces the URL field's text by typing, as a user does after selecting it all."""
     app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
     app.type(URL_FIELD, url)
+
+
+# Runs one statement of the page's own SQL through the bridge, as the interface core does.
+PAGE_SQL = """
+const [command, query, values, done] = arguments;
+window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify({cmd: `plugin:sql|${command}`,
+  args: {db: "sqlite:ostrelan.db", query, values}}))
+  .then(v => done({ok: v}), e => done({err: String(e && e.message !== undefined ? e.message : e)}));
+"""
+
+
+def page_sql(app, command, query, *values):
+    answer = app.driver.execute_async(PAGE_SQL, command, query, list(values))
+    if "err" in answer:
+        raise AssertionError(f"{query}: {answer['err']}")
+    return answer["ok"]
+
+
+def put_variables(app, project, base, environments=(), active=None):
+    """Writes the project's base variables and its environments ([(name, rows)]), `active` the
+    one its requests resolve against; rows are (key, value). The workspace reads them when the
+    project is next opened."""
+    def table(rows):
+        return json.dumps([{"key": k, "value": v, "enabled": True, "secret": False} for k, v in rows])
+
+    uid = page_sql(app, "select", "SELECT uid FROM projects WHERE name = $1", project)[0]["uid"]
+    active_id = None
+    for index, (name, rows) in enumerate(environments):
+        env_id = f"{uid}-env-{index}"
+        page_sql(app, "execute", "INSERT INTO environments (id, project_id, name, variables) VALUES ($1, $2, $3, $4)",
+                 env_id, uid, name, table(rows))
+        if name == active:
+            active_id = env_id
+    page_sql(app, "execute", "INSERT INTO project_variables (project_id, variables, active_environment_id) "
+             "VALUES ($1, $2, $3)", uid, table(base), active_id)
 
 
 def drag_divider(app, y):

@@ -5,6 +5,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { renderBodyEditor } from "./support/bodyEditorHarness";
+import type { VariableScope } from "../../ui/core";
 import { IMMEDIATE_PARSE_LIMIT } from "../../ui/screens/editor/body/useJsonValidity";
 
 afterEach(cleanup);
@@ -113,6 +114,60 @@ describe("JSON validity border", () => {
     expect(handed.bodies.at(-1)).toBe(text);
     if (valid) isGrey();
     else isRed();
+  });
+
+  describe("with variables", () => {
+    const scopes = (n: string): VariableScope[] => [
+      {
+        source: "Base",
+        variables: [
+          { key: "n", value: n, enabled: true },
+          { key: "host", value: "http://api.test", enabled: true },
+          { key: "quote", value: 'say "hi"', enabled: true },
+          { key: "a", value: "{{b}}", enabled: true },
+          { key: "b", value: "{{a}}", enabled: true },
+        ],
+      },
+    ];
+
+    it.each([
+      ["a number put in by a variable", '{"n": {{n}}}', true],
+      ["padding inside the braces", '{"n": {{ n }}}', true],
+      ["a variable inside a string", '{"url": "{{host}}/v1"}', true],
+      ["a dynamic value", '{"at": {{$timestamp}}}', true],
+      ["a name no scope defines, left as typed", '{"n": {{missing}}}', false],
+      ["a value that breaks the string it is put in", '{"s": "{{quote}}"}', false],
+      ["a cycle, judged as typed", '{"s": "{{a}}"}', true],
+      ["a cycle outside a string, judged as typed", '{"s": {{a}}}', false],
+    ])("judges the text as sent: %s", (_case, text, valid) => {
+      renderBodyEditor({ body: "{}", bodyType: "json", scopes: scopes("5") });
+      typeInJson(text);
+      if (valid) isGrey();
+      else isRed();
+    });
+
+    it("judges the last text again when the variables change, and not before the first edit", () => {
+      const { setScopes } = renderBodyEditor({ body: '{"n": {{n}}}', bodyType: "json", scopes: scopes("5") });
+      setScopes(scopes("five"));
+      isGrey();
+      typeInJson('{"n": {{n}} }');
+      isRed();
+      setScopes(scopes("[5]"));
+      isGrey();
+      setScopes([]);
+      isRed();
+    });
+
+    it("resolves a large text too, once the frame is painted", async () => {
+      const large = `{"n": {{n}}, "pad": "${"x".repeat(IMMEDIATE_PARSE_LIMIT)}"}`;
+      const { setScopes } = renderBodyEditor({ body: "{}", bodyType: "json", scopes: scopes("5") });
+      typeInJson(large);
+      await waitFor(() => expect(jsonArea().value).toBe(large));
+      setScopes(scopes("oops"));
+      await waitFor(isRed);
+      setScopes(scopes("7"));
+      await waitFor(isGrey);
+    });
   });
 
   it("goes back to grey after switching to another type and back, with the same text", () => {

@@ -3,7 +3,7 @@
 
 import { useState } from "react";
 import { render } from "@testing-library/react";
-import type { KeyValueRow } from "../../../ui/core";
+import type { KeyValueRow, VariableScope } from "../../../ui/core";
 import { BodyEditor, JsonCodeEditor } from "../../../ui/screens/editor/body";
 
 export interface Handed {
@@ -12,9 +12,11 @@ export interface Handed {
   formFields: KeyValueRow[][];
 }
 
-export function renderBodyEditor(initial: { body?: string; bodyType?: string; formFields?: KeyValueRow[] } = {}) {
+export function renderBodyEditor(
+  initial: { body?: string; bodyType?: string; formFields?: KeyValueRow[]; scopes?: readonly VariableScope[] } = {},
+) {
   const handed: Handed = { bodies: [], bodyTypes: [], formFields: [] };
-  function Parent() {
+  function Parent({ scopes }: { scopes?: readonly VariableScope[] }) {
     const [body, setBody] = useState(initial.body ?? "");
     const [bodyType, setBodyType] = useState(initial.bodyType ?? "none");
     const [formFields, setFormFields] = useState(initial.formFields ?? []);
@@ -35,10 +37,14 @@ export function renderBodyEditor(initial: { body?: string; bodyType?: string; fo
           handed.formFields.push(next);
           setFormFields(next);
         }}
+        scopes={scopes}
       />
     );
   }
-  return { ...render(<Parent />), handed };
+  const view = render(<Parent scopes={initial.scopes} />);
+  /** Hands the editor other scopes, as picking another environment would. */
+  const setScopes = (scopes: readonly VariableScope[]) => view.rerender(<Parent scopes={scopes} />);
+  return { ...view, handed, setScopes };
 }
 
 export function renderCodeEditor(text: string, isValidJson = true) {

@@ -72,9 +72,10 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         setBodyType={setBodyType}
         formFields={draft.formFields}
         setFormFields={setFormFields}
+        scopes={scopes}
       />
     ),
-    [draft.body, draft.bodyType, draft.formFields, setBody, setBodyType, setFormFields],
+    [draft.body, draft.bodyType, draft.formFields, setBody, setBodyType, setFormFields, scopes],
   );
   const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
 
@@ -85,11 +86,11 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
       case "Body":
         return bodyEditor;
       case "Params":
-        return <ParamsSection params={draft.params} setParams={setParams} />;
+        return <ParamsSection params={draft.params} setParams={setParams} scopes={scopes} />;
       case "Authorization":
-        return <AuthSection auth={draft.auth} setAuth={setAuth} />;
+        return <AuthSection auth={draft.auth} setAuth={setAuth} scopes={scopes} />;
       case "Headers":
-        return <HeadersSection headers={draft.headers} setHeaders={setHeaders} />;
+        return <HeadersSection headers={draft.headers} setHeaders={setHeaders} scopes={scopes} />;
       default:
         return <PlaceholderSection section={activeTab} />;
     }
@@ -121,6 +122,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         isCancelling={isCancelling}
         handleUrlPaste={handleUrlPaste}
         handleCopyCurl={() => void copyAsCurl(contentOf(draft), scopes)}
+        scopes={scopes}
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
       {/* Keyed by section, so each section opens scrolled to its top. */}

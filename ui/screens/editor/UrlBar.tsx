@@ -1,9 +1,13 @@
 // The editor's top row: the method picker and the URL in one address group, then Send (with
-// Cancel beside it while a send is in flight), Copy as cURL and the save button.
+// Cancel beside it while a send is in flight), Copy as cURL and the save button. The URL colours
+// its `{{name}}` tokens and explains them on hover.
 import type { ReactNode } from "react";
+import type { VariableScope } from "../../core";
 import { DropdownSelect } from "../shared/DropdownSelect";
 import { CopyCurlIcon, SaveIcon, SendIcon } from "../shared/icons";
 import { methodOptions } from "../shared/methods";
+import { NO_SCOPES } from "../shared/variables/noScopes";
+import { VariableInput } from "../shared/variables/VariableInput";
 
 export interface UrlBarProps {
   method: string;
@@ -20,6 +24,8 @@ export interface UrlBarProps {
   handleUrlPaste?: (text: string) => boolean;
   /** Copies the request as a curl command; the button shows only when this is given. */
   handleCopyCurl?: () => void;
+  /** The variables `{{name}}` in the URL resolves against. */
+  scopes?: readonly VariableScope[];
 }
 
 export function UrlBar({
@@ -34,6 +40,7 @@ export function UrlBar({
   isCancelling = false,
   handleUrlPaste,
   handleCopyCurl,
+  scopes = NO_SCOPES,
 }: UrlBarProps) {
   return (
     <div className="flex items-center gap-2 border-b border-gray-200 p-4 dark:border-gray-800">
@@ -47,8 +54,9 @@ export function UrlBar({
         />
         <div aria-hidden="true" className="mx-2 h-6 w-px shrink-0 bg-gray-300 dark:bg-gray-600" />
         {/* Not inside a form, so Enter here submits nothing. */}
-        <input
-          type="text"
+        <VariableInput
+          scopes={scopes}
+          wrapperClassName="min-w-0 flex-1"
           aria-label="Request URL"
           placeholder="Enter request URL"
           value={url}
@@ -60,7 +68,7 @@ export function UrlBar({
           autoCapitalize="off"
           autoComplete="off"
           autoCorrect="off"
-          className="min-w-0 flex-1 bg-transparent text-sm text-gray-700 outline-none dark:text-gray-200"
+          className="block w-full bg-transparent text-sm text-gray-700 outline-none dark:text-gray-200"
         />
       </div>
       <button

@@ -1,14 +1,16 @@
 // The text fields of the chosen authorization type, each edit handed up as a whole new auth.
-import type { RequestAuth } from "../../../core";
+import type { RequestAuth, VariableScope } from "../../../core";
 import { PlainField } from "./PlainField";
 import { SecretField } from "./SecretField";
 
 export interface AuthFieldsProps {
   auth: RequestAuth;
   setAuth: (auth: RequestAuth) => void;
+  /** What `{{name}}` in the plain fields resolves against; the masked fields are not coloured. */
+  scopes?: readonly VariableScope[];
 }
 
-export function AuthFields({ auth, setAuth }: AuthFieldsProps) {
+export function AuthFields({ auth, setAuth, scopes }: AuthFieldsProps) {
   switch (auth.type) {
     case "bearer":
       return (
@@ -22,7 +24,12 @@ export function AuthFields({ auth, setAuth }: AuthFieldsProps) {
     case "basic":
       return (
         <>
-          <PlainField label="Username" value={auth.username} onChange={(username) => setAuth({ ...auth, username })} />
+          <PlainField
+            scopes={scopes}
+            label="Username"
+            value={auth.username}
+            onChange={(username) => setAuth({ ...auth, username })}
+          />
           <SecretField
             label="Password"
             secretName="password"
@@ -35,6 +42,7 @@ export function AuthFields({ auth, setAuth }: AuthFieldsProps) {
       return (
         <>
           <PlainField
+            scopes={scopes}
             label="Key"
             placeholder="X-API-Key"
             value={auth.key}

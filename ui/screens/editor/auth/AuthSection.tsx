@@ -3,7 +3,7 @@
 // request only when it is sent, never written into the Headers rows. Switching type and back
 // brings the values typed for that type back while the editor is open.
 import { useRef } from "react";
-import { AUTH_TYPES, emptyAuth, type AuthType, type RequestAuth } from "../../../core";
+import { AUTH_TYPES, emptyAuth, type AuthType, type RequestAuth, type VariableScope } from "../../../core";
 import { DropdownSelect } from "../../shared/DropdownSelect";
 import { SectionHeading } from "../SectionHeading";
 import { AuthFields } from "./AuthFields";
@@ -14,13 +14,14 @@ import { PlacementPicker } from "./PlacementPicker";
 export interface AuthSectionProps {
   auth: RequestAuth;
   setAuth: (auth: RequestAuth) => void;
+  scopes?: readonly VariableScope[];
 }
 
 function isAuthType(value: string): value is AuthType {
   return (AUTH_TYPES as readonly string[]).includes(value);
 }
 
-export function AuthSection({ auth, setAuth }: AuthSectionProps) {
+export function AuthSection({ auth, setAuth, scopes }: AuthSectionProps) {
   const typedBefore = useRef(new Map<AuthType, RequestAuth>());
 
   const chooseType = (type: string) => {
@@ -51,7 +52,7 @@ export function AuthSection({ auth, setAuth }: AuthSectionProps) {
         </div>
         {/* Keyed by type, so a secret shown for one type starts masked again for another. */}
         <div className="flex max-w-md min-w-64 flex-1 flex-col gap-3">
-          <AuthFields key={auth.type} auth={auth} setAuth={setAuth} />
+          <AuthFields key={auth.type} auth={auth} setAuth={setAuth} scopes={scopes} />
         </div>
       </div>
     </section>

@@ -1,5 +1,8 @@
-// A labelled one-line text field of the Authorization section.
+// A labelled one-line text field of the Authorization section, with its `{{name}}` coloured.
 import { useId } from "react";
+import type { VariableScope } from "../../../core";
+import { NO_SCOPES } from "../../shared/variables/noScopes";
+import { VariableInput } from "../../shared/variables/VariableInput";
 import { authInput, authLabel } from "./fieldStyles";
 
 export interface PlainFieldProps {
@@ -7,24 +10,25 @@ export interface PlainFieldProps {
   value: string;
   onChange: (value: string) => void;
   placeholder?: string;
+  scopes?: readonly VariableScope[];
 }
 
-export function PlainField({ label, value, onChange, placeholder }: PlainFieldProps) {
+export function PlainField({ label, value, onChange, placeholder, scopes = NO_SCOPES }: PlainFieldProps) {
   const id = useId();
   return (
     <div>
       <label htmlFor={id} className={authLabel}>
         {label}
       </label>
-      <input
+      <VariableInput
+        scopes={scopes}
         id={id}
-        type="text"
         value={value}
         placeholder={placeholder}
         onChange={(event) => onChange(event.target.value)}
         spellCheck={false}
         autoComplete="off"
-        className={authInput}
+        className={`block ${authInput}`}
       />
     </div>
   );

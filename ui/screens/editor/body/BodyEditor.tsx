@@ -2,7 +2,8 @@
 // the chosen type. The body text and the form rows belong to the request editor; both text
 // editors edit the text, both form types the rows.
 
-import type { KeyValueRow } from "../../../core";
+import type { KeyValueRow, VariableScope } from "../../../core";
+import { NO_SCOPES } from "../../shared/variables/noScopes";
 import { KeyValueTable } from "../keyvalue/KeyValueTable";
 import { BodyTypeRadioGroup } from "./BodyTypeRadioGroup";
 import { JsonBodyEditor } from "./JsonBodyEditor";
@@ -15,19 +16,28 @@ export interface BodyEditorProps {
   setBodyType: (bodyType: string) => void;
   formFields: readonly KeyValueRow[];
   setFormFields: (rows: KeyValueRow[]) => void;
+  /** The variables `{{name}}` resolves against, for the colours and the JSON check. */
+  scopes?: readonly VariableScope[];
 }
 
-function BodyView({ body, setBody, bodyType, formFields, setFormFields }: Omit<BodyEditorProps, "setBodyType">) {
+function BodyView({
+  body,
+  setBody,
+  bodyType,
+  formFields,
+  setFormFields,
+  scopes,
+}: Omit<BodyEditorProps, "setBodyType">) {
   switch (bodyType) {
     case "none":
       return (
         <p className="py-10 text-center text-sm text-gray-500 dark:text-gray-400">This request does not have a body</p>
       );
     case "json":
-      return <JsonBodyEditor value={body} onChange={setBody} />;
+      return <JsonBodyEditor value={body} onChange={setBody} scopes={scopes} />;
     case "form-data":
     case "x-www-form-urlencoded":
-      return <KeyValueTable label="Form fields" rows={formFields} onChange={setFormFields} />;
+      return <KeyValueTable label="Form fields" rows={formFields} onChange={setFormFields} scopes={scopes} />;
     case "raw":
       return <RawBodyEditor value={body} onChange={setBody} />;
     default:
@@ -35,7 +45,15 @@ function BodyView({ body, setBody, bodyType, formFields, setFormFields }: Omit<B
   }
 }
 
-export function BodyEditor({ body, setBody, bodyType, setBodyType, formFields, setFormFields }: BodyEditorProps) {
+export function BodyEditor({
+  body,
+  setBody,
+  bodyType,
+  setBodyType,
+  formFields,
+  setFormFields,
+  scopes = NO_SCOPES,
+}: BodyEditorProps) {
   return (
     <div className="flex h-full min-h-0 flex-col">
       <BodyTypeRadioGroup bodyType={bodyType} setBodyType={setBodyType} />
@@ -45,6 +63,7 @@ export function BodyEditor({ body, setBody, bodyType, setBodyType, formFields, s
         bodyType={bodyType}
         formFields={formFields}
         setFormFields={setFormFields}
+        scopes={scopes}
       />
     </div>
   );

@@ -1,9 +1,12 @@
 // The table behind Params, Headers and the form bodies: per row an on/off box, the key, the
 // value and a delete button, then one empty row that turns into a real row as soon as something
 // is typed into it. Rows are keyed by position, so the empty row's fields are the very fields of
-// the row it becomes and the caret stays where the user is typing.
-import type { KeyValueRow } from "../../../core";
+// the row it becomes and the caret stays where the user is typing. Keys and values colour their
+// `{{name}}` tokens and explain them on hover.
+import type { KeyValueRow, VariableScope } from "../../../core";
 import { DeleteIcon } from "../../shared/icons";
+import { NO_SCOPES } from "../../shared/variables/noScopes";
+import { VariableInput } from "../../shared/variables/VariableInput";
 import { withNewRow, withoutRow, withRowChanged } from "./rowEdits";
 import { RowSwitch } from "./RowSwitch";
 
@@ -14,6 +17,8 @@ export interface KeyValueTableProps {
   onChange: (rows: KeyValueRow[]) => void;
   keyPlaceholder?: string;
   valuePlaceholder?: string;
+  /** The variables `{{name}}` in a key or value resolves against. */
+  scopes?: readonly VariableScope[];
 }
 
 const cell = "border-gray-200 p-0 dark:border-gray-800";
@@ -29,6 +34,7 @@ export function KeyValueTable({
   onChange,
   keyPlaceholder = "Key",
   valuePlaceholder = "Value",
+  scopes = NO_SCOPES,
 }: KeyValueTableProps) {
   // The empty last row is drawn after the real ones and is not part of `rows`.
   const shown = [...rows, null];
@@ -66,6 +72,7 @@ export function KeyValueTable({
                   value={row?.key ?? ""}
                   onChange={(key) => edit({ key })}
                   text={text}
+                  scopes={scopes}
                 />
                 <CellInput
                   label={row === null ? "New value" : `Value ${n}`}
@@ -73,6 +80,7 @@ export function KeyValueTable({
                   value={row?.value ?? ""}
                   onChange={(value) => edit({ value })}
                   text={text}
+                  scopes={scopes}
                 />
                 <td className={`${cell} text-center`}>
                   {row !== null && (
@@ -103,14 +111,15 @@ interface CellInputProps {
   onChange: (value: string) => void;
   /** The text colour: dimmed for a row switched off. */
   text: string;
+  scopes: readonly VariableScope[];
 }
 
 /** The key or the value of a row: a borderless field filling its cell. */
-function CellInput({ label, placeholder, value, onChange, text }: CellInputProps) {
+function CellInput({ label, placeholder, value, onChange, text, scopes }: CellInputProps) {
   return (
     <td className={`${cell} border-l`}>
-      <input
-        type="text"
+      <VariableInput
+        scopes={scopes}
         aria-label={label}
         placeholder={placeholder}
         value={value}
