@@ -8,7 +8,7 @@ Run under an X display, from the checkout:
 resolve_probe.ts is bundled with esbuild and run twice: in the program's own page (WebKit's
 JavaScriptCore, where sends are built) and under Node. Each round builds the call without
 variables (the baseline: what a send does when nothing needs resolving) and then the effective
-request with them, each kind as a batch of rounds timed as one (the page's clock counts whole
+request with them, each written out as the message the host gets (as a send does), each kind as a batch of rounds timed as one (the page's clock counts whole
 milliseconds) after five rounds of warm-up. The means are printed (collections of the heap the
 rounds fill are in them), and their difference is what the variables add.
 """

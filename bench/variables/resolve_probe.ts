@@ -1,7 +1,10 @@
 // Bundled by resolve_bench.py and run in the program's own page (and under Node): the time the
 // effective request takes for a request with 1,000 variables and a 1 MB JSON body, beside the
 // same request built without variables (the call a send makes when nothing needs resolving).
+// Both end with the call written out as the message the host gets, as a send does: that is
+// where a body made of many pieces is copied into one text.
 
+import { serializeCommand } from "../../ui/core/bridge/serializeArgs";
 import { buildHttpRequest } from "../../ui/core/requests/httpRequest";
 import { effectiveRequest } from "../../ui/core/requests/effectiveRequest";
 import type { RequestContent } from "../../ui/core/requests/types";
@@ -53,9 +56,10 @@ export function run(rounds: number) {
     for (let round = 0; round < rounds; round++) build();
     return (performance.now() - start) / rounds;
   };
-  for (let round = 0; round < 5; round++) effectiveRequest(content, all);
-  const plainMs = time(() => buildHttpRequest(content));
-  const resolvedMs = time(() => effectiveRequest(content, all));
+  const send = (call: unknown) => serializeCommand("make_http_request", call).length;
+  for (let round = 0; round < 5; round++) send(effectiveRequest(content, all).call);
+  const plainMs = time(() => send(buildHttpRequest(content)));
+  const resolvedMs = time(() => send(effectiveRequest(content, all).call));
   return {
     bodyBytes: content.body!.length,
     variables: all.reduce((n, scope) => n + scope.variables.length, 0),
