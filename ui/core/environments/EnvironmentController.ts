@@ -101,12 +101,20 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
     });
   }
 
-  /** Deletes the environment and its secret values; none is active afterwards if it was. */
+  /**
+   * Deletes the environment and its secret values; none is active afterwards if it was. The
+   * secret store is asked only when the table marks a secret or could not be read (and so might):
+   * on a desktop it may ask to be unlocked, which deleting a table without secrets must not do.
+   */
   async deleteEnvironment(projectId: string, environmentId: string): Promise<void> {
     await this.write(projectId, async () => {
+      const known = this.store.getSnapshot().variablesByProject[projectId]?.environments.find(
+        (e) => e.id === environmentId,
+      );
+      const mayHoldSecrets = !known || known.table.unreadable !== null || known.table.rows.some((row) => row.secret);
       await (await this.getService()).deleteEnvironment(environmentId);
       this.store.removeEnvironment(projectId, environmentId);
-      await secretsClient.remove(projectId, environmentId);
+      if (mayHoldSecrets) await secretsClient.remove(projectId, environmentId);
     });
   }
 
