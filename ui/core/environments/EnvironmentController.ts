@@ -33,8 +33,16 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
     this.store = store;
   }
 
-  /** Reads the project's tables, active environment and secret values into the store. */
-  async loadProject(projectId: string): Promise<ProjectVariables> {
+  /**
+   * Reads the project's tables, active environment and secret values into the store. It waits
+   * in the project's line of writes like one of them: a load that read the database before a
+   * write would otherwise put the old tables back into the store after that write.
+   */
+  loadProject(projectId: string): Promise<ProjectVariables> {
+    return this.write(projectId, () => this.readProject(projectId));
+  }
+
+  private async readProject(projectId: string): Promise<ProjectVariables> {
     const service = await this.getService();
     const [stored, environments] = await Promise.all([
       service.getProjectVariables(projectId),
