@@ -2,7 +2,9 @@
 ring on every control that Tab reaches.
 
 Screens: home, the card menu, the create and delete dialogs, the settings (with the language list
-open), the workspace (a request of every method in the sidebar) and the new-request dialog, every
+open), the workspace (a request of every method in the sidebar) and the new-request dialog, the
+environment picker open, the environments dialog (a table with its notes, a name being typed) and
+its question before a delete, every
 editor section (each body type and each authorization type), the method and auth type lists open,
 the response panel with a tree and with headers, a failed send's toast, and a URL with coloured
 `{{name}}` tokens and the box that explains one, opened by the pointer and by the caret.
@@ -20,6 +22,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
+from app import ENTER, ESCAPE  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
     URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request, set_url, submit_new_request,
@@ -150,9 +153,47 @@ class AccessibilityTest(WorkspaceTestCase):
         app.click('button[aria-label="Close settings"]')
         app.wait_gone(DIALOG)
 
+    def environment_screens(self, app, theme):
+        """The picker open, the dialog with Staging's table and its notes, a new name being typed and
+        the question before a delete. Staging is made on the first visit and found on the second."""
+        app.click('button[aria-label="Environment"]')
+        app.wait('[role="listbox"]')
+        self.check(app, "environment-list", theme)
+        app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
+                       "Manage environments…"))
+        app.wait(DIALOG)
+        if theme == "light":
+            click_button(app, "New environment", DIALOG)
+            app.type('input[aria-label="New environment name"]', "Staging" + ENTER)
+            app.wait(f'{DIALOG} h3')
+            app.wait_js("return document.querySelector(arguments[0]).textContent === 'Staging'", 5, "Staging",
+                        f'{DIALOG} h3')
+            app.type(f'{DIALOG} input[aria-label="New key"]', "api key")
+            app.type(f'{DIALOG} input[aria-label="Value 1"]', "k")
+            app.type(f'{DIALOG} input[aria-label="New key"]', "api key")
+        else:
+            click_button(app, "Staging", f'{DIALOG} nav')
+        app.wait(f'{DIALOG} ul[aria-label="Notes on the variables"]')
+        self.check(app, "environments-dialog", theme)
+        self.tab_through(app, "environments-dialog", theme, limit=40)
+        click_button(app, "New environment", DIALOG)
+        app.wait('input[aria-label="New environment name"]')
+        app.type('input[aria-label="New environment name"]', ENTER)
+        app.wait(f'{DIALOG} [role="alert"]')
+        self.check(app, "environments-name-refused", theme)
+        app.keys(ESCAPE)
+        app.wait_gone('input[aria-label="New environment name"]')
+        app.click(f'{DIALOG} button[aria-label="Delete Staging"]')
+        app.wait('[role="alertdialog"]')
+        self.check(app, "environments-delete", theme)
+        click_button(app, "Cancel", '[role="alertdialog"]')
+        app.keys(ESCAPE)
+        app.wait_gone(DIALOG)
+
     def workspace_screens(self, app, theme):
         open_project(app, PROJECT)
         self.check(app, "workspace", theme)
+        self.environment_screens(app, theme)
         open_new_request_dialog(app)
         self.check(app, "new-request-dialog", theme)
         click_button(app, "Cancel", DIALOG)

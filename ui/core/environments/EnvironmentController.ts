@@ -33,8 +33,16 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
     this.store = store;
   }
 
-  /** Reads the project's tables, active environment and secret values into the store. */
-  async loadProject(projectId: string): Promise<ProjectVariables> {
+  /**
+   * Reads the project's tables, active environment and secret values into the store. It waits
+   * in the project's line of writes like one of them: a load that read the database before a
+   * write would otherwise put the old tables back into the store after that write.
+   */
+  loadProject(projectId: string): Promise<ProjectVariables> {
+    return this.write(projectId, () => this.readProject(projectId));
+  }
+
+  private async readProject(projectId: string): Promise<ProjectVariables> {
     const service = await this.getService();
     const [stored, environments] = await Promise.all([
       service.getProjectVariables(projectId),
@@ -104,14 +112,17 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
   /**
    * Deletes the environment and its secret values; none is active afterwards if it was. The
    * secrets go first, so a secret store that fails leaves the environment to try again rather
-   * than values no environment names. One without secrets never reaches the store.
+   * than values no environment names. The store is asked only when the table marks a secret or
+   * could not be read (and so might): on a desktop it may ask to be unlocked, which deleting a
+   * table without secrets must not do.
    */
   async deleteEnvironment(projectId: string, environmentId: string): Promise<void> {
     await this.write(projectId, async () => {
-      const { table } = this.environment(projectId, environmentId);
-      if (table.unreadable !== null || table.rows.some((row) => row.secret)) {
-        await secretsClient.remove(projectId, environmentId);
-      }
+      const known = this.store.getSnapshot().variablesByProject[projectId]?.environments.find(
+        (e) => e.id === environmentId,
+      );
+      const mayHoldSecrets = !known || known.table.unreadable !== null || known.table.rows.some((row) => row.secret);
+      if (mayHoldSecrets) await secretsClient.remove(projectId, environmentId);
       await (await this.getService()).deleteEnvironment(environmentId);
       this.store.removeEnvironment(projectId, environmentId);
     });

@@ -25,9 +25,21 @@ export interface DropdownSelectProps {
   className?: string;
   /** Accessible name of the button, for pickers without a visible label. */
   ariaLabel?: string;
+  /**
+   * A picker standing on its own in a narrow panel: a shorter button beside the panel's small
+   * buttons, outlined at 3:1 since no field around it frames it (the method picker's field does).
+   */
+  compact?: boolean;
 }
 
-export function DropdownSelect({ value, onChange, options, className = "", ariaLabel }: DropdownSelectProps) {
+export function DropdownSelect({
+  value,
+  onChange,
+  options,
+  className = "",
+  ariaLabel,
+  compact = false,
+}: DropdownSelectProps) {
   const [isOpen, setIsOpen] = useState(false);
   const [highlighted, setHighlighted] = useState(-1);
   const rootRef = useRef<HTMLDivElement>(null);
@@ -131,7 +143,7 @@ export function DropdownSelect({ value, onChange, options, className = "", ariaL
         aria-activedescendant={isOpen && highlighted >= 0 ? `${listId}-${highlighted}` : undefined}
         onClick={() => (isOpen ? setIsOpen(false) : open())}
         onKeyDown={onKeyDown}
-        className="flex w-full items-center justify-between gap-2 rounded-lg border border-gray-200 bg-gray-50 px-3 py-2.5 text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:border-gray-700 dark:bg-gray-800 dark:hover:bg-gray-700/50"
+        className={`flex w-full items-center justify-between gap-2 rounded-lg border bg-gray-50 px-3 ${compact ? "border-gray-500 py-1.5" : "border-gray-200 py-2.5 dark:border-gray-700"} text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:bg-gray-800 dark:hover:bg-gray-700/50`}
       >
         <span className={`truncate ${selected?.className ?? "text-gray-900 dark:text-white"}`}>
           {selected ? selected.label : value}

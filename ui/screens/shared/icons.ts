@@ -31,4 +31,5 @@ export {
   EyeOff as HideSecretIcon,
   SquareTerminal as CopyCurlIcon,
   Check as CheckBoxMarkIcon,
+  Pencil as RenameIcon,
 } from "lucide-react";

@@ -1,5 +1,5 @@
-// The project's requests at the workspace's left: buttons to add a request or a folder, the
-// filter, and the list. It loads the project's list from the database when it is created and
+// The project's requests at the workspace's left: the environment they resolve against (above
+// everything it applies to), buttons to add a request or a folder, the filter, and the list. It loads the project's list from the database when it is created and
 // whenever it is given another project (each request with its headers, params, auth and form
 // rows). Meanwhile it shows what the store holds, in the order the load will give it, so no row
 // moves under the pointer when the load ends.
@@ -12,6 +12,7 @@ import {
   type RequestRecord,
   type RequestState,
 } from "../../core";
+import { EnvironmentPicker } from "../environments/EnvironmentPicker";
 import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
 import { useStore } from "../shared/useStore";
 import { FilterField } from "./FilterField";
@@ -64,6 +65,9 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
   return (
     <aside className="flex h-full w-64 shrink-0 flex-col border-r border-gray-200 bg-gray-50 dark:border-gray-800 dark:bg-gray-900">
       <div className="border-b border-gray-200 p-3 dark:border-gray-800">
+        <div className="mb-2">
+          <EnvironmentPicker projectId={projectId} />
+        </div>
         <div className="mb-2 flex gap-2">
           <button
             type="button"

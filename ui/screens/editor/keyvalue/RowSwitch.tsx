@@ -6,17 +6,20 @@ export interface RowSwitchProps {
   label: string;
   checked: boolean;
   onChange: (checked: boolean) => void;
+  /** Shown but not changeable, as in a table that cannot be written now. */
+  disabled?: boolean;
 }
 
-export function RowSwitch({ label, checked, onChange }: RowSwitchProps) {
+export function RowSwitch({ label, checked, onChange, disabled = false }: RowSwitchProps) {
   return (
     <span className="relative inline-flex size-4 align-middle">
       <input
         type="checkbox"
         aria-label={label}
         checked={checked}
+        disabled={disabled}
         onChange={(event) => onChange(event.target.checked)}
-        className="peer size-4 cursor-pointer appearance-none rounded border border-gray-500 bg-white transition-colors checked:border-brand checked:bg-brand dark:border-gray-400 dark:bg-gray-900 dark:checked:border-blue-500 dark:checked:bg-blue-500"
+        className="peer size-4 cursor-pointer appearance-none disabled:cursor-not-allowed rounded border border-gray-500 bg-white transition-colors checked:border-brand checked:bg-brand dark:border-gray-400 dark:bg-gray-900 dark:checked:border-blue-500 dark:checked:bg-blue-500"
       />
       <CheckBoxMarkIcon
         size={12}
