@@ -37,7 +37,10 @@ Connection::Connection(const ConnectionOptions& options) : opened_at_(Clock::now
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     harden();
-    execute_script("PRAGMA foreign_keys = ON;");
+    // secure_delete: text a user replaced or deleted (a value typed before it was marked secret,
+    // say) is overwritten in the file, not left in free space for anyone who reads the bytes.
+    // Debian's SQLite is built with it on; this keeps it so with a library built otherwise.
+    execute_script("PRAGMA foreign_keys = ON; PRAGMA secure_delete = ON;");
     if (options.wal) switch_to_wal();
   } catch (...) {
     sqlite3_close_v2(db_);

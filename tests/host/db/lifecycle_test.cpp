@@ -5,6 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -168,6 +170,39 @@ TEST_F(LifecycleTest, ExitHookClosesEveryConnection) {
   EXPECT_FALSE(std::filesystem::exists(home.app_dir() / "ostrelan.db-wal"));
   EXPECT_EQ(app.select("SELECT 1").error(), "attempted to acquire a connection on a closed pool");
   EXPECT_EQ(read_file(home.db_file(), "SELECT uid FROM projects"), Json::parse(R"([{"uid":"p"}])"));
+}
+
+// Text replaced or deleted leaves no trace in the file's bytes once the program has ended: a
+// value typed as plain text and then marked secret must not stay readable in free space.
+TEST_F(LifecycleTest, ReplacedAndDeletedTextIsGoneFromTheFile) {
+  const std::string replaced = "replaced-value-4f1c", deleted = "deleted-value-9b2e";
+  {
+    // Written in one run, so the text is in the file itself, among other rows of its page.
+    SqlApp app;
+    ASSERT_TRUE(app.load().ok);
+    ASSERT_TRUE(app.execute("INSERT INTO projects (uid, name) VALUES ('p', 'P')").ok);
+    for (const auto& [id, variables] : std::vector<std::pair<std::string, std::string>>{
+             {"a", std::string(60, 'a')},
+             {"e", R"([{"key":"token","value":")" + replaced + R"(","enabled":true}])"},
+             {"f", deleted + std::string(30, '-')},
+             {"z", std::string(60, 'z')}}) {
+      ASSERT_TRUE(app.execute("INSERT INTO environments (id, project_id, name, variables) VALUES ($1, 'p', 'E', $2)",
+                              {id, variables})
+                      .ok);
+    }
+  }
+  {
+    // Replaced and deleted in the next.
+    SqlApp app;
+    ASSERT_TRUE(app.load().ok);
+    ASSERT_TRUE(app.execute("UPDATE environments SET variables = '[]' WHERE id = 'e'").ok);
+    ASSERT_TRUE(app.execute("DELETE FROM environments WHERE id = 'f'").ok);
+  }
+  std::ifstream file(home.db_file(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_NE(bytes.find(std::string(60, 'z')), std::string::npos);  // the page is in the file
+  EXPECT_EQ(bytes.find(replaced), std::string::npos);
+  EXPECT_EQ(bytes.find(deleted), std::string::npos);
 }
 
 // Two loads of one string overlap while a slow migration runs: neither answers before every
