@@ -88,7 +88,7 @@ TEST_F(ConfigDirTest, FileThatCannotBeOpenedKeepsMigrationsPending) {
   EXPECT_EQ(a.error(), "error returned from database: (code: 14) unable to open database file");
   std::filesystem::remove(home.db_file());
   ASSERT_TRUE(app.load().ok);
-  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM " + kHistory)[0]["n"], 3);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM " + kHistory)[0]["n"], ostrelan_migrations().size());
 }
 
 }  // namespace

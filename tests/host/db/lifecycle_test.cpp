@@ -27,7 +27,7 @@ TEST_F(LifecycleTest, LoadTwiceAnswersTheStringAndMigratesOnce) {
     ASSERT_TRUE(a.ok) << a.value;
     EXPECT_EQ(a.value, kDb);
   }
-  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM " + kHistory)[0]["n"], 3);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM " + kHistory)[0]["n"], ostrelan_migrations().size());
   EXPECT_EQ(app.rows("SELECT count(*) AS n FROM settings")[0]["n"], 8);
 }
 
