@@ -6,6 +6,7 @@
 #include "plugins/app_info_plugin.h"
 #include "plugins/http_plugin.h"
 #include "plugins/opener_plugin.h"
+#include "secrets/secrets_plugin.h"
 
 namespace ostrelan {
 
@@ -15,6 +16,7 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app) {
   registry.add_plugin(plugins::http_plugin());
   // The shell's own read-only group, after the three plugins.
   registry.add_plugin(plugins::app_info_plugin());
+  registry.add_plugin(secrets::secrets_plugin());
 
   // Ordered: a cancel reaches every request dispatched before it, even one still being built.
   registry.add_ordered_host_command("make_http_request", http::prepare_make_http_request);

@@ -45,6 +45,7 @@ void unref_object(T* object) {
   g_object_unref(object);
 }
 inline void free_text(char* text) { g_free(text); }
+inline void free_object_list(GList* list) { g_list_free_full(list, g_object_unref); }
 
 // A reference of our own to a GObject. (A new widget is not one: its floating reference is for the
 // container or the window list that takes it.)
@@ -53,6 +54,9 @@ using Object = Owned<T, unref_object<T>>;
 // A string the caller must g_free.
 using Text = Owned<char, free_text>;
 using Error = Owned<GError, g_error_free>;
+using HashTable = Owned<GHashTable, g_hash_table_unref>;
+// A list that owns a reference to each of its objects, as search functions return them.
+using ObjectList = Owned<GList, free_object_list>;
 
 // A reference of our own to an object we were lent (transfer-none).
 template <typename T>

@@ -21,6 +21,10 @@ const std::set<std::string, std::less<>>& granted() {
       "plugin:sql|select",
       "plugin:opener|open_url",
       "plugin:opener|reveal_item_in_dir",
+      "plugin:secrets|read",
+      "plugin:secrets|replace",
+      "plugin:secrets|delete",
+      "plugin:secrets|store",
       // app
       "plugin:app|version",
       "plugin:app|name",

@@ -61,7 +61,7 @@ class PackageTest(unittest.TestCase):
         self.assertIn("HTTP API client", self.field("Description"))
         # Computed from the program's shared libraries, not written by hand.
         depends = self.field("Depends")
-        for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0", "libcurl4", "libsqlite3-0", "libbrotli1"):
+        for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0", "libcurl4", "libsqlite3-0", "libbrotli1", "libsecret-1-0"):
             self.assertIn(library, depends)
 
     def test_installs_exactly_its_files(self):

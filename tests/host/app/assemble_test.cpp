@@ -28,7 +28,7 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   CommandRegistry registry(pool);
   CountingApp app;
   assemble_commands(registry, app);
-  EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app"}));
+  EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
   // close_splashscreen: from either window, answers null every time.

@@ -34,6 +34,16 @@ TEST(Capabilities, Matrix) {
       {"plugin:sql|load", "main", "ostrelan://localhost.example.com/", false},
       {"plugin:sql|load", "main", "", false},
       {"plugin:sql|drop_everything", "main", own, false},
+      // Secret values: the main window's own pages only, every command of the plugin and no other.
+      {"plugin:secrets|read", "main", own, true},
+      {"plugin:secrets|replace", "main", own, true},
+      {"plugin:secrets|delete", "main", own, true},
+      {"plugin:secrets|store", "main", own, true},
+      {"plugin:secrets|read", "splashscreen", splash, false},
+      {"plugin:secrets|store", "splashscreen", splash, false},
+      {"plugin:secrets|read", "main", "https://evil.example/", false},
+      {"plugin:secrets|replace", "main", "ostrelan://localhost.example.com/", false},
+      {"plugin:secrets|dump", "main", own, false},
       // Window operations and the http plugin are never granted.
       {"plugin:window|close", "main", own, false},
       {"plugin:window|hide", "main", own, false},
