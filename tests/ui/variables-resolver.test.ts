@@ -9,6 +9,7 @@ import {
   SendContext,
   TemplateResolver,
   VariableError,
+  findTemplateTokens,
   isVariableName,
   listVariableTokens,
   resolveTemplate,
@@ -316,5 +317,29 @@ describe("tokens for the editor", () => {
       [0, 8],
       [9, 17],
     ]);
+  });
+});
+
+describe("finding tokens", () => {
+  // The scanner reads names by hand for speed; it must find exactly what the plain expression of
+  // the rule finds, over texts made of the characters that matter (braces, padding, line breaks,
+  // "$", name characters and others), generated from a fixed seed.
+  const RULE = /\{\{[ \t]*(\$?[A-Za-z_][A-Za-z0-9_.-]*)[ \t]*\}\}/g;
+  const reference = (text: string) =>
+    [...text.matchAll(RULE)].map((m) => ({ start: m.index, end: m.index + m[0].length, name: m[1] }));
+
+  it("finds what the rule's expression finds", () => {
+    const alphabet = ["{", "{", "{{", "}", "}}", " ", "\t", "\n", "$", "a", "Z", "_", ".", "-", "0", "é", "#", "x1"];
+    let seed = 42;
+    const next = () => {
+      seed = (seed * 1103515245 + 12345) % 2 ** 31;
+      return seed;
+    };
+    for (let n = 0; n < 3000; n++) {
+      const length = next() % 24;
+      let text = "";
+      for (let i = 0; i < length; i++) text += alphabet[next() % alphabet.length];
+      expect(findTemplateTokens(text), JSON.stringify(text)).toEqual(reference(text));
+    }
   });
 });

@@ -14,7 +14,7 @@ interface Resolved {
 }
 
 export class TemplateResolver {
-  private readonly variables: Map<string, ScopedValue>;
+  private readonly variables: ReadonlyMap<string, ScopedValue>;
   private readonly context: SendContext;
   private readonly resolved = new Map<string, Resolved>();
   private readonly unknown = new Set<string>();

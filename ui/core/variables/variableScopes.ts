@@ -26,20 +26,28 @@ export interface ScopedValue {
   secret: boolean;
 }
 
+// Every field's colouring and each send resolve against the same list of scopes (the store's
+// snapshot, never changed in place), so the merged table is worked out once per list.
+const merged = new WeakMap<readonly VariableScope[], ReadonlyMap<string, ScopedValue>>();
+
 /**
  * The one value each name has across the scopes: within a table only switched-on rows count and
  * the last of duplicate keys wins (as it would if the table were read top to bottom); across
  * tables the later scope wins. Keys are taken without surrounding blanks, since `{{ host }}`
  * means "host" and a stray space typed after a key is invisible in the table.
  */
-export function effectiveVariables(scopes: readonly VariableScope[]): Map<string, ScopedValue> {
-  const values = new Map<string, ScopedValue>();
+export function effectiveVariables(scopes: readonly VariableScope[]): ReadonlyMap<string, ScopedValue> {
+  let values = merged.get(scopes);
+  if (values) return values;
+  const built = new Map<string, ScopedValue>();
   for (const scope of scopes) {
     for (const row of scope.variables) {
       const key = row.key.trim();
       if (!row.enabled || key === "") continue;
-      values.set(key, { value: row.value, source: scope.source, secret: row.secret === true });
+      built.set(key, { value: row.value, source: scope.source, secret: row.secret === true });
     }
   }
+  values = built;
+  merged.set(scopes, values);
   return values;
 }
