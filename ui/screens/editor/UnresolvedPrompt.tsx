@@ -27,7 +27,9 @@ export function UnresolvedPrompt({ names, onSend, onCancel }: UnresolvedPromptPr
         {unresolvedText(names)}
       </p>
       <p className="mb-6 text-sm text-gray-600 dark:text-gray-300">
-        No base variable or active environment defines them, so they would be sent as typed, braces included.
+        {names.length === 1
+          ? "No base variable or active environment defines it, so it would be sent as typed, braces included."
+          : "No base variable or active environment defines them, so they would be sent as typed, braces included."}
       </p>
       <div className={buttonRow}>
         <button type="button" onClick={onCancel} className={secondaryButton}>
