@@ -257,6 +257,13 @@ class AccessibilityTest(WorkspaceTestCase):
         self.check(app, "url-variables-caret", theme)
         app.keys(HOME)
         app.wait_gone('[role="tooltip"]')
+        # Send with {{missing}}: the question about it, with its buttons reached by Tab.
+        click_button(app, "Send")
+        app.wait(DIALOG)
+        self.check(app, "unresolved-variables", theme)
+        self.tab_through(app, "unresolved-variables", theme, limit=6)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
 
     def test_every_screen_passes_axe_and_shows_focus_in_both_themes(self):
         app = self.start()
