@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
 from app import ENTER, ESCAPE  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    DIALOG, WorkspaceTestCase, click_button, create_project, dismiss_toasts, mark,
+    DIALOG, WorkspaceTestCase, choose, click_button, create_project, dismiss_toasts, mark,
     URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request, set_url, submit_new_request,
     wait_sent, wait_toast)
 
@@ -75,15 +75,6 @@ def start_server():
         server.server_close()
 
     return f"http://127.0.0.1:{server.server_address[1]}", close
-
-
-def choose(app, picker, label):
-    """Opens the picker named `picker` and clicks the option `label` with the pointer."""
-    app.click(f'button[aria-label="{picker}"]')
-    app.wait('[role="listbox"]')
-    app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
-                   label))
-    app.wait_gone('[role="listbox"]')
 
 
 class AccessibilityTest(WorkspaceTestCase):

@@ -14,7 +14,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from app import ENTER, ESCAPE  # noqa: E402
-from workspace_steps import DIALOG, WorkspaceTestCase, click_button, create_project, mark, open_project, shot  # noqa: E402
+from workspace_steps import (  # noqa: E402
+    DIALOG, WorkspaceTestCase, choose, click_button, create_project, open_project, shot)
 
 PICKER = 'button[aria-label="Environment"]'
 LIST = '[role="listbox"]'
@@ -58,11 +59,7 @@ class EnvironmentsTest(WorkspaceTestCase):
             {name: id_ for id_, name, _v in environments}
 
     def choose(self, app, label):
-        app.click(PICKER)
-        app.wait(LIST)
-        app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
-                       label))
-        app.wait_gone(LIST)
+        choose(app, "Environment", label)
 
     def pictures(self, app, theme):
         """The open picker, the dialog on Staging, and the question before deleting it."""

@@ -24,11 +24,10 @@ sys.path.insert(0, os.path.dirname(__file__))
 from app import CONTROL, ESCAPE, wait_until  # noqa: E402
 from test_requests import start_echo_server  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    DIALOG, URL_FIELD, WorkspaceTestCase, click_button, create_project, mark, open_new_request_dialog,
+    DIALOG, URL_FIELD, WorkspaceTestCase, choose, click_button, create_project, open_new_request_dialog,
     open_project, select_request, set_url, shot, submit_new_request, wait_sent, wait_toast)
 
 PICKER = 'button[aria-label="Environment"]'
-LIST = '[role="listbox"]'
 NEW_NAME = 'input[aria-label="New environment name"]'
 SELECTED = f'{DIALOG} nav button[aria-current="true"]'
 PROMPT = '[role="dialog"]'
@@ -105,11 +104,7 @@ class VariablesTest(WorkspaceTestCase):
         return app.start()
 
     def choose(self, app, label):
-        app.click(PICKER)
-        app.wait(LIST)
-        app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
-                       label))
-        app.wait_gone(LIST)
+        choose(app, "Environment", label)
 
     def add_row(self, app, key, value, secret=False):
         """Types a key into the table's empty last row; a secret is marked so before its value is typed."""

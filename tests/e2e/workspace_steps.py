@@ -38,6 +38,15 @@ def click_button(app, text, scope="body"):
                         ".find(b => b.textContent.trim() === arguments[1])", scope, text))
 
 
+def choose(app, picker, label):
+    """Opens the drop-down named `picker` and clicks its option `label` with the pointer."""
+    app.click(f'button[aria-label="{picker}"]')
+    app.wait('[role="listbox"]')
+    app.click(mark(app, "return [...document.querySelectorAll('[role=option]')].find(o => o.textContent === arguments[0])",
+                   label))
+    app.wait_gone('[role="listbox"]')
+
+
 def wait_toast(app, text):
     app.wait_js("return [...document.querySelectorAll(arguments[0])].some(t => t.textContent.includes(arguments[1]))",
                 10, f'the toast "{text}"', TOASTS, text)
