@@ -122,6 +122,19 @@ constexpr char kCreateProjectVariablesTable[] = R"sql(CREATE TABLE IF NOT EXISTS
 CREATE INDEX IF NOT EXISTS environments_by_project ON environments(project_id);
 )sql";
 
+// Where each request and folder stands among the items of its folder (or of the project's top
+// level), and whether a folder is shown closed. The keys are fractional order keys compared as
+// plain text, so moving an item rewrites that item alone; NULL marks a row from before, which
+// keeps its old place (requests in the order they were written, folders by creation) until it
+// is moved. The indexes serve loading a project's tree and the cascades that follow a folder.
+constexpr char kAddTreeOrder[] = R"sql(ALTER TABLE requests ADD COLUMN sort_key TEXT;
+ALTER TABLE collections ADD COLUMN sort_key TEXT;
+ALTER TABLE collections ADD COLUMN collapsed INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS collections_by_project ON collections(project_id);
+CREATE INDEX IF NOT EXISTS collections_by_parent ON collections(parent_id);
+CREATE INDEX IF NOT EXISTS requests_by_collection ON requests(collection_id);
+)sql";
+
 }  // namespace
 
 std::vector<Migration> ostrelan_migrations() {
@@ -130,6 +143,7 @@ std::vector<Migration> ostrelan_migrations() {
       {2, "create_core_tables", kCreateCoreTables, true},
       {3, "create_settings_table", kCreateSettingsTable, true},
       {4, "create_project_variables_table", kCreateProjectVariablesTable, true},
+      {5, "add_tree_order", kAddTreeOrder, true},
   };
 }
 

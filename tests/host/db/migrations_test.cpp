@@ -24,6 +24,13 @@ Json user_tables(SqlApp& app) {
   return out;
 }
 
+// Every version of the list, as the history rows of a file that applied them all.
+Json all_versions() {
+  Json out = Json::array();
+  for (const auto& m : ostrelan_migrations()) out.push_back({{"version", m.version}});
+  return out;
+}
+
 TEST(MigrationTexts, SizesAndDigestsAreFixed) {
   struct Expected {
     std::int64_t version;
@@ -40,6 +47,8 @@ TEST(MigrationTexts, SizesAndDigestsAreFixed) {
        "035740a7d5899f916ad338a9941c153b24d05c3c884a341f1ea2f43205e25f4cdbce1f27df83539ddc18b2a0312adb33"},
       {4, "create_project_variables_table", 385,
        "f80e4b5f6082e4cde4a7da38676c1940c1918bb146a64695f20ac1feddafab7220a96342a4cdbffb0fcb8d893fd62471"},
+      {5, "add_tree_order", 402,
+       "5e3da0b10c9d6efca33606d8386b65f5ddffaa540be09fab4ce7b0feaaff15c6903063b55b723f1b09db04f792ba39b6"},
   };
   auto migrations = ostrelan_migrations();
   ASSERT_EQ(migrations.size(), std::size(expected));
@@ -262,8 +271,7 @@ TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
   SqlApp app;
   Answer loaded = app.load();
   ASSERT_TRUE(loaded.ok) << loaded.value;
-  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"),
-            Json::parse(R"([{"version":1},{"version":2},{"version":3},{"version":4}])"));
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"), all_versions());
   EXPECT_EQ(user_tables(app), kTableNames);
   EXPECT_EQ(app.rows("SELECT id, name, variables FROM environments ORDER BY id"),
             Json::parse(R"([{"id":"e1","name":"Local","variables":"[{\"key\":\"host\",\"value\":\"localhost\",\"enabled\":true}]"},
@@ -284,6 +292,62 @@ TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
   ASSERT_TRUE(app.execute("DELETE FROM projects WHERE uid = 'p1'").ok);
   EXPECT_EQ(app.rows("SELECT count(*) AS n FROM project_variables")[0]["n"], 0);
   EXPECT_EQ(app.rows("SELECT count(*) AS n FROM environments")[0]["n"], 0);
+}
+
+// A file made by the build before folders had an order: the first four migrations, with folders
+// nested two deep and requests at the top level and inside them. The next start adds the order
+// keys and the collapsed flag in place: every row stays where it was, with no key (so it keeps
+// its old place) and open, and the folder cascades still hold.
+TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
+  {
+    auto before = ostrelan_migrations();
+    before.resize(4);
+    SqlApp app({{kDb, before}});
+    ASSERT_TRUE(app.load().ok);
+    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
+             {"INSERT INTO collections (id, project_id, parent_id, name) VALUES ($1, $2, $3, $4)",
+              {"c1", "p1", nullptr, "Auth"}},
+             {"INSERT INTO collections (id, project_id, parent_id, name) VALUES ($1, $2, $3, $4)",
+              {"c2", "p1", "c1", "Tokens"}},
+             {"INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, 'GET', '')",
+              {"r1", nullptr, "p1", "Top"}},
+             {"INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, 'GET', '')",
+              {"r2", "c2", "p1", "Refresh"}},
+             {"INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, 'json', '{}')",
+              {"b2", "r2"}},
+         }) {
+      Answer a = app.execute(sql, values);
+      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
+    }
+  }
+  SqlApp app;
+  Answer loaded = app.load();
+  ASSERT_TRUE(loaded.ok) << loaded.value;
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"), all_versions());
+  EXPECT_EQ(user_tables(app), kTableNames);
+  EXPECT_EQ(app.rows("SELECT id, parent_id, name, sort_key, collapsed FROM collections ORDER BY rowid"),
+            Json::parse(R"([{"id":"c1","parent_id":null,"name":"Auth","sort_key":null,"collapsed":0},
+                            {"id":"c2","parent_id":"c1","name":"Tokens","sort_key":null,"collapsed":0}])"));
+  EXPECT_EQ(app.rows("SELECT id, collection_id, name, sort_key FROM requests ORDER BY rowid"),
+            Json::parse(R"([{"id":"r1","collection_id":null,"name":"Top","sort_key":null},
+                            {"id":"r2","collection_id":"c2","name":"Refresh","sort_key":null}])"));
+  EXPECT_EQ(app.rows("SELECT name FROM sqlite_schema WHERE type = 'index' AND name NOT LIKE 'sqlite%' ORDER BY name"),
+            Json::parse(R"([{"name":"collections_by_parent"},{"name":"collections_by_project"},
+                            {"name":"environments_by_project"},{"name":"requests_by_collection"}])"));
+
+  // New rows take a key and a collapsed flag; the flag may not be left out as NULL.
+  ASSERT_TRUE(app.execute("UPDATE collections SET sort_key = 'a0', collapsed = 1 WHERE id = 'c2'").ok);
+  EXPECT_FALSE(app.execute("UPDATE collections SET collapsed = NULL WHERE id = 'c1'").ok);
+  EXPECT_EQ(app.rows("SELECT sort_key, collapsed FROM collections WHERE id = 'c2'"),
+            Json::parse(R"([{"sort_key":"a0","collapsed":1}])"));
+  // Deleting the top folder still takes its sub-folder with it, and the schema alone moves the
+  // request inside to the top level (the interface deletes such requests itself, first).
+  ASSERT_TRUE(app.execute("DELETE FROM collections WHERE id = 'c1'").ok);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM collections")[0]["n"], 0);
+  EXPECT_EQ(app.rows("SELECT id, collection_id FROM requests ORDER BY rowid"),
+            Json::parse(R"([{"id":"r1","collection_id":null},{"id":"r2","collection_id":null}])"));
+  EXPECT_EQ(app.rows("SELECT request_id FROM request_body"), Json::parse(R"([{"request_id":"r2"}])"));
 }
 
 }  // namespace
