@@ -53,7 +53,7 @@ async function requestRow(requestId: string) {
 const listOf = (project: string) => core.requestStore.getSnapshot().requestsByProject[project];
 
 describe("creating and loading", () => {
-  it("creates the request and its body row, and puts the record first", async () => {
+  it("creates the request and its body row after what its folder holds, and puts the record first in the store", async () => {
     const older = await core.requestController.createRequest(projectId, "Older", "GET");
     host.clearEvents();
     const record = await core.requestController.createRequest(projectId, "Create user", "POST");
@@ -65,18 +65,22 @@ describe("creating and loading", () => {
       method: "POST",
       url: "",
       collection_id: null,
+      sort_key: "a1",
     });
+    expect(older.sort_key).toBe("a0");
     expect(record.id).toMatch(UUID_V4);
     const calls = statements();
+    // The key comes after the last key of the top level, read from the database.
     expect(calls).toEqual([
+      ["select", expect.stringContaining("SELECT max(sort_key) AS last FROM"), [projectId, null]],
       [
         "execute",
-        "INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, $5, $6)",
-        [record.id, null, projectId, "Create user", "POST", ""],
+        "INSERT INTO requests (id, collection_id, project_id, name, method, url, sort_key) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+        [record.id, null, projectId, "Create user", "POST", "", "a1"],
       ],
       ["execute", INSERT_BODY, [expect.stringMatching(UUID_V4), record.id, "none", null]],
     ]);
-    expect((calls[1][2] as string[])[0]).not.toBe(record.id);
+    expect((calls[2][2] as string[])[0]).not.toBe(record.id);
     expect(await bodyRow(record.id)).toEqual([{ body_type: "none", raw_data: null }]);
     expect(listOf(projectId).map((r) => r.id)).toEqual([record.id, older.id]);
   });
@@ -99,6 +103,7 @@ describe("creating and loading", () => {
       name: "Older",
       method: "GET",
       url: "",
+      sort_key: "a0",
       created_at: expect.stringMatching(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/),
       body_type: "none",
       body: null,

@@ -46,6 +46,31 @@ export { RequestService } from "./requests/RequestService";
 export { RequestController, requestController } from "./requests/RequestController";
 export { inLoadOrder } from "./requests/loadOrder";
 
+export type {
+  FolderContents,
+  FolderNode,
+  FolderRecord,
+  MoveTarget,
+  RequestNode,
+  TreeItemRef,
+  TreeNode,
+} from "./folders/types";
+export { compareKeys, inKeyOrder, keyAfter, placeAt } from "./folders/orderKeys";
+export { buildTree, folderAndDescendants, folderPath, indexTree } from "./folders/tree";
+export type { TreeEntry, TreeIndex } from "./folders/tree";
+export { deleteFolderQuestion, folderContents } from "./folders/folderContents";
+export { GONE_TEXT, INTO_ITSELF_TEXT, moveRefusal, planMove } from "./folders/moveRules";
+export type { MovePlan } from "./folders/moveRules";
+export { FolderService } from "./folders/FolderService";
+export { FolderStore, folderStore } from "./folders/FolderStore";
+export type { FolderState } from "./folders/FolderStore";
+export {
+  FolderController,
+  folderController,
+  FOLDER_NAME_REQUIRED_TEXT,
+  NEW_FOLDER_NAME,
+} from "./folders/FolderController";
+
 export type { KeyValueRow } from "./requests/keyValueRows";
 export { countActiveRows, isBlankRow, sentRows } from "./requests/keyValueRows";
 export type { UrlParts } from "./requests/queryString";
@@ -94,11 +119,7 @@ export { parseStoredVariables, storedVariablesText, UnreadableVariables } from "
 export { EnvironmentService } from "./environments/EnvironmentService";
 export { EnvironmentStore, environmentStore } from "./environments/EnvironmentStore";
 export type { EnvironmentState } from "./environments/EnvironmentStore";
-export {
-  EnvironmentController,
-  environmentController,
-  NAME_REQUIRED_TEXT,
-} from "./environments/EnvironmentController";
+export { EnvironmentController, environmentController, NAME_REQUIRED_TEXT } from "./environments/EnvironmentController";
 export { activeScopes, BASE_SCOPE_NAME } from "./environments/activeScopes";
 export type { EffectiveOptions, EffectiveRequest } from "./requests/effectiveRequest";
 export { effectiveRequest, resolveRequestContent } from "./requests/effectiveRequest";

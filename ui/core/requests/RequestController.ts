@@ -54,10 +54,23 @@ export class RequestController extends ServiceUser<RequestService> {
     }
   }
 
-  async createRequest(projectId: string, name: string, method: string): Promise<RequestRecord> {
+  /** A request after every item of its folder (`collectionId`; the top level when absent or null). */
+  async createRequest(
+    projectId: string,
+    name: string,
+    method: string,
+    collectionId: string | null = null,
+  ): Promise<RequestRecord> {
     try {
-      const record: RequestRecord = { id: newId(), project_id: projectId, name, method, url: "", collection_id: null };
-      await (await this.getService()).createRequest(record);
+      const record: RequestRecord = {
+        id: newId(),
+        project_id: projectId,
+        name,
+        method,
+        url: "",
+        collection_id: collectionId,
+      };
+      record.sort_key = await (await this.getService()).createRequest(record);
       this.store.addRequest(record);
       return record;
     } catch (error) {

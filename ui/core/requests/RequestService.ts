@@ -3,6 +3,8 @@
 // one batch, so a request is written whole or not at all.
 
 import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
+import { LAST_KEY_QUERY, lastKeyValues } from "../folders/endOfFolder";
+import { keyAfter } from "../folders/orderKeys";
 import { newId } from "../ids";
 import type { ProjectParts, StoredAuth, StoredRowPart } from "./requestParts";
 import { saveStatements } from "./saveStatements";
@@ -12,7 +14,7 @@ import { BODY_FIELDS, buildUpdate, isPresent, REQUEST_FIELDS } from "./updateSta
 const INSERT_BODY = "INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, $3, $4)";
 
 export type NewRequest = Pick<RequestRecord, "id" | "project_id" | "name" | "method"> &
-  Partial<Pick<RequestRecord, "collection_id" | "url" | "body" | "body_type">>;
+  Partial<Pick<RequestRecord, "collection_id" | "url" | "body" | "body_type" | "sort_key">>;
 
 export class RequestService extends DatabaseBackedService {
   static readonly getInstance = singleInstance(() => new RequestService());
@@ -26,13 +28,31 @@ export class RequestService extends DatabaseBackedService {
     );
   }
 
-  async createRequest(record: NewRequest): Promise<void> {
+  /** Writes the request; without a sort_key it goes after every item of its folder. Answers its key. */
+  async createRequest(record: NewRequest): Promise<string> {
     const db = await this.db();
+    let sortKey = record.sort_key;
+    if (sortKey == null) {
+      const [row] = await db.select<{ last: string | null }>(
+        LAST_KEY_QUERY,
+        lastKeyValues(record.project_id, record.collection_id),
+      );
+      sortKey = keyAfter(row?.last ?? null);
+    }
     await db.execute(
-      "INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, $5, $6)",
-      [record.id, record.collection_id ?? null, record.project_id, record.name, record.method, record.url ?? ""],
+      "INSERT INTO requests (id, collection_id, project_id, name, method, url, sort_key) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+      [
+        record.id,
+        record.collection_id ?? null,
+        record.project_id,
+        record.name,
+        record.method,
+        record.url ?? "",
+        sortKey,
+      ],
     );
     await db.execute(INSERT_BODY, [newId(), record.id, record.body_type || "none", record.body || null]);
+    return sortKey;
   }
 
   /** Updates the present fields; a body change updates the body row, or inserts it when missing. */

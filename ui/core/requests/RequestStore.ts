@@ -39,6 +39,15 @@ export class RequestStore extends ObservableStore<RequestState> {
     this.setList(record.project_id, [record, ...current]);
   }
 
+  /** Drops the requests with these ids from the project's list. */
+  removeRequests(projectId: string, ids: ReadonlySet<string>): void {
+    const current = this.getSnapshot().requestsByProject[projectId] ?? [];
+    this.setList(
+      projectId,
+      current.filter((record) => !ids.has(record.id)),
+    );
+  }
+
   /** Lays the changes over the record with that id in the project's list. */
   updateRequest(changes: RequestUpdate): void {
     const current = this.getSnapshot().requestsByProject[changes.project_id] ?? [];

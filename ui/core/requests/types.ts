@@ -24,6 +24,8 @@ export interface RequestRecord {
   name: string;
   method: string;
   url: string;
+  /** Its place among the items of its folder (see folders/orderKeys); null on a row from before keys. */
+  sort_key?: string | null;
   /** Filled by the database; present only on loaded records. */
   created_at?: string;
   /** Null on a loaded record without a body row; absent on a new record until saved or sent. */
