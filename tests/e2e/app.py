@@ -108,6 +108,13 @@ class App:
     def drag(self, x1, y1, x2, y2):
         self.driver.drag(x1, y1, x2, y2)
 
+    def drag_hold(self, x1, y1, x2, y2):
+        """Starts a pointer drag and holds it at (x2, y2) until release()."""
+        self.driver.drag_hold(x1, y1, x2, y2)
+
+    def release(self):
+        self.driver.release()
+
     def rect(self, css):
         """The element's box in the viewport: [left, top, right, bottom], or None."""
         return self.js("""const e = document.querySelector(arguments[0]); if (!e) return null;

@@ -6,8 +6,10 @@ open), the workspace (a request of every method in the sidebar) and the new-requ
 environment picker open, the environments dialog (a table with its notes, a name being typed) and
 its question before a delete, every
 editor section (each body type and each authorization type), the method and auth type lists open,
-the response panel with a tree and with headers, a failed send's toast, and a URL with coloured
-`{{name}}` tokens and the box that explains one, opened by the pointer and by the caret.
+the response panel with a tree and with headers, a failed send's toast, a URL with coloured
+`{{name}}` tokens and the box that explains one, opened by the pointer and by the caret, and the
+sidebar's tree of folders (a request moved into a folder through "Move to…", a folder's menu, the
+filter showing a folder path, and the question before a folder is deleted).
 Any WCAG A or AA violation fails, with the rule, the element and what axe says is wrong; so does a
 focused control without a ring. Each screen is also saved as a picture, named after it, and so is
 the third control Tab reaches on each screen walked through.
@@ -22,11 +24,11 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
-from app import ENTER, ESCAPE  # noqa: E402
+from app import ENTER, ESCAPE, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    DIALOG, WorkspaceTestCase, choose, click_button, create_project, dismiss_toasts, mark,
-    URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request, set_url, submit_new_request,
-    wait_sent, wait_toast)
+    DIALOG, WorkspaceTestCase, choose, click_button, create_project, dismiss_toasts, mark, new_folder,
+    open_row_menu, URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request, set_url,
+    submit_new_request, tree, tree_row, wait_sent, wait_toast)
 
 TAB = "\ue004"
 HOME = "\ue011"
@@ -226,6 +228,41 @@ class AccessibilityTest(WorkspaceTestCase):
         self.check(app, "send-failed-toast", theme)
         dismiss_toasts(app)
         self.variable_screens(app, theme)
+        self.folder_screens(app, theme)
+
+    def folder_screens(self, app, theme):
+        """The tree with a folder holding a request, its menu, "Move to…", the filter's folder path and
+        the delete question. The folder is made, and "Things" moved into it, on the first visit."""
+        if theme == "light":
+            new_folder(app, "Group")
+            open_row_menu(app, "Things")
+            click_button(app, "Move to…", '[role="menu"]')
+            app.wait(DIALOG)
+            app.click(mark(app, "return [...document.querySelectorAll('[role=dialog] label')]"
+                                ".find(l => l.textContent === arguments[0])", "Group"))
+            self.check(app, "folder-move-dialog", theme)
+            click_button(app, "Move", DIALOG)
+            app.wait_gone(DIALOG)
+        wait_until(lambda: "  Things" in tree(app), 5, "Things in Group")
+        self.check(app, "folder-tree", theme)
+        open_row_menu(app, "Group")
+        self.check(app, "folder-menu", theme)
+        app.keys(ESCAPE)
+        app.wait_gone('[role="menu"]')
+        app.type('aside input[placeholder="Filter..."]', "thin")
+        app.wait_js("return [...document.querySelectorAll('[data-tree-row] button')].some(b => b.textContent.endsWith('Group'))",
+                    5, "the folder path under Things")
+        self.check(app, "folder-filter", theme)
+        app.js("const f = document.querySelector('aside input[placeholder=\"Filter...\"]');"
+               "Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(f, '');"
+               "f.dispatchEvent(new Event('input', {bubbles: true})); return null")
+        app.js("document.querySelector(arguments[0]).focus(); return null", tree_row(app, "Group") + " button")
+        app.keys("\ue017")  # Delete
+        app.wait(DIALOG)
+        self.check(app, "folder-delete", theme)
+        self.tab_through(app, "folder-delete", theme, limit=6)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
 
     def variable_screens(self, app, theme):
         """The URL's tokens coloured, and the box over one: pointed at, then reached by the caret."""

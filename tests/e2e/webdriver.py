@@ -96,6 +96,20 @@ class Driver:
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
         self.cmd("DELETE", "/actions")
 
+    def drag_hold(self, x1, y1, x2, y2):
+        """Presses the left button at one point, moves to another in steps and keeps the button
+        down there, so the page shows the drag under way; release() ends it."""
+        steps = [{"type": "pointerMove", "x": int(x1 + (x2 - x1) * i / 4), "y": int(y1 + (y2 - y1) * i / 4),
+                  "origin": "viewport", "duration": 50} for i in range(1, 5)]
+        pointer = [{"type": "pointerMove", "x": x1, "y": y1, "origin": "viewport"},
+                   {"type": "pointerDown", "button": 0}, *steps]
+        self.cmd("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
+
+    def release(self):
+        """Lets go of every button and key still held by earlier actions."""
+        self.cmd("DELETE", "/actions")
+
     def press(self, *keys):
         """Key presses on the focused element through the actions API; all keys go down in
         order and come up in reverse, so a modifier listed first is held for the rest."""

@@ -13,7 +13,8 @@ JSON_FIELD = 'textarea[aria-label="JSON body"]'
 NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
 PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
 DIALOG = '[role="dialog"]'
-ROWS = 'ul[aria-label="Requests"] button'
+# Request rows only: folder rows say whether they are open, and menu buttons that they open a menu.
+ROWS = 'ul[aria-label="Requests"] button:not([aria-expanded]):not([aria-haspopup])'
 TOASTS = ".Toastify__toast"
 DIVIDER = '[role="separator"][aria-label="Resize response panel"]'
 RESPONSE = 'section[aria-label="Response"]'
@@ -175,3 +176,66 @@ class WorkspaceTestCase(unittest.TestCase):
         """Ends the program; the console problems written until then are kept for the end."""
         app.quit()
         self.problems += app.console_problem_messages()
+
+
+# The sidebar's tree as lines: a folder as "name/" ("name/+" when closed), a request as its name,
+# each indented two spaces per level.
+TREE_LINES = """
+const lines = (ul, depth) => [...ul.children].flatMap(li => {
+  const row = li.querySelector(':scope > [data-tree-row]');
+  const pad = '  '.repeat(depth);
+  if (row.dataset.kind === 'folder') {
+    const button = row.querySelector('button[aria-expanded]:not([aria-haspopup])');
+    const inner = li.querySelector(':scope > ul');
+    return [pad + button.textContent + '/' + (button.getAttribute('aria-expanded') === 'false' ? '+' : ''),
+            ...(inner ? lines(inner, depth + 1) : [])];
+  }
+  return [pad + row.querySelector('button:not([aria-haspopup])').lastChild.textContent];
+});
+const list = document.querySelector('ul[aria-label="Requests"]');
+return list ? lines(list, 0) : [];
+"""
+
+
+def tree(app):
+    return app.js(TREE_LINES)
+
+
+def tree_row(app, name):
+    """The CSS of the tree row (folder or request) shown with this name; fails when there is none."""
+    return mark(app, """return [...document.querySelectorAll('[data-tree-row]')].find(row => {
+        const b = row.querySelector(row.dataset.kind === 'folder' ? 'button[aria-expanded]:not([aria-haspopup])'
+                                                                   : 'button:not([aria-haspopup])');
+        return b && b.lastChild.textContent === arguments[0]; })""", name)
+
+
+def row_point(app, name, height=0.5):
+    """A point in the middle of the named row, `height` of the way down it."""
+    left, top, right, bottom = app.rect(tree_row(app, name))
+    return int((left + right) / 2), int(top + (bottom - top) * height)
+
+
+def new_folder(app, name):
+    """New Folder, then the name typed into its field and kept with Enter."""
+    app.click('aside button[aria-label="New Folder"]')
+    app.wait('input[aria-label="Folder name"]')
+    app.js("document.querySelector('input[aria-label=\"Folder name\"]').select(); return null")
+    app.type('input[aria-label="Folder name"]', name + ENTER)
+    app.wait_gone('input[aria-label="Folder name"]')
+
+
+def drag_row(app, name, onto, height):
+    """Drags the named row with the pointer onto the row `onto`, released `height` of the way down
+    it (under a quarter: before it; over three quarters: after it; between, into a folder)."""
+    x1, y1 = row_point(app, name)
+    x2, y2 = row_point(app, onto, height)
+    app.drag(x1, y1, x2, y2)
+
+
+def open_row_menu(app, name):
+    """Opens the row's "…" menu with a pointer click (the button shows while the row is hovered)."""
+    x, y = row_point(app, name)
+    app.hover(x, y)
+    left, top, right, bottom = app.rect(f'button[aria-label="Actions for {name}"]')
+    app.click_at(int((left + right) / 2), int((top + bottom) / 2))
+    app.wait('[role="menu"]')

@@ -1,7 +1,9 @@
-// The sidebar filter: which requests a typed text lets through.
+// The sidebar filter: which requests a typed text lets through, and which folders of the tree
+// stay shown around them.
 
 import { describe, expect, it } from "vitest";
-import { filterRequests, matchesFilter } from "../../ui/screens/workspace/requestFilter";
+import { buildTree, type FolderRecord, type RequestRecord, type TreeNode } from "../../ui/core";
+import { filterRequests, filterTree, matchesFilter } from "../../ui/screens/workspace/requestFilter";
 
 const users = { name: "List users", method: "GET", url: "https://api.example.com/v1/Users?page=2" };
 
@@ -40,5 +42,54 @@ describe("filterRequests", () => {
   it("keeps the list's order and returns the list itself when nothing is filtered", () => {
     expect(filterRequests(list, "user").map((r) => r.name)).toEqual(["List users", "Delete user"]);
     expect(filterRequests(list, " ")).toBe(list);
+  });
+});
+
+describe("filterTree", () => {
+  const folder = (id: string, parent: string | null, collapsed = false): FolderRecord => ({
+    id,
+    project_id: "p",
+    parent_id: parent,
+    name: id,
+    sort_key: null,
+    collapsed,
+  });
+  const request = (name: string, folderId: string | null): RequestRecord => ({
+    id: name,
+    project_id: "p",
+    collection_id: folderId,
+    name,
+    method: "GET",
+    url: "",
+  });
+  // auth/ (closed) holds tokens/ with "Refresh token", and "Login"; empty/ holds nothing.
+  const tree = buildTree(
+    [folder("auth", null, true), folder("tokens", "auth"), folder("empty", null)],
+    [request("Refresh token", "tokens"), request("Login", "auth"), request("Token info", null)],
+  );
+  const outline = (nodes: readonly TreeNode[]): string[] =>
+    nodes.flatMap((node) =>
+      node.kind === "folder"
+        ? [`${"  ".repeat(node.depth)}${node.folder.id}/`, ...outline(node.children)]
+        : [`${"  ".repeat(node.depth)}${node.request.name}`],
+    );
+
+  it.each([
+    [
+      "a request deep inside keeps its folders, and only the items that match",
+      "refresh",
+      ["auth/", "  tokens/", "    Refresh token"],
+    ],
+    ["matches at several depths", "o", ["auth/", "  tokens/", "    Refresh token", "  Login", "Token info"]],
+    ["a folder's own name is not matched", "empty", []],
+    ["nothing", "zzz", []],
+  ])("%s", (_case, text, expected) => {
+    expect(outline(filterTree(tree, text))).toEqual(expected);
+  });
+
+  it("returns the tree itself when nothing is filtered, closed folders left as they are", () => {
+    expect(filterTree(tree, "  ")).toBe(tree);
+    const auth = filterTree(tree, "login")[0];
+    expect(auth.kind === "folder" && auth.folder.collapsed).toBe(true);
   });
 });

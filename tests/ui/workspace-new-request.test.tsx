@@ -105,7 +105,7 @@ describe("the dialog", () => {
 });
 
 describe("creating", () => {
-  it("Enter creates the request as typed, puts it first and selected, opens its editor, and resets the dialog", async () => {
+  it("Enter creates the request as typed, puts it last and selected, opens its editor, and resets the dialog", async () => {
     await sqlExecute(
       host,
       "INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, NULL, $2, 'Older', 'GET', '')",
@@ -128,9 +128,12 @@ describe("creating", () => {
       { name: "Older", method: "GET", url: "" },
       { name: "  Get user  ", method: "PUT", url: "" },
     ]);
-    const rows = within(screen.getByRole("list", { name: "Requests" })).getAllByRole("button");
-    expect(rows.map((row) => row.textContent)).toEqual(["PUT  Get user  ", "GETOlder"]);
-    expect(rows[0]).toHaveAttribute("aria-current", "true");
+    // A new request goes after everything its folder holds, where a reload finds it too.
+    const rows = within(screen.getByRole("list", { name: "Requests" }))
+      .getAllByRole("button")
+      .filter((button) => !button.hasAttribute("aria-haspopup"));
+    expect(rows.map((row) => row.textContent)).toEqual(["GETOlder", "PUT  Get user  "]);
+    expect(rows[1]).toHaveAttribute("aria-current", "true");
     expect(screen.getByPlaceholderText("Enter request URL")).toHaveValue("");
     expect(screen.queryByText("Select a request to start")).toBeNull();
 

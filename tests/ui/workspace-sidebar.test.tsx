@@ -1,9 +1,9 @@
 // The request sidebar against the real host: the list loaded on creation and on a change of
 // project, rows with method colours and the active row, the empty state, the filter as you
-// type, a failed load that keeps what the store held, rows that stay where they are while a load
-// runs, and New Folder.
+// type, a failed load that keeps what the store held, and rows that stay where they are while a
+// load runs. Folders have their own file (workspace-folders.test.tsx).
 
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { projectController, requestController, requestStore, type RequestRecord } from "../../ui/core";
 import { RequestSidebar } from "../../ui/screens/workspace/RequestSidebar";
@@ -11,12 +11,9 @@ import { captureConsoleErrors } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
 import { sqlExecute } from "./support/sql";
-import type { Toast } from "./support/core";
 
 let host: HostProcess;
-let toasts: Toast[];
-
-withScreenHost((started) => ({ host, toasts } = started));
+withScreenHost((started) => ({ host } = started));
 
 async function newProject(name: string): Promise<string> {
   return (await projectController.createNewProject(name, "", "")).uid;
@@ -33,11 +30,13 @@ async function insertRequests(projectId: string, rows: Array<[name: string, meth
   }
 }
 
+/** The request rows' names; a row's "Actions for …" menu button is not a row. */
 function rowNames(): string[] {
   const list = screen.queryByRole("list", { name: "Requests" });
   return list
     ? within(list)
         .getAllByRole("button")
+        .filter((button) => !button.hasAttribute("aria-haspopup"))
         .map((row) => row.lastElementChild?.textContent ?? "")
     : [];
 }
@@ -190,21 +189,4 @@ describe("the filter", () => {
     expect(screen.getByText("No matching requests")).toBeInTheDocument();
     expect(screen.queryByText("No requests yet.")).toBeNull();
   });
-});
-
-it("New Folder has its name and tooltip and only shows its toast", async () => {
-  const projectId = await newProject("Folders");
-  renderSidebar(projectId);
-  await waitFor(() => expect(requestStore.getSnapshot().requestsByProject[projectId]).toEqual([]));
-  host.clearEvents();
-  toasts.length = 0;
-
-  const button = screen.getByRole("button", { name: "New Folder" });
-  expect(button).toHaveAttribute("title", "New Folder");
-  await act(async () => {
-    fireEvent.click(button);
-  });
-  expect(toasts).toEqual([{ kind: "info", text: "Folder not implemented yet" }]);
-  expect(host.sent()).toEqual([]);
-  expect(screen.queryByRole("dialog")).toBeNull();
 });

@@ -32,4 +32,8 @@ export {
   SquareTerminal as CopyCurlIcon,
   Check as CheckBoxMarkIcon,
   Pencil as RenameIcon,
+  Folder as FolderIcon,
+  FolderOpen as FolderOpenIcon,
+  FolderInput as MoveToIcon,
+  Ellipsis as ItemMenuIcon,
 } from "lucide-react";

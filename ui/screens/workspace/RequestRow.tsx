@@ -1,5 +1,6 @@
 // One request in the sidebar list: its method in the method's colour, then its name cut off
-// with an ellipsis. The selected request's row stands out in blue with bold text.
+// with an ellipsis. The selected request's row stands out in blue with bold text. Given a
+// folder path (while the list is filtered), the row shows it in small grey text under the name.
 import type { RequestRecord } from "../../core";
 import { methodColor } from "../shared/methods";
 
@@ -7,13 +8,15 @@ export interface RequestRowProps {
   request: RequestRecord;
   isActive: boolean;
   onSelect: (request: RequestRecord) => void;
+  /** The names of the folders the request is in, e.g. "Auth / Tokens". */
+  path?: string;
 }
 
 const rowLook = "flex w-full cursor-pointer items-center gap-2 rounded-lg p-2 text-left text-sm transition-colors";
 const activeLook = "bg-blue-200 font-bold text-gray-800 dark:bg-blue-950 dark:text-gray-300";
 const idleLook = "text-gray-700 hover:bg-gray-200 dark:text-gray-300 dark:hover:bg-gray-800";
 
-export function RequestRow({ request, isActive, onSelect }: RequestRowProps) {
+export function RequestRow({ request, isActive, onSelect, path }: RequestRowProps) {
   return (
     <button
       type="button"
@@ -26,7 +29,14 @@ export function RequestRow({ request, isActive, onSelect }: RequestRowProps) {
       <span className={`min-w-8 shrink-0 text-[10px] font-bold ${methodColor(request.method) ?? ""}`}>
         {request.method}
       </span>
-      <span className="truncate">{request.name}</span>
+      {path ? (
+        <span className="flex min-w-0 flex-col">
+          <span className="truncate">{request.name}</span>
+          <span className="truncate text-[11px] font-normal text-gray-600 dark:text-gray-400">{path}</span>
+        </span>
+      ) : (
+        <span className="truncate">{request.name}</span>
+      )}
     </button>
   );
 }

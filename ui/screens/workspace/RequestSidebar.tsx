@@ -1,23 +1,38 @@
 // The project's requests at the workspace's left: the environment they resolve against (above
-// everything it applies to), buttons to add a request or a folder, the filter, and the list. It loads the project's list from the database when it is created and
-// whenever it is given another project (each request with its headers, params, auth and form
-// rows). Meanwhile it shows what the store holds, in the order the load will give it, so no row
-// moves under the pointer when the load ends.
+// everything it applies to), buttons to add a request or a folder, the filter, and the tree of
+// folders and requests. It loads the project's folders and requests (each with its headers,
+// params, auth and form rows) when it is created and whenever it is given another project.
+// Meanwhile it shows what the stores hold, in the order the load will give it, so no row moves
+// under the pointer when the load ends.
+//
+// New requests and folders go into the chosen folder: the folder last clicked, or, once a
+// request was clicked after it, that request's folder; a click on the list's empty part chooses
+// the top level. The chosen folder is marked.
 import { useCallback, useEffect, useMemo, useState } from "react";
 import {
+  folderController,
+  folderStore,
   inLoadOrder,
   notify,
   requestController,
   requestStore,
+  type FolderRecord,
+  type FolderState,
+  type MoveTarget,
   type RequestRecord,
   type RequestState,
+  type TreeItemRef,
 } from "../../core";
 import { EnvironmentPicker } from "../environments/EnvironmentPicker";
 import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
 import { useStore } from "../shared/useStore";
+import { DeleteFolderDialog } from "./DeleteFolderDialog";
 import { FilterField } from "./FilterField";
+import { MoveToDialog } from "./MoveToDialog";
 import { NewRequestDialog } from "./NewRequestDialog";
 import { RequestList } from "./RequestList";
+import { TreeItemMenu } from "./TreeItemMenu";
+import { useTreeDrag } from "./useTreeDrag";
 
 export interface RequestSidebarProps {
   projectId: string;
@@ -26,20 +41,39 @@ export interface RequestSidebarProps {
 }
 
 const NO_REQUESTS: readonly RequestRecord[] = Object.freeze([]);
+const NO_FOLDERS: readonly FolderRecord[] = Object.freeze([]);
+
+/** What was clicked last, which decides where new requests and folders go. */
+type Chosen = { kind: "folder"; id: string } | { kind: "request" } | { kind: "top" };
+
+const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: RequestSidebarProps) {
   const [filterText, setFilterText] = useState("");
   const [isDialogOpen, setIsDialogOpen] = useState(false);
+  const [chosen, setChosen] = useState<Chosen>({ kind: "request" });
+  const [editingFolderId, setEditingFolderId] = useState<string | null>(null);
+  const [menu, setMenu] = useState<{ item: TreeItemRef; anchor: HTMLElement } | null>(null);
+  const [deleting, setDeleting] = useState<FolderRecord | null>(null);
+  const [moving, setMoving] = useState<TreeItemRef | null>(null);
   const requests = useStore(
     requestStore,
     useCallback((state: RequestState) => state.requestsByProject[projectId] ?? NO_REQUESTS, [projectId]),
+  );
+  const folders = useStore(
+    folderStore,
+    useCallback((state: FolderState) => state.foldersByProject[projectId] ?? NO_FOLDERS, [projectId]),
   );
 
   const [loadedFor, setLoadedFor] = useState<string | null>(null);
   useEffect(() => {
     if (!projectId) return;
     let current = true;
-    void requestController.getFullRequests(projectId).finally(() => {
+    setChosen({ kind: "request" });
+    const folderLoad = folderController
+      .loadFolders(projectId)
+      .catch((error: unknown) => console.error("Failed to get folders:", error));
+    void Promise.all([requestController.getFullRequests(projectId), folderLoad]).finally(() => {
       if (current) setLoadedFor(projectId);
     });
     return () => {
@@ -51,16 +85,102 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
     [loadedFor, projectId, requests],
   );
 
+  const exists = (id: string | null | undefined) => id != null && folders.some((folder) => folder.id === id);
+  const activeFolderId = requests.find((request) => request.id === activeRequestId)?.collection_id;
+  const targetFolderId =
+    chosen.kind === "folder"
+      ? exists(chosen.id)
+        ? chosen.id
+        : null
+      : chosen.kind === "request" && exists(activeFolderId)
+        ? (activeFolderId ?? null)
+        : null;
+
   const closeDialog = useCallback(() => setIsDialogOpen(false), []);
 
   // A failure propagates to the dialog, which stays open with the typed values and says so.
   const createRequest = useCallback(
     async (name: string, method: string) => {
-      const record = await requestController.createRequest(projectId, name, method);
+      const record = await requestController.createRequest(projectId, name, method, targetFolderId);
+      if (targetFolderId !== null) {
+        await folderController.setCollapsed(projectId, targetFolderId, false).catch(() => undefined);
+      }
+      setChosen({ kind: "request" });
       onSelectRequest(record);
     },
-    [projectId, onSelectRequest],
+    [projectId, onSelectRequest, targetFolderId],
   );
+
+  const createFolder = async () => {
+    try {
+      const folder = await folderController.createFolder(projectId, targetFolderId);
+      setFilterText("");
+      setEditingFolderId(folder.id);
+    } catch (error) {
+      console.error("Failed to create folder:", error);
+      notify.error("The folder could not be created", errorText(error));
+    }
+  };
+
+  const selectRequest = useCallback(
+    (request: RequestRecord) => {
+      setChosen({ kind: "request" });
+      onSelectRequest(request);
+    },
+    [onSelectRequest],
+  );
+
+  const filtering = filterText.trim() !== "";
+  const toggleFolder = (folder: FolderRecord) => {
+    setChosen({ kind: "folder", id: folder.id });
+    // While filtering every folder is shown open; a click there only chooses it.
+    if (filtering) return;
+    folderController
+      .setCollapsed(projectId, folder.id, !folder.collapsed)
+      .catch((error: unknown) => console.error("Failed to open or close folder:", error));
+  };
+
+  const renameFolder = async (folder: FolderRecord, name: string) => {
+    try {
+      await folderController.renameFolder(projectId, folder.id, name);
+    } catch (error) {
+      notify.error(errorText(error));
+      throw error;
+    }
+  };
+
+  // Focus goes back to the folder's row when its name field closes.
+  const endRename = useCallback(() => {
+    setEditingFolderId((editing) => {
+      if (editing !== null) {
+        requestAnimationFrame(() =>
+          document.querySelector<HTMLElement>(`[data-folder-id="${CSS.escape(editing)}"]`)?.focus(),
+        );
+      }
+      return null;
+    });
+  }, []);
+
+  const moveItem = useCallback(
+    (item: TreeItemRef, target: MoveTarget) => {
+      folderController.moveItem(projectId, item, target).catch((error: unknown) => {
+        console.error("Failed to move:", error);
+        notify.error("The move did not go through", errorText(error));
+      });
+    },
+    [projectId],
+  );
+  const drag = useTreeDrag(!filtering && editingFolderId === null, folders, requests, moveItem);
+
+  const nameOf = (item: TreeItemRef) =>
+    item.kind === "folder"
+      ? (folders.find((folder) => folder.id === item.id)?.name ?? "")
+      : (requests.find((request) => request.id === item.id)?.name ?? "");
+  const folderOf = (item: TreeItemRef) =>
+    item.kind === "folder"
+      ? (folders.find((folder) => folder.id === item.id)?.parent_id ?? null)
+      : (requests.find((request) => request.id === item.id)?.collection_id ?? null);
+  const menuFolder = menu?.item.kind === "folder" ? folders.find((folder) => folder.id === menu.item.id) : undefined;
 
   return (
     <aside className="flex h-full w-64 shrink-0 flex-col border-r border-gray-200 bg-gray-50 dark:border-gray-800 dark:bg-gray-900">
@@ -81,7 +201,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
             type="button"
             title="New Folder"
             aria-label="New Folder"
-            onClick={() => notify.info("Folder not implemented yet")}
+            onClick={() => void createFolder()}
             className="rounded-lg p-1.5 text-gray-600 transition-colors hover:bg-gray-200 dark:text-gray-400 dark:hover:bg-gray-800"
           >
             <NewFolderIcon size={16} aria-hidden="true" />
@@ -91,11 +211,67 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
       </div>
       <RequestList
         requests={shown}
+        folders={folders}
         filterText={filterText}
-        activeRequestId={activeRequestId}
-        onSelectRequest={onSelectRequest}
+        onChooseTopLevel={() => setChosen({ kind: "top" })}
+        tree={{
+          activeRequestId,
+          selectedFolderId: chosen.kind === "folder" ? targetFolderId : null,
+          editingFolderId,
+          drag,
+          menuFor: menu?.item ?? null,
+          onSelectRequest: selectRequest,
+          onToggleFolder: toggleFolder,
+          onStartRename: (folder) => setEditingFolderId(folder.id),
+          onRename: renameFolder,
+          onEndRename: endRename,
+          onDeleteFolder: setDeleting,
+          onOpenMenu: (item, anchor) => setMenu({ item, anchor }),
+        }}
       />
+      {menu && (
+        <TreeItemMenu
+          anchor={menu.anchor}
+          kind={menu.item.kind}
+          onClose={() => {
+            menu.anchor.focus();
+            setMenu(null);
+          }}
+          onRename={() => menuFolder && setEditingFolderId(menuFolder.id)}
+          onMove={() => setMoving(menu.item)}
+          onDelete={() => menuFolder && setDeleting(menuFolder)}
+        />
+      )}
+      {deleting && <DeleteFolderDialog folder={deleting} onClose={() => setDeleting(null)} />}
+      {moving && (
+        <MoveToDialog
+          projectId={projectId}
+          item={moving}
+          name={nameOf(moving)}
+          currentFolderId={folderOf(moving)}
+          folders={folders}
+          onClose={() => setMoving(null)}
+        />
+      )}
       <NewRequestDialog isOpen={isDialogOpen} onClose={closeDialog} onCreate={createRequest} />
+      {drag.drag && <DragLabel state={drag.drag} />}
     </aside>
+  );
+}
+
+/** The dragged item's name beside the pointer; it lets the pointer through to the rows below. */
+function DragLabel({ state }: { state: NonNullable<ReturnType<typeof useTreeDrag>["drag"]> }) {
+  return (
+    <div
+      aria-hidden="true"
+      style={{ left: state.x + 14, top: state.y + 10 }}
+      className={`pointer-events-none fixed z-[70] max-w-48 truncate rounded-md border px-2 py-1 text-xs shadow-lg ${
+        state.target
+          ? "border-brand bg-white text-gray-800 dark:border-blue-400 dark:bg-gray-800 dark:text-gray-200"
+          : "border-gray-400 bg-gray-100 text-gray-700 dark:bg-gray-700 dark:text-gray-300"
+      }`}
+    >
+      {state.label}
+    </div>
   );
 }
