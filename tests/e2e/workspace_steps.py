@@ -13,7 +13,7 @@ JSON_FIELD = 'textarea[aria-label="JSON body"]'
 NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
 PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
 DIALOG = '[role="dialog"]'
-ROWS = 'ul[aria-label="Requests"] button'
+ROWS = 'ul[aria-label="Requests"] button:not([aria-haspopup])'
 TOASTS = ".Toastify__toast"
 DIVIDER = '[role="separator"][aria-label="Resize response panel"]'
 RESPONSE = 'section[aria-label="Response"]'
