@@ -107,6 +107,23 @@ def select_request(app, name):
     app.wait(URL_FIELD)
 
 
+def open_row_menu(app, name):
+    """Points at the request's row, which shows its "…" button, and clicks that."""
+    left, top, right, bottom = app.js("""
+        const row = [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1]);
+        const r = row.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];""", ROWS, name)
+    app.hover(int((left + right) / 2), int((top + bottom) / 2))
+    app.click(f'button[aria-label="More actions for {name}"]')
+    app.wait('[role="menu"]')
+
+
+def choose_menu_entry(app, label):
+    """Clicks the open menu's entry that starts with `label` (an entry ends with its key)."""
+    app.click(mark(app, "return [...document.querySelectorAll('[role=menuitem]')]"
+                        ".find(e => e.textContent.startsWith(arguments[0]))", label))
+    app.wait_gone('[role="menu"]')
+
+
 def set_url(app, url):
     """Replaces the URL field's text by typing, as a user does after selecting it all."""
     app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
