@@ -13,7 +13,7 @@ JSON_FIELD = 'textarea[aria-label="JSON body"]'
 NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
 PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
 DIALOG = '[role="dialog"]'
-ROWS = 'ul[aria-label="Requests"] button'
+ROWS = 'ul[aria-label="Requests"] button:not([aria-haspopup])'
 TOASTS = ".Toastify__toast"
 DIVIDER = '[role="separator"][aria-label="Resize response panel"]'
 RESPONSE = 'section[aria-label="Response"]'
@@ -105,6 +105,23 @@ def select_request(app, name):
     app.click(mark(app, "return [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1])",
                    ROWS, name))
     app.wait(URL_FIELD)
+
+
+def open_row_menu(app, name):
+    """Points at the request's row, which shows its "…" button, and clicks that."""
+    left, top, right, bottom = app.js("""
+        const row = [...document.querySelectorAll(arguments[0])].find(r => r.lastChild.textContent === arguments[1]);
+        const r = row.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];""", ROWS, name)
+    app.hover(int((left + right) / 2), int((top + bottom) / 2))
+    app.click(f'button[aria-label="More actions for {name}"]')
+    app.wait('[role="menu"]')
+
+
+def choose_menu_entry(app, label):
+    """Clicks the open menu's entry that starts with `label` (an entry ends with its key)."""
+    app.click(mark(app, "return [...document.querySelectorAll('[role=menuitem]')]"
+                        ".find(e => e.textContent.startsWith(arguments[0]))", label))
+    app.wait_gone('[role="menu"]')
 
 
 def set_url(app, url):

@@ -128,7 +128,9 @@ describe("creating", () => {
       { name: "Older", method: "GET", url: "" },
       { name: "  Get user  ", method: "PUT", url: "" },
     ]);
-    const rows = within(screen.getByRole("list", { name: "Requests" })).getAllByRole("button");
+    const rows = within(screen.getByRole("list", { name: "Requests" }))
+      .getAllByRole("button")
+      .filter((button) => !button.hasAttribute("aria-haspopup"));
     expect(rows.map((row) => row.textContent)).toEqual(["PUT  Get user  ", "GETOlder"]);
     expect(rows[0]).toHaveAttribute("aria-current", "true");
     expect(screen.getByPlaceholderText("Enter request URL")).toHaveValue("");

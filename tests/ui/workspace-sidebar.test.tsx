@@ -38,6 +38,7 @@ function rowNames(): string[] {
   return list
     ? within(list)
         .getAllByRole("button")
+        .filter((button) => !button.hasAttribute("aria-haspopup"))
         .map((row) => row.lastElementChild?.textContent ?? "")
     : [];
 }

@@ -39,6 +39,28 @@ export class RequestStore extends ObservableStore<RequestState> {
     this.setList(record.project_id, [record, ...current]);
   }
 
+  /**
+   * Puts the record right after the one with id `afterId` in its project's list, or in front
+   * when that one is not in the list.
+   */
+  insertAfter(afterId: string, record: RequestRecord): void {
+    const current = this.getSnapshot().requestsByProject[record.project_id] ?? [];
+    const at = current.findIndex((item) => item.id === afterId);
+    if (at < 0) {
+      this.setList(record.project_id, [record, ...current]);
+      return;
+    }
+    this.setList(record.project_id, [...current.slice(0, at + 1), record, ...current.slice(at + 1)]);
+  }
+
+  removeRequest(projectId: string, id: string): void {
+    const current = this.getSnapshot().requestsByProject[projectId] ?? [];
+    this.setList(
+      projectId,
+      current.filter((record) => record.id !== id),
+    );
+  }
+
   /** Lays the changes over the record with that id in the project's list. */
   updateRequest(changes: RequestUpdate): void {
     const current = this.getSnapshot().requestsByProject[changes.project_id] ?? [];

@@ -7,6 +7,7 @@ export {
   FolderOpen as ProjectCardIcon,
   Plus as NewProjectIcon,
   EllipsisVertical as MenuIcon,
+  Ellipsis as RowMenuIcon,
   Download as ExportIcon,
   Trash2 as DeleteIcon,
   TriangleAlert as WarningIcon,

@@ -2,7 +2,8 @@
 // everything it applies to), buttons to add a request or a folder, the filter, and the list. It loads the project's list from the database when it is created and
 // whenever it is given another project (each request with its headers, params, auth and form
 // rows). Meanwhile it shows what the store holds, in the order the load will give it, so no row
-// moves under the pointer when the load ends.
+// moves under the pointer when the load ends. Its rows have their menu (rename, duplicate,
+// delete) through the RequestActionsProvider around the list.
 import { useCallback, useEffect, useMemo, useState } from "react";
 import {
   inLoadOrder,
@@ -17,17 +18,20 @@ import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
 import { useStore } from "../shared/useStore";
 import { FilterField } from "./FilterField";
 import { NewRequestDialog } from "./NewRequestDialog";
+import { RequestActionsProvider } from "./RequestActions";
 import { RequestList } from "./RequestList";
 
 export interface RequestSidebarProps {
   projectId: string;
   activeRequestId: string | null;
   onSelectRequest: (request: RequestRecord) => void;
+  /** Told after a request is deleted from the list's menu or with the Delete key. */
+  onRequestDeleted?: (request: RequestRecord) => void;
 }
 
 const NO_REQUESTS: readonly RequestRecord[] = Object.freeze([]);
 
-export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: RequestSidebarProps) {
+export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, onRequestDeleted }: RequestSidebarProps) {
   const [filterText, setFilterText] = useState("");
   const [isDialogOpen, setIsDialogOpen] = useState(false);
   const requests = useStore(
@@ -89,12 +93,20 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
         </div>
         <FilterField value={filterText} onChange={setFilterText} />
       </div>
-      <RequestList
+      <RequestActionsProvider
+        projectId={projectId}
         requests={shown}
-        filterText={filterText}
         activeRequestId={activeRequestId}
         onSelectRequest={onSelectRequest}
-      />
+        onRequestDeleted={onRequestDeleted}
+      >
+        <RequestList
+          requests={shown}
+          filterText={filterText}
+          activeRequestId={activeRequestId}
+          onSelectRequest={onSelectRequest}
+        />
+      </RequestActionsProvider>
       <NewRequestDialog isOpen={isDialogOpen} onClose={closeDialog} onCreate={createRequest} />
     </aside>
   );
