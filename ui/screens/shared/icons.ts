@@ -32,4 +32,5 @@ export {
   SquareTerminal as CopyCurlIcon,
   Check as CheckBoxMarkIcon,
   Pencil as RenameIcon,
+  Keyboard as ShortcutsIcon,
 } from "lucide-react";

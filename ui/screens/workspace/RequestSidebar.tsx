@@ -14,6 +14,7 @@ import {
 } from "../../core";
 import { EnvironmentPicker } from "../environments/EnvironmentPicker";
 import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
+import { useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
 import { useStore } from "../shared/useStore";
 import { FilterField } from "./FilterField";
 import { NewRequestDialog } from "./NewRequestDialog";
@@ -52,6 +53,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
   );
 
   const closeDialog = useCallback(() => setIsDialogOpen(false), []);
+  useShortcutCommand("newRequest", () => setIsDialogOpen(true));
 
   // A failure propagates to the dialog, which stays open with the typed values and says so.
   const createRequest = useCallback(
