@@ -2,8 +2,9 @@
 ring on every control that Tab reaches.
 
 Screens: home, the card menu, the create and delete dialogs, the settings (with the language list
-open), the workspace (a request of every method in the sidebar) and the new-request dialog, a
-request row's menu, its name being typed in place and the question before it is deleted, the
+open, and the keyboard shortcuts sheet over them), the workspace (a request of every method in the
+sidebar) and the new-request dialog, a request row's menu, its name being typed in place and the
+question before it is deleted, the
 environment picker open, the environments dialog (a table with its notes, a name being typed) and
 its question before a delete, every
 editor section (each body type and each authorization type), the method and auth type lists open,
@@ -33,6 +34,7 @@ TAB = "\ue004"
 HOME = "\ue011"
 RIGHT = "\ue014"
 RESPONSE = 'section[aria-label="Response"]'
+SHORTCUT_SHEET = '[role="dialog"]:has(kbd)'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
 PROJECT = "Tour"
 BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"]
@@ -142,6 +144,12 @@ class AccessibilityTest(WorkspaceTestCase):
         self.check(app, "settings-language-list", theme)
         app.click('button[aria-label="Language"]')
         app.wait_gone('[role="listbox"]')
+        click_button(app, "Keyboard shortcuts", DIALOG)
+        app.wait(SHORTCUT_SHEET)
+        self.check(app, "shortcuts-sheet", theme)
+        self.tab_through(app, "shortcuts-sheet", theme, limit=4)
+        app.keys(ESCAPE)
+        app.wait_gone(SHORTCUT_SHEET)
         app.click('button[aria-label="Close settings"]')
         app.wait_gone(DIALOG)
 

@@ -33,4 +33,5 @@ export {
   SquareTerminal as CopyCurlIcon,
   Check as CheckBoxMarkIcon,
   Pencil as RenameIcon,
+  Keyboard as ShortcutsIcon,
 } from "lucide-react";

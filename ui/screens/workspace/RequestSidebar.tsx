@@ -15,6 +15,7 @@ import {
 } from "../../core";
 import { EnvironmentPicker } from "../environments/EnvironmentPicker";
 import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
+import { useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
 import { useStore } from "../shared/useStore";
 import { FilterField } from "./FilterField";
 import { NewRequestDialog } from "./NewRequestDialog";
@@ -56,6 +57,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
   );
 
   const closeDialog = useCallback(() => setIsDialogOpen(false), []);
+  useShortcutCommand("newRequest", () => setIsDialogOpen(true));
 
   // A failure propagates to the dialog, which stays open with the typed values and says so.
   const createRequest = useCallback(
