@@ -2,7 +2,9 @@
 ring on every control that Tab reaches.
 
 Screens: home, the card menu, the create and delete dialogs, the settings (with the language list
-open), the workspace (a request of every method in the sidebar) and the new-request dialog, the
+open, and the keyboard shortcuts sheet over them), the workspace (a request of every method in the
+sidebar) and the new-request dialog, a request row's menu, its name being typed in place and the
+question before it is deleted, the
 environment picker open, the environments dialog (a table with its notes, a name being typed) and
 its question before a delete, every
 editor section (each body type and each authorization type), the method and auth type lists open,
@@ -26,14 +28,15 @@ sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
 from app import ENTER, ESCAPE, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    DIALOG, WorkspaceTestCase, choose, click_button, create_project, dismiss_toasts, mark, new_folder,
-    open_row_menu, URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request, set_url,
-    submit_new_request, tree, tree_row, wait_sent, wait_toast)
+    DIALOG, WorkspaceTestCase, choose, choose_menu_entry, click_button, create_project, dismiss_toasts, mark,
+    new_folder, open_row_menu, URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request,
+    set_url, submit_new_request, tree, tree_row, wait_sent, wait_toast)
 
 TAB = "\ue004"
 HOME = "\ue011"
 RIGHT = "\ue014"
 RESPONSE = 'section[aria-label="Response"]'
+SHORTCUT_SHEET = '[role="dialog"]:has(kbd)'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
 PROJECT = "Tour"
 BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"]
@@ -143,6 +146,12 @@ class AccessibilityTest(WorkspaceTestCase):
         self.check(app, "settings-language-list", theme)
         app.click('button[aria-label="Language"]')
         app.wait_gone('[role="listbox"]')
+        click_button(app, "Keyboard shortcuts", DIALOG)
+        app.wait(SHORTCUT_SHEET)
+        self.check(app, "shortcuts-sheet", theme)
+        self.tab_through(app, "shortcuts-sheet", theme, limit=4)
+        app.keys(ESCAPE)
+        app.wait_gone(SHORTCUT_SHEET)
         app.click('button[aria-label="Close settings"]')
         app.wait_gone(DIALOG)
 
@@ -183,6 +192,27 @@ class AccessibilityTest(WorkspaceTestCase):
         app.keys(ESCAPE)
         app.wait_gone(DIALOG)
 
+    def request_row_screens(self, app, theme):
+        """A row's menu open, its name being typed in place and the question before a delete,
+        each given up again."""
+        open_row_menu(app, "Put")
+        self.check(app, "request-menu", theme)
+        app.keys(ESCAPE)
+        app.wait_gone('[role="menu"]')
+        open_row_menu(app, "Put")
+        choose_menu_entry(app, "Rename")
+        app.wait('input[aria-label="New name for Put"]')
+        self.check(app, "request-rename", theme)
+        app.keys(ESCAPE)
+        app.wait_gone('input[aria-label="New name for Put"]')
+        open_row_menu(app, "Put")
+        choose_menu_entry(app, "Delete")
+        app.wait(DIALOG)
+        self.check(app, "request-delete", theme)
+        self.tab_through(app, "request-delete", theme, limit=6)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+
     def workspace_screens(self, app, theme):
         open_project(app, PROJECT)
         self.check(app, "workspace", theme)
@@ -191,6 +221,7 @@ class AccessibilityTest(WorkspaceTestCase):
         self.check(app, "new-request-dialog", theme)
         click_button(app, "Cancel", DIALOG)
         app.wait_gone(DIALOG)
+        self.request_row_screens(app, theme)
         select_request(app, "Things")
         for body_type in BODY_TYPES:
             app.click(f'input[name="bodyType"][value="{body_type}"]')

@@ -108,6 +108,13 @@ def select_request(app, name):
     app.wait(URL_FIELD)
 
 
+def choose_menu_entry(app, label):
+    """Clicks the open menu's entry that starts with `label` (an entry ends with its key)."""
+    app.click(mark(app, "return [...document.querySelectorAll('[role=menuitem]')]"
+                        ".find(e => e.textContent.startsWith(arguments[0]))", label))
+    app.wait_gone('[role="menu"]')
+
+
 def set_url(app, url):
     """Replaces the URL field's text by typing, as a user does after selecting it all."""
     app.js("document.querySelector(arguments[0]).select()", URL_FIELD)
@@ -233,9 +240,12 @@ def drag_row(app, name, onto, height):
 
 
 def open_row_menu(app, name):
-    """Opens the row's "…" menu with a pointer click (the button shows while the row is hovered)."""
+    """Opens a row's "…" menu with a pointer click (the button shows while the row is hovered): a
+    request's ("More actions for …") or a folder's ("Actions for …")."""
     x, y = row_point(app, name)
     app.hover(x, y)
-    left, top, right, bottom = app.rect(f'button[aria-label="Actions for {name}"]')
+    button = mark(app, "return document.querySelector(`button[aria-label=\"More actions for ${arguments[0]}\"]`)"
+                       " || document.querySelector(`button[aria-label=\"Actions for ${arguments[0]}\"]`)", name)
+    left, top, right, bottom = app.rect(button)
     app.click_at(int((left + right) / 2), int((top + bottom) / 2))
     app.wait('[role="menu"]')

@@ -178,7 +178,9 @@ describe("Copy as cURL of a request with variables", () => {
     const effective = core.effectiveRequest(content, scopes(server.url), { context });
     expect(effective.unresolved).toEqual(["nope"]);
     const fromHost = await comparable(
-      await receivedFrom(() => core.requestController.executeRequest({ ...record, ...content }, undefined, effective.call)),
+      await receivedFrom(() =>
+        core.requestController.executeRequest({ ...record, ...content }, undefined, effective.call),
+      ),
     );
     expect(fromHost.url.startsWith(path)).toBe(true);
     // Node reads header bytes as Latin-1: the UTF-8 of "zoë" arrives as "zoÃ«".

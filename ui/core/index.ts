@@ -43,7 +43,12 @@ export { HTTP_METHODS, BODY_TYPES } from "./requests/types";
 export { RequestStore, requestStore } from "./requests/RequestStore";
 export type { RequestState, RequestsByProject } from "./requests/RequestStore";
 export { RequestService } from "./requests/RequestService";
-export { RequestController, requestController } from "./requests/RequestController";
+export {
+  RequestController,
+  requestController,
+  REQUEST_GONE_TEXT,
+  REQUEST_NAME_REQUIRED_TEXT,
+} from "./requests/RequestController";
 export { inLoadOrder } from "./requests/loadOrder";
 
 export type {

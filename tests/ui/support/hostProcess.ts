@@ -84,7 +84,9 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
   });
 
   function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
-    if (exited) return Promise.reject(new Error("ostrelan-invoke is not running"));
+    // Once stop() has closed its input, a view's late load must fail like a call to a host that
+    // has gone, not write to the closed stream.
+    if (exited || child.stdin.writableEnded) return Promise.reject(new Error("ostrelan-invoke is not running"));
     const id = nextId++;
     return new Promise((resolve, reject) => {
       pending.set(id, { resolve, reject });

@@ -89,12 +89,9 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
       for (let n = 2; this.nameTaken(projectId, name); n++) name = `${source.name} copy ${n}`;
       const record = this.newEnvironment(projectId, name, source.table);
       await this.writeSecrets(projectId, record.id, record.table.rows, record.table);
-      await (await this.getService()).createEnvironment(
-        record.id,
-        projectId,
-        name,
-        storedVariablesText(record.table.rows),
-      );
+      await (
+        await this.getService()
+      ).createEnvironment(record.id, projectId, name, storedVariablesText(record.table.rows));
       this.store.putEnvironment(record);
       return record;
     });
@@ -118,9 +115,9 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
    */
   async deleteEnvironment(projectId: string, environmentId: string): Promise<void> {
     await this.write(projectId, async () => {
-      const known = this.store.getSnapshot().variablesByProject[projectId]?.environments.find(
-        (e) => e.id === environmentId,
-      );
+      const known = this.store
+        .getSnapshot()
+        .variablesByProject[projectId]?.environments.find((e) => e.id === environmentId);
       const mayHoldSecrets = !known || known.table.unreadable !== null || known.table.rows.some((row) => row.secret);
       if (mayHoldSecrets) await secretsClient.remove(projectId, environmentId);
       await (await this.getService()).deleteEnvironment(environmentId);
@@ -262,7 +259,12 @@ export class EnvironmentController extends ServiceUser<EnvironmentService> {
 
   private newEnvironment(projectId: string, name: string, table: VariablesTable): EnvironmentRecord {
     const trimmed = this.checkName(projectId, name);
-    return { id: newId(), project_id: projectId, name: trimmed, table: { ...table, rows: table.rows.map((r) => ({ ...r })) } };
+    return {
+      id: newId(),
+      project_id: projectId,
+      name: trimmed,
+      table: { ...table, rows: table.rows.map((r) => ({ ...r })) },
+    };
   }
 }
 

@@ -50,7 +50,12 @@ export function parseStoredVariables(text: unknown): VariableRow[] {
 /** The column's text for these rows, secret values left out. */
 export function storedVariablesText(rows: readonly VariableRow[]): string {
   return JSON.stringify(
-    rows.map((row) => ({ key: row.key, value: row.secret ? "" : row.value, enabled: row.enabled, secret: !!row.secret })),
+    rows.map((row) => ({
+      key: row.key,
+      value: row.secret ? "" : row.value,
+      enabled: row.enabled,
+      secret: !!row.secret,
+    })),
   );
 }
 

@@ -4,6 +4,7 @@
 // started with a request id can be cancelled by that id; the host then fails it at once.
 
 import { ServiceUser } from "../db/DatabaseBackedService";
+import { folderController } from "../folders/FolderController";
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
 import { buildHttpRequest, type HttpRequestArgs } from "./httpRequest";
@@ -12,6 +13,9 @@ import { RequestService } from "./RequestService";
 import { requestStore, type RequestStore } from "./RequestStore";
 import { storedBody } from "./saveStatements";
 import type { HttpResponse, RequestChanges, RequestRecord, RequestSave } from "./types";
+
+export const REQUEST_NAME_REQUIRED_TEXT = "Give the request a name";
+export const REQUEST_GONE_TEXT = "The request is no longer in the project";
 
 export class RequestController extends ServiceUser<RequestService> {
   private readonly store: RequestStore;
@@ -112,6 +116,61 @@ export class RequestController extends ServiceUser<RequestService> {
     } catch (error) {
       console.error("Failed to save request:", error);
       return false;
+    }
+  }
+
+  /**
+   * Gives the request a new name, trimmed. A blank name is refused with
+   * REQUEST_NAME_REQUIRED_TEXT before anything is written; a failed write throws the host's text.
+   * Answers the name as stored.
+   */
+  async renameRequest(id: string, projectId: string, name: string): Promise<string> {
+    const trimmed = name.trim();
+    if (trimmed === "") throw new Error(REQUEST_NAME_REQUIRED_TEXT);
+    try {
+      await (await this.getService()).renameRequest(id, projectId, trimmed);
+      this.store.updateRequest({ id, project_id: projectId, name: trimmed });
+      return trimmed;
+    } catch (error) {
+      console.error("Failed to rename request:", error);
+      throw error;
+    }
+  }
+
+  /**
+   * Copies the request as stored, with its body, headers, params and auth, named "<name> copy",
+   * and puts the copy, read back with its parts, right after the original: in the store, and
+   * through an order key written by the same move a drag makes, after a reload too. Unsaved
+   * edits of the original are not part of the copy. Throws REQUEST_GONE_TEXT when the project has no such request.
+   */
+  async duplicateRequest(id: string, projectId: string): Promise<RequestRecord> {
+    try {
+      const service = await this.getService();
+      const copyId = newId();
+      await service.duplicateRequest(id, projectId, copyId);
+      const copy = await service.getFullRequest(copyId, projectId);
+      if (!copy) throw new Error(REQUEST_GONE_TEXT);
+      this.store.insertAfter(id, copy);
+      // Right after the original, in its folder's order too; should the move fail, the copy is
+      // still whole, only further down.
+      await folderController
+        .moveItem(projectId, { kind: "request", id: copyId }, { place: "after", item: { kind: "request", id } })
+        .catch((error: unknown) => console.error("Failed to place the copy after its original:", error));
+      return this.store.getSnapshot().requestsByProject[projectId]?.find((r) => r.id === copyId) ?? copy;
+    } catch (error) {
+      console.error("Failed to duplicate request:", error);
+      throw error;
+    }
+  }
+
+  /** Deletes the request with all its parts and drops it from the store. */
+  async deleteRequest(id: string, projectId: string): Promise<void> {
+    try {
+      await (await this.getService()).deleteRequest(id, projectId);
+      this.store.removeRequest(projectId, id);
+    } catch (error) {
+      console.error("Failed to delete request:", error);
+      throw error;
     }
   }
 

@@ -1,15 +1,19 @@
 // Runs the SQL for requests and their parts through the shared DatabaseService. createRequest and
-// updateRequest run each statement as its own command; saveRequest sends all of its statements as
-// one batch, so a request is written whole or not at all.
+// updateRequest run each statement as its own command; saveRequest and duplicateRequest send all
+// of their statements as one batch, so a request is written whole or not at all.
 
 import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 import { LAST_KEY_QUERY, lastKeyValues } from "../folders/endOfFolder";
 import { keyAfter } from "../folders/orderKeys";
 import { newId } from "../ids";
-import type { ProjectParts, StoredAuth, StoredRowPart } from "./requestParts";
+import { duplicateStatements } from "./duplicateStatements";
+import { withParts, type ProjectParts, type StoredAuth, type StoredRowPart } from "./requestParts";
 import { saveStatements } from "./saveStatements";
 import type { RequestChanges, RequestRecord, RequestSave } from "./types";
 import { BODY_FIELDS, buildUpdate, isPresent, REQUEST_FIELDS } from "./updateStatements";
+
+const SELECT_REQUEST =
+  "SELECT r.*, rb.body_type, rb.raw_data as body FROM requests r LEFT JOIN request_body rb ON r.id = rb.request_id";
 
 const INSERT_BODY = "INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, $3, $4)";
 
@@ -23,7 +27,7 @@ export class RequestService extends DatabaseBackedService {
     const db = await this.db();
     return db.select<RequestRecord>(
       // Oldest first, the order the rows were written in, which inLoadOrder foresees.
-      "SELECT r.*, rb.body_type, rb.raw_data as body FROM requests r LEFT JOIN request_body rb ON r.id = rb.request_id WHERE r.project_id = $1 ORDER BY r.rowid",
+      `${SELECT_REQUEST} WHERE r.project_id = $1 ORDER BY r.rowid`,
       [projectId],
     );
   }
@@ -88,6 +92,48 @@ export class RequestService extends DatabaseBackedService {
       [projectId],
     );
     return { headers, params, auth };
+  }
+
+  /** The stored request with every part of it, or null when the project has no such request. */
+  async getFullRequest(id: string, projectId: string): Promise<RequestRecord | null> {
+    const db = await this.db();
+    const [row] = await db.select<RequestRecord>(`${SELECT_REQUEST} WHERE r.id = $1 AND r.project_id = $2`, [
+      id,
+      projectId,
+    ]);
+    if (!row) return null;
+    const rowsOf = (table: string) =>
+      db.select<StoredRowPart>(
+        `SELECT request_id, key, value, is_active FROM ${table} WHERE request_id = $1 ORDER BY rowid`,
+        [id],
+      );
+    const headers = await rowsOf("request_headers");
+    const params = await rowsOf("request_params");
+    const auth = await db.select<StoredAuth>(
+      "SELECT request_id, auth_type, auth_data FROM request_auth WHERE request_id = $1 ORDER BY rowid",
+      [id],
+    );
+    return withParts([row], { headers, params, auth })[0];
+  }
+
+  async renameRequest(id: string, projectId: string, name: string): Promise<void> {
+    const db = await this.db();
+    await db.execute("UPDATE requests SET name = $1 WHERE id = $2 AND project_id = $3", [name, id, projectId]);
+  }
+
+  /**
+   * Copies the stored request with all its parts under the id `copyId`, in one transaction (see
+   * duplicateStatements). Nothing is written when the project has no request `id`.
+   */
+  async duplicateRequest(id: string, projectId: string, copyId: string): Promise<void> {
+    const db = await this.db();
+    await db.batch(duplicateStatements(id, copyId, projectId));
+  }
+
+  /** Deletes the request; the schema's cascades take its body, headers, params and auth with it. */
+  async deleteRequest(id: string, projectId: string): Promise<void> {
+    const db = await this.db();
+    await db.execute("DELETE FROM requests WHERE id = $1 AND project_id = $2", [id, projectId]);
   }
 
   /** Writes the present fields and parts in one transaction. */

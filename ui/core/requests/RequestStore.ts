@@ -39,6 +39,24 @@ export class RequestStore extends ObservableStore<RequestState> {
     this.setList(record.project_id, [record, ...current]);
   }
 
+  /**
+   * Puts the record right after the one with id `afterId` in its project's list, or in front
+   * when that one is not in the list.
+   */
+  insertAfter(afterId: string, record: RequestRecord): void {
+    const current = this.getSnapshot().requestsByProject[record.project_id] ?? [];
+    const at = current.findIndex((item) => item.id === afterId);
+    if (at < 0) {
+      this.setList(record.project_id, [record, ...current]);
+      return;
+    }
+    this.setList(record.project_id, [...current.slice(0, at + 1), record, ...current.slice(at + 1)]);
+  }
+
+  removeRequest(projectId: string, id: string): void {
+    this.removeRequests(projectId, new Set([id]));
+  }
+
   /** Drops the requests with these ids from the project's list. */
   removeRequests(projectId: string, ids: ReadonlySet<string>): void {
     const current = this.getSnapshot().requestsByProject[projectId] ?? [];

@@ -56,7 +56,7 @@ export function findTemplateTokens(text: string): TemplateToken[] {
   const tokens: TemplateToken[] = [];
   // indexOf finds each "{{" far faster than an expression scans a large body for it, and a text
   // without braces costs one search.
-  for (let at = text.indexOf("{{"); at >= 0; ) {
+  for (let at = text.indexOf("{{"); at >= 0;) {
     const token = tokenAt(text, at);
     if (token) {
       tokens.push(token);

@@ -1,11 +1,12 @@
 // The editor's top row: the method picker and the URL in one address group, then Send (with
 // Cancel beside it while a send is in flight), Copy as cURL and the save button. The URL colours
-// its `{{name}}` tokens and explains them on hover.
-import type { ReactNode } from "react";
+// its `{{name}}` tokens and explains them on hover. Ctrl+L puts the focus in the URL.
+import { useRef, type ReactNode } from "react";
 import type { VariableScope } from "../../core";
 import { DropdownSelect } from "../shared/DropdownSelect";
 import { CopyCurlIcon, SaveIcon, SendIcon } from "../shared/icons";
 import { methodOptions } from "../shared/methods";
+import { focusAndSelect, useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
 import { NO_SCOPES } from "../shared/variables/noScopes";
 import { VariableInput } from "../shared/variables/VariableInput";
 
@@ -42,6 +43,8 @@ export function UrlBar({
   handleCopyCurl,
   scopes = NO_SCOPES,
 }: UrlBarProps) {
+  const urlRef = useRef<HTMLInputElement>(null);
+  useShortcutCommand("focusUrl", () => focusAndSelect(urlRef.current));
   return (
     <div className="flex items-center gap-2 border-b border-gray-200 p-4 dark:border-gray-800">
       <div className="flex min-w-0 flex-1 items-center rounded-lg border border-gray-500 bg-gray-50 p-1 transition-colors focus-within:border-blue-500 focus-within:bg-white dark:bg-gray-800 dark:focus-within:bg-gray-900">
@@ -55,6 +58,7 @@ export function UrlBar({
         <div aria-hidden="true" className="mx-2 h-6 w-px shrink-0 bg-gray-300 dark:bg-gray-600" />
         {/* Not inside a form, so Enter here submits nothing. */}
         <VariableInput
+          ref={urlRef}
           scopes={scopes}
           wrapperClassName="min-w-0 flex-1"
           aria-label="Request URL"

@@ -1,7 +1,9 @@
 // The editor's local copy of everything a request sends: method, URL, body, body type, params,
 // headers, auth and form rows. Whenever the store hands over a new record object for the request
 // (after a method change, a send or a save has landed) the copy is taken again from it, so what
-// was written or sent is what the editor shows.
+// was written or sent is what the editor shows. A new record that differs only in its name (a
+// rename from the sidebar) leaves the copy alone: the name is not part of it, and the edits
+// being typed must not be lost to a rename.
 import { useCallback, useState } from "react";
 import {
   isFormBodyType,
@@ -58,6 +60,13 @@ export function contentOf(draft: RequestDraft): Required<RequestContent> {
 
 export type DraftChanges = Partial<RequestDraft> | ((draft: RequestDraft) => Partial<RequestDraft>);
 
+function onlyRenamed(before: RequestRecord, after: RequestRecord): boolean {
+  if (before.name === after.name) return false;
+  const keys = new Set([...Object.keys(before), ...Object.keys(after)]);
+  keys.delete("name");
+  return [...keys].every((key) => before[key as keyof RequestRecord] === after[key as keyof RequestRecord]);
+}
+
 export function useRequestDraft(request: RequestRecord) {
   const [draft, setDraft] = useState(() => draftFrom(request));
   const [takenFrom, setTakenFrom] = useState(request);
@@ -66,9 +75,11 @@ export function useRequestDraft(request: RequestRecord) {
   // beside the new record.
   let current = draft;
   if (takenFrom !== request) {
-    current = draftFrom(request);
     setTakenFrom(request);
-    setDraft(current);
+    if (!onlyRenamed(takenFrom, request)) {
+      current = draftFrom(request);
+      setDraft(current);
+    }
   }
 
   // Stable, so views given a setter built on it need not re-render while the text is typed. A

@@ -51,7 +51,11 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft, scop
     inFlight.current = current;
     setIsLoading(true);
     try {
-      await requestController.executeRequest({ ...request, ...contentOf(sentDraft) }, current.requestId, effective.call);
+      await requestController.executeRequest(
+        { ...request, ...contentOf(sentDraft) },
+        current.requestId,
+        effective.call,
+      );
     } catch (error) {
       if (!current.cancelled) {
         console.error("Error sending request:", error);

@@ -1,9 +1,11 @@
 // The home screen's top row: the wide logo, the project search with its clear button, and the
-// settings and user buttons.
+// settings and user buttons. Ctrl+K puts the focus in the search.
+import { useRef } from "react";
 import logoUrl from "@assets/images/logo-ostrelan.png";
 import { notify } from "../../core";
 import { CloseIcon, SettingsIcon, UserIcon } from "../shared/icons";
 import { ScaledImage } from "../shared/ScaledImage";
+import { focusAndSelect, useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
 
 export interface HomeHeaderProps {
   search: string;
@@ -15,6 +17,8 @@ const roundButton =
   "rounded-full bg-gray-50 p-2 text-gray-600 transition-colors hover:bg-gray-200 dark:bg-gray-800 dark:text-gray-300 dark:hover:bg-gray-700";
 
 export function HomeHeader({ search, onSearchChange, onOpenSettings }: HomeHeaderProps) {
+  const searchRef = useRef<HTMLInputElement>(null);
+  useShortcutCommand("focusProjectSearch", () => focusAndSelect(searchRef.current));
   return (
     <header className="flex h-16 w-full shrink-0 items-center justify-between p-4">
       <div className="flex items-center">
@@ -22,6 +26,7 @@ export function HomeHeader({ search, onSearchChange, onOpenSettings }: HomeHeade
         <ScaledImage src={logoUrl} alt="Logo Ostrelan" width={208} height={46} className="h-auto w-52" />
         <div className="relative px-4">
           <input
+            ref={searchRef}
             type="text"
             value={search}
             onChange={(event) => onSearchChange(event.target.value)}

@@ -3,6 +3,7 @@
 // first created at start-up.
 import { useEffect, useRef, useState } from "react";
 import { projectController, workspaceStore, type Project, type WorkspaceState } from "../../core";
+import { useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
 import { useStore } from "../shared/useStore";
 import { CreateProjectDialog } from "./CreateProjectDialog";
 import { DeleteProjectDialog } from "./DeleteProjectDialog";
@@ -17,6 +18,7 @@ export function ProjectList({ search }: { search: string }) {
   const [createOpen, setCreateOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
   const [chosen, setChosen] = useState<Project | null>(null);
+  useShortcutCommand("newProject", () => setCreateOpen(true));
 
   // Once per panel, even where a development build mounts effects twice.
   const loaded = useRef(false);

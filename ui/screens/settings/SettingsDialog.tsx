@@ -1,9 +1,11 @@
 // The settings dialog: a large panel over the whole window with the appearance settings and the
-// maker's credit. It reloads the settings each time it opens, so it shows what the database
-// holds; everything it shows lives in the settings store.
+// maker's credit, and a button that opens the keyboard shortcuts sheet over it. It reloads the
+// settings each time it opens, so it shows what the database holds; everything it shows lives in
+// the settings store.
 import { useEffect, useId, useRef } from "react";
 import { settingsController, settingsStore, type SettingsState } from "../../core";
-import { CloseIcon } from "../shared/icons";
+import { CloseIcon, ShortcutsIcon } from "../shared/icons";
+import { shortcutSheetStore } from "../shared/shortcuts/shortcutSheetStore";
 import { useEscapeKey } from "../shared/useEscapeKey";
 import { useStore } from "../shared/useStore";
 import { AppearanceSection } from "./AppearanceSection";
@@ -39,14 +41,25 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
             </h2>
             <p className="mt-1 text-sm text-gray-500 dark:text-gray-400">Manage your application preferences</p>
           </div>
-          <button
-            type="button"
-            aria-label="Close settings"
-            onClick={onClose}
-            className="rounded-full p-2 transition-colors hover:bg-gray-200 dark:hover:bg-gray-800"
-          >
-            <CloseIcon size={24} aria-hidden="true" className="text-gray-500 dark:text-gray-400" />
-          </button>
+          <div className="flex items-center gap-2">
+            <button
+              type="button"
+              aria-keyshortcuts="Control+/"
+              onClick={() => shortcutSheetStore.open()}
+              className="flex items-center gap-2 rounded-lg px-3 py-2 text-sm font-medium text-gray-700 transition-colors hover:bg-gray-200 dark:text-gray-200 dark:hover:bg-gray-800"
+            >
+              <ShortcutsIcon size={18} aria-hidden="true" />
+              Keyboard shortcuts
+            </button>
+            <button
+              type="button"
+              aria-label="Close settings"
+              onClick={onClose}
+              className="rounded-full p-2 transition-colors hover:bg-gray-200 dark:hover:bg-gray-800"
+            >
+              <CloseIcon size={24} aria-hidden="true" className="text-gray-500 dark:text-gray-400" />
+            </button>
+          </div>
         </header>
         <div className="min-h-0 flex-1 overflow-y-auto overscroll-contain bg-gray-50/30 dark:bg-black/20">
           <div className="mx-auto flex max-w-4xl flex-col gap-8 p-8">

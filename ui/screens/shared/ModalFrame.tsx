@@ -16,12 +16,13 @@ export interface ModalFrameProps {
   compact?: boolean;
   /** Whether Escape runs onClose; dialogs turn it off while busy. */
   closeOnEscape?: boolean;
-  /** "large" for dialogs that hold a list beside a table; the small ones are 448 px wide. */
-  size?: "small" | "large";
+  /** "large" for dialogs that hold a list beside a table, "medium" for two columns of text; the
+   * small ones are 448 px wide. */
+  size?: "small" | "medium" | "large";
   children: ReactNode;
 }
 
-const PANEL_WIDTH = { small: "max-w-md", large: "max-w-5xl" } as const;
+const PANEL_WIDTH = { small: "max-w-md", medium: "max-w-4xl", large: "max-w-5xl" } as const;
 
 export function ModalFrame({
   title,

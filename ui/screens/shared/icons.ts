@@ -7,6 +7,7 @@ export {
   FolderOpen as ProjectCardIcon,
   Plus as NewProjectIcon,
   EllipsisVertical as MenuIcon,
+  Ellipsis as RowMenuIcon,
   Download as ExportIcon,
   Trash2 as DeleteIcon,
   TriangleAlert as WarningIcon,
@@ -36,4 +37,5 @@ export {
   FolderOpen as FolderOpenIcon,
   FolderInput as MoveToIcon,
   Ellipsis as ItemMenuIcon,
+  Keyboard as ShortcutsIcon,
 } from "lucide-react";

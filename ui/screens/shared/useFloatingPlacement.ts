@@ -3,7 +3,16 @@
 // window's edges and never taller than the room on the side it opens to. Position "fixed" keeps
 // the list out of every pane's scrolling and clipping, so a list opened near the response panel
 // is drawn over it instead of under it.
-import { autoUpdate, flip, offset, shift, size, useFloating, type Placement } from "@floating-ui/react-dom";
+import {
+  autoUpdate,
+  flip,
+  offset,
+  shift,
+  size,
+  useFloating,
+  type Placement,
+  type ReferenceType,
+} from "@floating-ui/react-dom";
 
 /** Space kept between an open list and the window's edges. */
 const WINDOW_MARGIN = 8;
@@ -17,8 +26,11 @@ export interface FloatingPlacementOptions {
   maxHeight: number;
   /** Whether the list takes the control's width. */
   matchWidth?: boolean;
-  /** The control, when it is known as an element rather than set through refs.setReference. */
-  reference?: Element | null;
+  /**
+   * The control, when it is known as an element rather than set through refs.setReference, or
+   * a point given as a virtual element (a menu opened where the pointer was right-clicked).
+   */
+  reference?: ReferenceType | null;
 }
 
 export function useFloatingPlacement({

@@ -3,6 +3,8 @@
 // made anew each time a project tab becomes active.
 import { HOME_TAB, workspaceStore, type WorkspaceState } from "../../core";
 import { HomeScreen } from "../home/HomeScreen";
+import { ShortcutSheetHost } from "../shared/shortcuts/ShortcutSheet";
+import { useShortcuts } from "../shared/shortcuts/useShortcuts";
 import { useStore } from "../shared/useStore";
 import { ProjectWorkspace } from "../workspace/ProjectWorkspace";
 import { TabBar } from "./TabBar";
@@ -15,6 +17,7 @@ export function AppShell() {
   const tabs = useStore(workspaceStore, selectTabs);
   const activeTabId = useStore(workspaceStore, selectActiveTabId);
   const projects = useStore(workspaceStore, selectProjects);
+  useShortcuts();
 
   const activeTab = tabs.find((tab) => tab.id === activeTabId);
   const activeProject =
@@ -39,6 +42,7 @@ export function AppShell() {
           </div>
         )}
       </main>
+      <ShortcutSheetHost />
     </div>
   );
 }

@@ -30,10 +30,20 @@ export function ProjectWorkspace({ project }: { project: Project }) {
   }, [projectId]);
 
   const selectRequest = useCallback((request: RequestRecord) => setSelectedRequestId(request.id), []);
+  // A deleted request's editor goes with it, unsaved edits and all.
+  const forgetRequest = useCallback(
+    (request: RequestRecord) => setSelectedRequestId((current) => (current === request.id ? null : current)),
+    [],
+  );
 
   return (
     <div className="flex h-full min-h-0 w-full">
-      <RequestSidebar projectId={projectId} activeRequestId={selectedRequestId} onSelectRequest={selectRequest} />
+      <RequestSidebar
+        projectId={projectId}
+        activeRequestId={selectedRequestId}
+        onSelectRequest={selectRequest}
+        onRequestDeleted={forgetRequest}
+      />
       <div className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">
         {selected ? (
           // A fresh editor per request: selecting another one drops the previous unsaved edits.

@@ -3,7 +3,8 @@
 // folders and requests. It loads the project's folders and requests (each with its headers,
 // params, auth and form rows) when it is created and whenever it is given another project.
 // Meanwhile it shows what the stores hold, in the order the load will give it, so no row moves
-// under the pointer when the load ends.
+// under the pointer when the load ends. Request rows have their menu (rename, duplicate, move,
+// delete) through the RequestActionsProvider around the tree; folders have their own.
 //
 // New requests and folders go into the chosen folder: the folder last clicked, or, once a
 // request was clicked after it, that request's folder; a click on the list's empty part chooses
@@ -24,12 +25,14 @@ import {
   type TreeItemRef,
 } from "../../core";
 import { EnvironmentPicker } from "../environments/EnvironmentPicker";
-import { NewFolderIcon, NewRequestIcon } from "../shared/icons";
+import { MoveToIcon, NewFolderIcon, NewRequestIcon } from "../shared/icons";
+import { useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
 import { useStore } from "../shared/useStore";
 import { DeleteFolderDialog } from "./DeleteFolderDialog";
 import { FilterField } from "./FilterField";
 import { MoveToDialog } from "./MoveToDialog";
 import { NewRequestDialog } from "./NewRequestDialog";
+import { RequestActionsProvider } from "./RequestActions";
 import { RequestList } from "./RequestList";
 import { TreeItemMenu } from "./TreeItemMenu";
 import { useTreeDrag } from "./useTreeDrag";
@@ -38,6 +41,8 @@ export interface RequestSidebarProps {
   projectId: string;
   activeRequestId: string | null;
   onSelectRequest: (request: RequestRecord) => void;
+  /** Told after a request is deleted from the list's menu or with the Delete key. */
+  onRequestDeleted?: (request: RequestRecord) => void;
 }
 
 const NO_REQUESTS: readonly RequestRecord[] = Object.freeze([]);
@@ -48,7 +53,7 @@ type Chosen = { kind: "folder"; id: string } | { kind: "request" } | { kind: "to
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
-export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: RequestSidebarProps) {
+export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, onRequestDeleted }: RequestSidebarProps) {
   const [filterText, setFilterText] = useState("");
   const [isDialogOpen, setIsDialogOpen] = useState(false);
   const [chosen, setChosen] = useState<Chosen>({ kind: "request" });
@@ -97,6 +102,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
         : null;
 
   const closeDialog = useCallback(() => setIsDialogOpen(false), []);
+  useShortcutCommand("newRequest", () => setIsDialogOpen(true));
 
   // A failure propagates to the dialog, which stays open with the typed values and says so.
   const createRequest = useCallback(
@@ -180,6 +186,13 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
     item.kind === "folder"
       ? (folders.find((folder) => folder.id === item.id)?.parent_id ?? null)
       : (requests.find((request) => request.id === item.id)?.collection_id ?? null);
+  // The request menu's own entries get "Move to…", the keyboard way to move.
+  const moveEntry = useCallback(
+    (request: RequestRecord) => [
+      { label: "Move to…", icon: MoveToIcon, onSelect: () => setMoving({ kind: "request", id: request.id }) },
+    ],
+    [],
+  );
   const menuFolder = menu?.item.kind === "folder" ? folders.find((folder) => folder.id === menu.item.id) : undefined;
 
   return (
@@ -209,26 +222,35 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest }: 
         </div>
         <FilterField value={filterText} onChange={setFilterText} />
       </div>
-      <RequestList
+      <RequestActionsProvider
+        projectId={projectId}
         requests={shown}
-        folders={folders}
-        filterText={filterText}
-        onChooseTopLevel={() => setChosen({ kind: "top" })}
-        tree={{
-          activeRequestId,
-          selectedFolderId: chosen.kind === "folder" ? targetFolderId : null,
-          editingFolderId,
-          drag,
-          menuFor: menu?.item ?? null,
-          onSelectRequest: selectRequest,
-          onToggleFolder: toggleFolder,
-          onStartRename: (folder) => setEditingFolderId(folder.id),
-          onRename: renameFolder,
-          onEndRename: endRename,
-          onDeleteFolder: setDeleting,
-          onOpenMenu: (item, anchor) => setMenu({ item, anchor }),
-        }}
-      />
+        activeRequestId={activeRequestId}
+        onSelectRequest={selectRequest}
+        onRequestDeleted={onRequestDeleted}
+        moreMenuItems={moveEntry}
+      >
+        <RequestList
+          requests={shown}
+          folders={folders}
+          filterText={filterText}
+          onChooseTopLevel={() => setChosen({ kind: "top" })}
+          tree={{
+            activeRequestId,
+            selectedFolderId: chosen.kind === "folder" ? targetFolderId : null,
+            editingFolderId,
+            drag,
+            menuFor: menu?.item ?? null,
+            onSelectRequest: selectRequest,
+            onToggleFolder: toggleFolder,
+            onStartRename: (folder) => setEditingFolderId(folder.id),
+            onRename: renameFolder,
+            onEndRename: endRename,
+            onDeleteFolder: setDeleting,
+            onOpenMenu: (item, anchor) => setMenu({ item, anchor }),
+          }}
+        />
+      </RequestActionsProvider>
       {menu && (
         <TreeItemMenu
           anchor={menu.anchor}

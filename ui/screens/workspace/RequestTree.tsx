@@ -123,18 +123,12 @@ export function RequestTree({ nodes, actions }: { nodes: readonly TreeNode[]; ac
           return (
             <li key={`r:${request.id}`}>
               <Row item={item} depth={node.depth} label={request.name} actions={actions}>
-                {/* The menu button lies over the row's right end, so the row keeps its full width. */}
+                {/* The row brings its own menu (rename, duplicate, move, delete). */}
                 <RequestRow
                   request={request}
                   isActive={request.id === actions.activeRequestId}
                   onSelect={actions.onSelectRequest}
                   {...(path ? { path } : {})}
-                />
-                <MenuButton
-                  item={item}
-                  name={request.name}
-                  actions={actions}
-                  place="absolute top-1/2 right-1 -translate-y-1/2"
                 />
               </Row>
             </li>
