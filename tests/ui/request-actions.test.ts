@@ -31,13 +31,18 @@ const listOf = (projectId: string) =>
   (core.requestStore.getSnapshot().requestsByProject[projectId] ?? []).map((record) => record.name);
 
 /** The project's request names in the stored order, the order a load gives. */
+// The order a reload gives: each folder's rows (the top level's first) laid out by their order
+// keys.
 async function storedOrder(projectId: string): Promise<string[]> {
-  const rows = await sqlSelect<{ name: string }>(
+  const rows = await sqlSelect<{ name: string; sort_key: string | null; collection_id: string | null }>(
     host,
-    "SELECT name FROM requests WHERE project_id = $1 ORDER BY rowid",
+    "SELECT name, sort_key, collection_id FROM requests WHERE project_id = $1 ORDER BY collection_id IS NOT NULL, collection_id, rowid",
     [projectId],
   );
-  return rows.map((row) => row.name);
+  const folders = [...new Set(rows.map((row) => row.collection_id))];
+  return folders.flatMap((folder) =>
+    core.inKeyOrder(rows.filter((row) => row.collection_id === folder)).map((row) => row.name),
+  );
 }
 
 /** Every row of each part table that belongs to the request, in stored order, without its own ids. */
@@ -142,7 +147,9 @@ describe("duplicating", () => {
       .sent()
       .map((c) => c.cmd)
       .filter((cmd) => cmd === "plugin:sql|execute" || cmd === "plugin:sql|batch");
-    expect(writes).toEqual(["plugin:sql|batch"]);
+    // The copy whole in one batch, then its place after the original in a second (the move a drag
+    // makes).
+    expect(writes).toEqual(["plugin:sql|batch", "plugin:sql|batch"]);
 
     expect(copy.id).toMatch(UUID);
     expect(copy.id).not.toBe(original.id);
@@ -165,11 +172,17 @@ describe("duplicating", () => {
     expect(new Set(copiedIds.map((row) => row.id)).size).toBe(copiedIds.length);
 
     // The record the store holds is the copy as a load would give it.
-    expect(copy).toEqual({ ...loadedOriginal, id: copy.id, name: "Original copy", created_at: copy.created_at });
+    expect(copy).toEqual({
+      ...loadedOriginal,
+      id: copy.id,
+      sort_key: expect.any(String),
+      name: "Original copy",
+      created_at: copy.created_at,
+    });
     expect(listOf(projectId)).toEqual(["Before", "Original", "Original copy", "After"]);
-    expect(await storedOrder(projectId)).toEqual(["Before", "Original", "Original copy", "After"]);
-    await core.requestController.getFullRequests(projectId);
-    expect(listOf(projectId)).toEqual(["Before", "Original", "Original copy", "After"]);
+    expect(await storedOrder(projectId)).toEqual(
+      inFolder ? ["Before", "After", "Original", "Original copy"] : ["Before", "Original", "Original copy", "After"],
+    );
   });
 
   it("copies a copy after it, and leaves other projects' order alone", async () => {

@@ -6,7 +6,7 @@
 
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { newId, projectController, requestStore, type Project } from "../../ui/core";
+import { inKeyOrder, newId, projectController, requestStore, type Project } from "../../ui/core";
 import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
@@ -47,11 +47,14 @@ const rowNames = () =>
     .map((row) => row.lastElementChild?.textContent);
 const entries = () => within(screen.getByRole("menu")).getAllByRole("menuitem");
 const renameField = (name: string) => screen.getByRole<HTMLInputElement>("textbox", { name: `New name for ${name}` });
+// The top level's requests in the order a reload lays them out: by their order keys.
 const storedNames = async (project: Project) =>
-  (
-    await sqlSelect<{ name: string }>(host, "SELECT name FROM requests WHERE project_id = $1 ORDER BY rowid", [
-      project.uid,
-    ])
+  inKeyOrder(
+    await sqlSelect<{ name: string; sort_key: string | null }>(
+      host,
+      "SELECT name, sort_key FROM requests WHERE project_id = $1 ORDER BY rowid",
+      [project.uid],
+    ),
   ).map((row) => row.name);
 
 /** The workspace with its list loaded, and the request `selected` chosen in it. */
@@ -74,28 +77,32 @@ describe("the menu", () => {
   it.each([
     ["the … button", (name: string) => fireEvent.click(menuButtonOf(name))],
     ["a right-click on the row", (name: string) => fireEvent.contextMenu(rowOf(name), { clientX: 40, clientY: 90 })],
-  ])("opens from %s with Rename, Duplicate and Delete, and closes with a click outside", async (_how, open) => {
-    await workspace(["First", "Second"]);
-    open("Second");
-    expect(screen.getByRole("menu", { name: "Actions for Second" })).toBeInTheDocument();
-    expect(entries().map((entry) => entry.textContent)).toEqual(["RenameF2", "Duplicate", "DeleteDel"]);
-    expect(entries()[0]).toHaveFocus();
-    expect(entries().map((entry) => entry.getAttribute("aria-keyshortcuts"))).toEqual(["F2", null, "Delete"]);
-    expect(menuButtonOf("Second")).toHaveAttribute("aria-expanded", "true");
+  ])(
+    "opens from %s with Rename, Duplicate, Move to… and Delete, and closes with a click outside",
+    async (_how, open) => {
+      await workspace(["First", "Second"]);
+      open("Second");
+      expect(screen.getByRole("menu", { name: "Actions for Second" })).toBeInTheDocument();
+      expect(entries().map((entry) => entry.textContent)).toEqual(["RenameF2", "Duplicate", "Move to…", "DeleteDel"]);
+      expect(entries()[0]).toHaveFocus();
+      expect(entries().map((entry) => entry.getAttribute("aria-keyshortcuts"))).toEqual(["F2", null, null, "Delete"]);
+      expect(menuButtonOf("Second")).toHaveAttribute("aria-expanded", "true");
 
-    fireEvent.click(screen.getByTestId("menu-cover"));
-    expect(screen.queryByRole("menu")).toBeNull();
-    expect(menuButtonOf("Second")).toHaveAttribute("aria-expanded", "false");
-  });
+      fireEvent.click(screen.getByTestId("menu-cover"));
+      expect(screen.queryByRole("menu")).toBeNull();
+      expect(menuButtonOf("Second")).toHaveAttribute("aria-expanded", "false");
+    },
+  );
 
   it("moves through its entries with the arrows, Home and End, and gives the focus back on Escape and Tab", async () => {
     await workspace(["Only"]);
     for (const closing of ["Escape", "Tab"]) {
       act(() => menuButtonOf("Only").focus());
       fireEvent.click(menuButtonOf("Only"));
-      const [rename, duplicate, remove] = entries();
+      const [rename, duplicate, move, remove] = entries();
       const steps: Array<[key: string, focused: HTMLElement]> = [
         ["ArrowDown", duplicate],
+        ["ArrowDown", move],
         ["ArrowDown", remove],
         ["ArrowDown", rename],
         ["ArrowUp", remove],
@@ -197,7 +204,8 @@ describe("duplicating", () => {
     fireEvent.contextMenu(rowOf("Source"), { clientX: 30, clientY: 60 });
     chooseEntry("Duplicate");
     await waitFor(() => expect(rowNames()).toEqual(["Source", "Source copy", "Later"]));
-    expect(rowOf("Source copy")).toHaveAttribute("aria-current", "true");
+    // Selected once it has its place in the order too.
+    await waitFor(() => expect(rowOf("Source copy")).toHaveAttribute("aria-current", "true"));
     expect(rowOf("Later")).not.toHaveAttribute("aria-current");
     await waitFor(() => expect(urlField()).toHaveValue("http://api.test/source"));
     expect(await storedNames(project)).toEqual(["Source", "Source copy", "Later"]);

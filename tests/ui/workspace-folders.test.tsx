@@ -262,7 +262,11 @@ describe("Move to…", () => {
     await eventually(() => expect(shownTree()).toHaveLength(5));
 
     const open = (name: string) => {
-      fireEvent.click(screen.getByRole("button", { name: `Actions for ${name}` }));
+      // A folder's "…" or a request's (the row menu's, with its other entries).
+      fireEvent.click(
+        screen.queryByRole("button", { name: `Actions for ${name}` }) ??
+          screen.getByRole("button", { name: `More actions for ${name}` }),
+      );
       fireEvent.click(within(screen.getByRole("menu")).getByRole("menuitem", { name: "Move to…" }));
       return screen.getByRole("dialog", { name: `Move "${name}"` });
     };

@@ -153,8 +153,16 @@ export class RequestController extends ServiceUser<RequestService> {
       this.store.insertAfter(id, copy);
       // Right after the original, in its folder's order too; should the move fail, the copy is
       // still whole, only further down.
+      // The move needs the project's folders, which a list shown without its tree may not have.
       await folderController
-        .moveItem(projectId, { kind: "request", id: copyId }, { place: "after", item: { kind: "request", id } })
+        .loadFolders(projectId)
+        .then(() =>
+          folderController.moveItem(
+            projectId,
+            { kind: "request", id: copyId },
+            { place: "after", item: { kind: "request", id } },
+          ),
+        )
         .catch((error: unknown) => console.error("Failed to place the copy after its original:", error));
       return this.store.getSnapshot().requestsByProject[projectId]?.find((r) => r.id === copyId) ?? copy;
     } catch (error) {
