@@ -85,7 +85,14 @@ class App:
         return self.driver.execute(script, *args)
 
     def exists(self, css):
-        return self.js("return document.querySelector(arguments[0]) !== null", css)
+        try:
+            return self.js("return document.querySelector(arguments[0]) !== null", css)
+        except webdriver.WebDriverError as error:
+            # A script that meets the page being replaced (just after a reload) ends with it: the
+            # new page's element is not there yet.
+            if "unload" in str(error):
+                return False
+            raise
 
     def wait(self, css, timeout=15):
         return wait_until(lambda: self.exists(css), timeout, css)
