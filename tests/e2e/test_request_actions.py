@@ -127,11 +127,12 @@ class RequestActionsTest(WorkspaceTestCase):
         wait_toast(app, "Request saved")
         self.create_request(app, "Other", "GET")
         self.create_request(app, "Gone", "DELETE")
-        self.assertEqual(row_names(app), ["Gone", "Other", "Echo"])
+        # New requests go last, in the order they were made.
+        self.assertEqual(row_names(app), ["Echo", "Other", "Gone"])
 
         # Rename in place from the "…" menu: Enter keeps the name.
         open_row_menu(app, "Echo")
-        self.assertEqual(app.texts(f'{MENU} [role="menuitem"]'), ["RenameF2", "Duplicate", "DeleteDel"])
+        self.assertEqual(app.texts(f'{MENU} [role="menuitem"]'), ["RenameF2", "Duplicate", "Move to…", "DeleteDel"])
         shot(app, "request-menu-light")
         choose_menu_entry(app, "Rename")
         field = 'input[aria-label="New name for Echo"]'
@@ -141,14 +142,14 @@ class RequestActionsTest(WorkspaceTestCase):
         shot(app, "request-rename-light")
         app.keys(ENTER)
         app.wait_gone(field)
-        self.assertEqual(row_names(app), ["Gone", "Other", "Echo renamed"])
+        self.assertEqual(row_names(app), ["Echo renamed", "Other", "Gone"])
 
         # Duplicate from a right-click on the row: the copy comes right under it, selected.
         right_click(app, *row_center(app, "Echo renamed"))
         app.wait(MENU)
         choose_menu_entry(app, "Duplicate")
         app.wait_js("return document.querySelectorAll(arguments[0]).length === 4", 10, "the copy's row", ROWS)
-        self.assertEqual(row_names(app), ["Gone", "Other", "Echo renamed", "Echo renamed copy"])
+        self.assertEqual(row_names(app), ["Echo renamed", "Echo renamed copy", "Other", "Gone"])
         self.assertEqual(selected_row(app), ["POSTEcho renamed copy"])
         got = self.send(app)
         self.assertEqual((got["method"], got["path"], got["query"]), ("POST", "/echo", "page=1"))
@@ -173,7 +174,7 @@ class RequestActionsTest(WorkspaceTestCase):
         click_button(app, "Delete Request", DIALOG)
         app.wait_gone(DIALOG)
         app.wait_js("return document.body.textContent.includes('Select a request to start')", 10, "the empty editor")
-        self.assertEqual(row_names(app), ["Other", "Echo renamed", "Echo renamed copy"])
+        self.assertEqual(row_names(app), ["Echo renamed", "Echo renamed copy", "Other"])
         with sqlite3.connect(app.database) as db:
             self.assertEqual(tables_naming(db, gone), [])
             self.assertEqual(sorted(tables_naming(db, original)), sorted(["requests", *PART_TABLES]))
