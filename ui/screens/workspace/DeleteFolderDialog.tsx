@@ -2,9 +2,7 @@
 // with it. While the delete runs both buttons are disabled; a failure is told by a toast.
 import { useState } from "react";
 import { deleteFolderQuestion, folderController, notify, type FolderRecord } from "../../core";
-import { buttonRow, destructiveButton, secondaryButton } from "../shared/formStyles";
-import { WarningIcon } from "../shared/icons";
-import { ModalFrame } from "../shared/ModalFrame";
+import { DeleteQuestion } from "../shared/DeleteQuestion";
 
 export interface DeleteFolderDialogProps {
   folder: FolderRecord;
@@ -32,25 +30,14 @@ export function DeleteFolderDialog({ folder, onClose }: DeleteFolderDialogProps)
   };
 
   return (
-    <ModalFrame
+    <DeleteQuestion
       title="Delete Folder"
-      icon={<WarningIcon size={24} aria-hidden="true" className="text-red-500" />}
-      compact
+      action="Delete Folder"
+      busy={busy}
+      onConfirm={() => void remove()}
       onClose={onClose}
-      closeOnEscape={!busy}
     >
       <p className="mb-6 break-words text-gray-700 dark:text-gray-300">{question}</p>
-      <div className="mb-6 rounded-xl bg-red-50 px-4 py-2 text-red-700 dark:bg-red-900/20 dark:text-red-400">
-        This action cannot be undone
-      </div>
-      <div className={buttonRow}>
-        <button type="button" onClick={onClose} disabled={busy} className={secondaryButton}>
-          Cancel
-        </button>
-        <button type="button" onClick={() => void remove()} disabled={busy} className={destructiveButton}>
-          {busy ? "Deleting..." : "Delete Folder"}
-        </button>
-      </div>
-    </ModalFrame>
+    </DeleteQuestion>
   );
 }
