@@ -135,6 +135,17 @@ CREATE INDEX IF NOT EXISTS collections_by_parent ON collections(parent_id);
 CREATE INDEX IF NOT EXISTS requests_by_collection ON requests(collection_id);
 )sql";
 
+// What a folder lays on every request inside it: headers and variables (JSON arrays of rows, the
+// forms request editors and variable tables keep) and an authorization, 'inherit' passing the
+// question on to the folder above. A request may switch inherited headers off by name
+// (a JSON array of lower-case names).
+constexpr char kAddFolderSettings[] = R"sql(ALTER TABLE collections ADD COLUMN headers TEXT NOT NULL DEFAULT '[]';
+ALTER TABLE collections ADD COLUMN variables TEXT NOT NULL DEFAULT '[]';
+ALTER TABLE collections ADD COLUMN auth_type TEXT NOT NULL DEFAULT 'inherit';
+ALTER TABLE collections ADD COLUMN auth_data TEXT;
+ALTER TABLE requests ADD COLUMN inherited_headers_off TEXT NOT NULL DEFAULT '[]';
+)sql";
+
 }  // namespace
 
 std::vector<Migration> ostrelan_migrations() {
@@ -144,6 +155,7 @@ std::vector<Migration> ostrelan_migrations() {
       {3, "create_settings_table", kCreateSettingsTable, true},
       {4, "create_project_variables_table", kCreateProjectVariablesTable, true},
       {5, "add_tree_order", kAddTreeOrder, true},
+      {6, "add_folder_settings", kAddFolderSettings, true},
   };
 }
 

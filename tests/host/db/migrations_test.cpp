@@ -49,6 +49,8 @@ TEST(MigrationTexts, SizesAndDigestsAreFixed) {
        "f80e4b5f6082e4cde4a7da38676c1940c1918bb146a64695f20ac1feddafab7220a96342a4cdbffb0fcb8d893fd62471"},
       {5, "add_tree_order", 402,
        "5e3da0b10c9d6efca33606d8386b65f5ddffaa540be09fab4ce7b0feaaff15c6903063b55b723f1b09db04f792ba39b6"},
+      {6, "add_folder_settings", 355,
+       "6eb068516fd5cb4cf5df6957bc0ac44c3599c894e73d2bcb0908e9f8dcd26bab03f1ea25f39a3a51a94be9db1dd8ce40"},
   };
   auto migrations = ostrelan_migrations();
   ASSERT_EQ(migrations.size(), std::size(expected));
@@ -348,6 +350,51 @@ TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
   EXPECT_EQ(app.rows("SELECT id, collection_id FROM requests ORDER BY rowid"),
             Json::parse(R"([{"id":"r1","collection_id":null},{"id":"r2","collection_id":null}])"));
   EXPECT_EQ(app.rows("SELECT request_id FROM request_body"), Json::parse(R"([{"request_id":"r2"}])"));
+}
+
+// A file made by the build before folders had settings: the first five migrations, with a folder
+// holding a request that has its own auth. The next start gives every folder empty headers and
+// variables and an auth that inherits, and every request no inherited header switched off; the
+// request's own auth row is left exactly as it was.
+TEST_F(MigrationTest, AFileFromBeforeFolderSettingsUpgradesInPlace) {
+  {
+    auto before = ostrelan_migrations();
+    before.resize(5);
+    SqlApp app({{kDb, before}});
+    ASSERT_TRUE(app.load().ok);
+    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
+             {"INSERT INTO collections (id, project_id, parent_id, name, sort_key) VALUES ($1, $2, NULL, $3, 'a0')",
+              {"c1", "p1", "Auth"}},
+             {"INSERT INTO requests (id, collection_id, project_id, name, method, url, sort_key) "
+              "VALUES ($1, $2, $3, $4, 'GET', 'https://example.com', 'a0')",
+              {"r1", "c1", "p1", "Login"}},
+             {"INSERT INTO request_auth (id, request_id, auth_type, auth_data) VALUES ($1, $2, 'bearer', $3)",
+              {"a1", "r1", R"({"token":"t"})"}},
+         }) {
+      Answer a = app.execute(sql, values);
+      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
+    }
+  }
+  SqlApp app;
+  Answer loaded = app.load();
+  ASSERT_TRUE(loaded.ok) << loaded.value;
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"), all_versions());
+  EXPECT_EQ(user_tables(app), kTableNames);
+  EXPECT_EQ(app.rows("SELECT id, name, sort_key, headers, variables, auth_type, auth_data FROM collections"),
+            Json::parse(R"([{"id":"c1","name":"Auth","sort_key":"a0","headers":"[]","variables":"[]",
+                             "auth_type":"inherit","auth_data":null}])"));
+  EXPECT_EQ(app.rows("SELECT id, collection_id, sort_key, inherited_headers_off FROM requests"),
+            Json::parse(R"([{"id":"r1","collection_id":"c1","sort_key":"a0","inherited_headers_off":"[]"}])"));
+  EXPECT_EQ(app.rows("SELECT request_id, auth_type, auth_data FROM request_auth"),
+            Json::parse(R"([{"request_id":"r1","auth_type":"bearer","auth_data":"{\"token\":\"t\"}"}])"));
+  // The new columns may not be emptied to NULL; a folder made without them takes the defaults.
+  for (const char* sql : {"UPDATE collections SET headers = NULL", "UPDATE collections SET variables = NULL",
+                          "UPDATE collections SET auth_type = NULL", "UPDATE requests SET inherited_headers_off = NULL"})
+    EXPECT_FALSE(app.execute(sql).ok) << sql;
+  ASSERT_TRUE(app.execute("INSERT INTO collections (id, project_id, name) VALUES ('c2', 'p1', 'New')").ok);
+  EXPECT_EQ(app.rows("SELECT headers, variables, auth_type FROM collections WHERE id = 'c2'"),
+            Json::parse(R"([{"headers":"[]","variables":"[]","auth_type":"inherit"}])"));
 }
 
 }  // namespace
