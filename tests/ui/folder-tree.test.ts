@@ -3,6 +3,7 @@
 
 import { describe, expect, it } from "vitest";
 import {
+  NO_FOLDER_SETTINGS,
   buildTree,
   compareKeys,
   deleteFolderQuestion,
@@ -23,7 +24,16 @@ import {
 } from "../../ui/core";
 
 function folder(id: string, parent: string | null, sortKey: string | null = null): FolderRecord {
-  return { id, project_id: "p", parent_id: parent, name: id, sort_key: sortKey, collapsed: false };
+  return {
+    id,
+    project_id: "p",
+    parent_id: parent,
+    name: id,
+    sort_key: sortKey,
+    collapsed: false,
+    ...NO_FOLDER_SETTINGS,
+    unreadable: null,
+  };
 }
 
 function request(id: string, folderId: string | null, sortKey: string | null = null): RequestRecord {

@@ -2,7 +2,7 @@
 // stay shown around them.
 
 import { describe, expect, it } from "vitest";
-import { buildTree, type FolderRecord, type RequestRecord, type TreeNode } from "../../ui/core";
+import { buildTree, NO_FOLDER_SETTINGS, type FolderRecord, type RequestRecord, type TreeNode } from "../../ui/core";
 import { filterRequests, filterTree, matchesFilter } from "../../ui/screens/workspace/requestFilter";
 
 const users = { name: "List users", method: "GET", url: "https://api.example.com/v1/Users?page=2" };
@@ -53,6 +53,8 @@ describe("filterTree", () => {
     name: id,
     sort_key: null,
     collapsed,
+    ...NO_FOLDER_SETTINGS,
+    unreadable: null,
   });
   const request = (name: string, folderId: string | null): RequestRecord => ({
     id: name,

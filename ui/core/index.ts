@@ -67,6 +67,12 @@ export { deleteFolderQuestion, folderContents } from "./folders/folderContents";
 export { GONE_TEXT, INTO_ITSELF_TEXT, moveRefusal, planMove } from "./folders/moveRules";
 export type { MovePlan } from "./folders/moveRules";
 export { FolderService } from "./folders/FolderService";
+export type { FolderSettings } from "./folders/folderSettings";
+export { NO_FOLDER_SETTINGS } from "./folders/folderSettings";
+export type { Inheritance, InheritedHeader } from "./folders/inheritance";
+export { headerName, inheritanceFor, NO_INHERITANCE, scopesWithFolders } from "./folders/inheritance";
+export type { InheritedHeaderRow, InheritedHeaderState } from "./requests/inheritedParts";
+export { inheritedHeaderRows, withInheritance } from "./requests/inheritedParts";
 export { FolderStore, folderStore } from "./folders/FolderStore";
 export type { FolderState } from "./folders/FolderStore";
 export {
@@ -83,7 +89,7 @@ export { paramsFromUrl, splitUrl, syncParamsFromUrl, urlWithParams } from "./req
 export type { HeaderMap } from "./requests/headers";
 export { joinHeaders } from "./requests/headers";
 export type { ApiKeyPlacement, AuthType, RequestAuth } from "./requests/auth";
-export { AUTH_TYPES, NO_AUTH, emptyAuth } from "./requests/auth";
+export { AUTH_TYPES, INHERIT_AUTH, NO_AUTH, emptyAuth } from "./requests/auth";
 export { FORM_BODY_TYPES, isFormBodyType } from "./requests/formFields";
 export type { HttpRequestArgs } from "./requests/httpRequest";
 export { buildHttpRequest } from "./requests/httpRequest";

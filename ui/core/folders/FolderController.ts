@@ -9,6 +9,7 @@ import { newId } from "../ids";
 import { requestStore, type RequestStore } from "../requests/RequestStore";
 import type { RequestRecord } from "../requests/types";
 import { folderContents } from "./folderContents";
+import { NO_FOLDER_SETTINGS, storedSettings, type FolderSettings } from "./folderSettings";
 import { FolderService } from "./FolderService";
 import { folderStore, type FolderStore } from "./FolderStore";
 import { planMove } from "./moveRules";
@@ -51,6 +52,8 @@ export class FolderController extends ServiceUser<FolderService> {
         name: trimmed,
         sort_key: await service.keyAtEnd(projectId, parentId),
         collapsed: false,
+        ...NO_FOLDER_SETTINGS,
+        unreadable: null,
       };
       await service.createFolder(folder);
       this.store.putFolder(folder);
@@ -65,6 +68,18 @@ export class FolderController extends ServiceUser<FolderService> {
       const folder = this.folder(projectId, folderId);
       await (await this.getService()).renameFolder(folderId, trimmed);
       this.store.putFolder({ ...folder, name: trimmed });
+    });
+  }
+
+  /** Stores the folder's headers, variables and auth; refused while its stored ones cannot be read. */
+  saveSettings(projectId: string, folderId: string, settings: FolderSettings): Promise<FolderRecord> {
+    return this.write(projectId, async () => {
+      const folder = this.folder(projectId, folderId);
+      if (folder.unreadable !== null) throw new Error(folder.unreadable);
+      await (await this.getService()).saveSettings(folderId, settings);
+      const saved: FolderRecord = { ...folder, ...storedSettings(settings) };
+      this.store.putFolder(saved);
+      return saved;
     });
   }
 

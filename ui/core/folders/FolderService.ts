@@ -5,11 +5,17 @@ import type { BatchStatement } from "../db/SqlClient";
 import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 import { keyAfter } from "./orderKeys";
 import { LAST_KEY_QUERY, lastKeyValues } from "./endOfFolder";
+import {
+  FOLDER_SETTINGS_COLUMNS,
+  settingsColumns,
+  settingsFromRow,
+  type FolderSettings,
+  type StoredFolderSettings,
+} from "./folderSettings";
 import type { FolderRecord, TreeItemRef } from "./types";
 
-interface StoredFolder extends Omit<FolderRecord, "collapsed"> {
-  collapsed: number;
-}
+type StoredFolder = Pick<FolderRecord, "id" | "project_id" | "parent_id" | "name" | "sort_key"> &
+  StoredFolderSettings & { collapsed: number };
 
 // The folder and every folder inside it, at any depth.
 const FOLDER_AND_DESCENDANTS = `WITH RECURSIVE inside(id) AS (
@@ -23,10 +29,22 @@ export class FolderService extends DatabaseBackedService {
     const db = await this.db();
     // Folders without a key keep the order they were made in.
     const rows = await db.select<StoredFolder>(
-      "SELECT id, project_id, parent_id, name, sort_key, collapsed FROM collections WHERE project_id = $1 ORDER BY created_at, rowid",
+      `SELECT id, project_id, parent_id, name, sort_key, collapsed, ${FOLDER_SETTINGS_COLUMNS} FROM collections WHERE project_id = $1 ORDER BY created_at, rowid`,
       [projectId],
     );
-    return rows.map((row) => ({ ...row, name: String(row.name ?? ""), collapsed: Boolean(row.collapsed) }));
+    return rows.map((row) => {
+      const { settings, unreadable } = settingsFromRow(row);
+      return {
+        id: row.id,
+        project_id: row.project_id,
+        parent_id: row.parent_id,
+        name: String(row.name ?? ""),
+        sort_key: row.sort_key,
+        collapsed: Boolean(row.collapsed),
+        ...settings,
+        unreadable,
+      };
+    });
   }
 
   /** A key after every item the folder (null: the top level) holds now. */
@@ -39,9 +57,26 @@ export class FolderService extends DatabaseBackedService {
   async createFolder(folder: FolderRecord): Promise<void> {
     const db = await this.db();
     await db.execute(
-      "INSERT INTO collections (id, project_id, parent_id, name, sort_key, collapsed) VALUES ($1, $2, $3, $4, $5, $6)",
-      [folder.id, folder.project_id, folder.parent_id, folder.name, folder.sort_key, folder.collapsed ? 1 : 0],
+      `INSERT INTO collections (id, project_id, parent_id, name, sort_key, collapsed, ${FOLDER_SETTINGS_COLUMNS}) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)`,
+      [
+        folder.id,
+        folder.project_id,
+        folder.parent_id,
+        folder.name,
+        folder.sort_key,
+        folder.collapsed ? 1 : 0,
+        ...settingsColumns(folder),
+      ],
     );
+  }
+
+  async saveSettings(id: string, settings: FolderSettings): Promise<void> {
+    await (
+      await this.db()
+    ).execute("UPDATE collections SET headers = $1, variables = $2, auth_type = $3, auth_data = $4 WHERE id = $5", [
+      ...settingsColumns(settings),
+      id,
+    ]);
   }
 
   async renameFolder(id: string, name: string): Promise<void> {

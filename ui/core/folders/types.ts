@@ -2,8 +2,9 @@
 // the sidebar draws: folders and requests side by side in one order within each folder.
 
 import type { RequestRecord } from "../requests/types";
+import type { FolderSettings } from "./folderSettings";
 
-export interface FolderRecord {
+export interface FolderRecord extends FolderSettings {
   id: string;
   project_id: string;
   /** The folder it sits in; null at the project's top level. */
@@ -13,6 +14,8 @@ export interface FolderRecord {
   sort_key: string | null;
   /** Shown closed; kept in the database so it survives a restart. */
   collapsed: boolean;
+  /** Why the stored settings cannot be read; such a folder passes nothing on and keeps its text. */
+  unreadable: string | null;
 }
 
 /** One item of a folder (or of the top level): a folder or a request. */

@@ -7,6 +7,7 @@ import { ServiceUser } from "../db/DatabaseBackedService";
 import { folderController } from "../folders/FolderController";
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
+import { INHERIT_AUTH } from "./auth";
 import { buildHttpRequest, type HttpRequestArgs } from "./httpRequest";
 import { withParts } from "./requestParts";
 import { RequestService } from "./RequestService";
@@ -73,6 +74,9 @@ export class RequestController extends ServiceUser<RequestService> {
         method,
         url: "",
         collection_id: collectionId,
+        // A new request uses the auth of the folder it is in, and of any folder it moves to.
+        auth: INHERIT_AUTH,
+        inheritedHeadersOff: [],
       };
       record.sort_key = await (await this.getService()).createRequest(record);
       this.store.addRequest(record);
@@ -207,6 +211,7 @@ export class RequestController extends ServiceUser<RequestService> {
         headers: record.headers,
         auth: record.auth,
         formFields: record.formFields,
+        inheritedHeadersOff: record.inheritedHeadersOff,
       });
       return response;
     } catch (error) {

@@ -6,6 +6,7 @@ import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedServi
 import { LAST_KEY_QUERY, lastKeyValues } from "../folders/endOfFolder";
 import { keyAfter } from "../folders/orderKeys";
 import { newId } from "../ids";
+import { authData } from "./auth";
 import { duplicateStatements } from "./duplicateStatements";
 import { withParts, type ProjectParts, type StoredAuth, type StoredRowPart } from "./requestParts";
 import { saveStatements } from "./saveStatements";
@@ -18,7 +19,7 @@ const SELECT_REQUEST =
 const INSERT_BODY = "INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, $3, $4)";
 
 export type NewRequest = Pick<RequestRecord, "id" | "project_id" | "name" | "method"> &
-  Partial<Pick<RequestRecord, "collection_id" | "url" | "body" | "body_type" | "sort_key">>;
+  Partial<Pick<RequestRecord, "collection_id" | "url" | "body" | "body_type" | "sort_key" | "auth">>;
 
 export class RequestService extends DatabaseBackedService {
   static readonly getInstance = singleInstance(() => new RequestService());
@@ -56,6 +57,14 @@ export class RequestService extends DatabaseBackedService {
       ],
     );
     await db.execute(INSERT_BODY, [newId(), record.id, record.body_type || "none", record.body || null]);
+    if (record.auth) {
+      await db.execute("INSERT INTO request_auth (id, request_id, auth_type, auth_data) VALUES ($1, $2, $3, $4)", [
+        newId(),
+        record.id,
+        record.auth.type,
+        authData(record.auth),
+      ]);
+    }
     return sortKey;
   }
 

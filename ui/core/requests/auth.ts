@@ -1,22 +1,27 @@
 // Authorization of a request, stored as request_auth (auth_type plus auth_data, a JSON object)
 // and applied only when the call is built, never written into the user's Headers rows. A header
 // (or query parameter) of the same name that the user set themselves wins over the auth's.
+// "inherit" hands the question to the folder the request sits in (see folders/inheritance): it is
+// replaced by the auth found there before a call is built, and sends nothing by itself.
 
 import { findHeader, type HeaderMap } from "./headers";
 import { paramsFromUrl, appendQueryParam } from "./queryString";
 
-export const AUTH_TYPES = ["none", "bearer", "basic", "apikey"] as const;
+export const AUTH_TYPES = ["inherit", "none", "bearer", "basic", "apikey"] as const;
 export type AuthType = (typeof AUTH_TYPES)[number];
 
 export type ApiKeyPlacement = "header" | "query";
 
 export type RequestAuth =
+  | { type: "inherit" }
   | { type: "none" }
   | { type: "bearer"; token: string }
   | { type: "basic"; username: string; password: string }
   | { type: "apikey"; key: string; value: string; in: ApiKeyPlacement };
 
 export const NO_AUTH: RequestAuth = Object.freeze({ type: "none" });
+/** What a new request or folder starts with: the auth of the folder around it. */
+export const INHERIT_AUTH: RequestAuth = Object.freeze({ type: "inherit" });
 
 /** A fresh auth of the type picked, with its fields empty (an API key goes in a header). */
 export function emptyAuth(type: AuthType): RequestAuth {
@@ -27,6 +32,8 @@ export function emptyAuth(type: AuthType): RequestAuth {
       return { type, username: "", password: "" };
     case "apikey":
       return { type, key: "", value: "", in: "header" };
+    case "inherit":
+      return INHERIT_AUTH;
     default:
       return NO_AUTH;
   }
@@ -63,6 +70,8 @@ export function authFromRow(authType: unknown, data: unknown): RequestAuth {
         value: text(fields.value),
         in: fields.in === "query" ? "query" : "header",
       };
+    case "inherit":
+      return INHERIT_AUTH;
     default:
       return NO_AUTH;
   }

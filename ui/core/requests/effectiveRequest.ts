@@ -2,18 +2,22 @@
 // the exact call. Every `{{name}}` is resolved in every part that is sent (URL, params, header
 // names and values, each auth field, text bodies, form field names and values) by one resolver,
 // so a name is reported once and a dynamic value is the same wherever it appears. Send and
-// "Copy as cURL" both start here, so a copied command is the request Send makes.
+// "Copy as cURL" both start here, so a copied command is the request Send makes. What the
+// request's folders give it (headers, auth) is laid on first, so their `{{name}}` resolve too;
+// the folders' variables come in with the scopes (see scopesWithFolders).
 
+import type { Inheritance } from "../folders/inheritance";
 import { TemplateResolver } from "../variables/TemplateResolver";
 import { SendContext } from "../variables/sendContext";
 import type { VariableScope } from "../variables/variableScopes";
 import type { RequestAuth } from "./auth";
 import { isFormBodyType } from "./formFields";
 import { buildHttpRequest, formFieldsOf, type HttpRequestArgs } from "./httpRequest";
+import { withInheritance } from "./inheritedParts";
 import { sentRows, type KeyValueRow } from "./keyValueRows";
+import type { RequestContent } from "./types";
 
 const isSentRow = (row: KeyValueRow) => sentRows([row]).length === 1;
-import type { RequestContent } from "./types";
 
 export interface EffectiveRequest {
   /** The request with its variables resolved: what the call (or a cURL command) is built from. */
@@ -28,6 +32,8 @@ export interface EffectiveOptions {
   context?: SendContext;
   /** Fixes the multipart boundary (tests, or a copy that must match a send). */
   boundary?: string;
+  /** What the request's folders give it; none for a request at the top level. */
+  inheritance?: Inheritance;
 }
 
 // Only rows that are sent are resolved: a name in a switched-off row is not asked about, and the
@@ -73,7 +79,7 @@ export function effectiveRequest(
   options: EffectiveOptions = {},
 ): EffectiveRequest {
   const resolver = new TemplateResolver(scopes, options.context ?? new SendContext());
-  const resolved = resolveRequestContent(content, resolver);
+  const resolved = resolveRequestContent(withInheritance(content, options.inheritance), resolver);
   return {
     content: resolved,
     call: buildHttpRequest(resolved, { boundary: options.boundary }),

@@ -46,16 +46,30 @@ function rowsByRequest(rows: readonly StoredRowPart[]): Map<string, KeyValueRow[
  * The records with their parts laid on. Params follow the saved URL (the URL is what is sent);
  * switched-off params come from their table. Form rows are read from a form body's text.
  */
+// The inherited_headers_off column: a JSON list of lower-case names. Anything else (a damaged
+// cell) switches nothing off, so every inherited header is sent as the folders say.
+function namesOff(stored: unknown): string[] {
+  try {
+    const parsed: unknown = typeof stored === "string" ? JSON.parse(stored) : [];
+    return Array.isArray(parsed) ? parsed.filter((name): name is string => typeof name === "string") : [];
+  } catch {
+    return [];
+  }
+}
+
 export function withParts(records: readonly RequestRecord[], parts: ProjectParts): RequestRecord[] {
   const headers = rowsByRequest(parts.headers);
   const params = rowsByRequest(parts.params);
   const auth = new Map<string, RequestAuth>();
   for (const row of parts.auth) auth.set(row.request_id, authFromRow(row.auth_type, row.auth_data));
-  return records.map((record) => ({
-    ...record,
-    params: syncParamsFromUrl(record.url ?? "", params.get(record.id) ?? []),
-    headers: headers.get(record.id) ?? [],
-    auth: auth.get(record.id) ?? NO_AUTH,
-    formFields: isFormBodyType(record.body_type) ? parseFormFields(record.body) : [],
-  }));
+  return records.map(
+    ({ inherited_headers_off: off, ...record }: RequestRecord & { inherited_headers_off?: unknown }) => ({
+      ...record,
+      inheritedHeadersOff: namesOff(off),
+      params: syncParamsFromUrl(record.url ?? "", params.get(record.id) ?? []),
+      headers: headers.get(record.id) ?? [],
+      auth: auth.get(record.id) ?? NO_AUTH,
+      formFields: isFormBodyType(record.body_type) ? parseFormFields(record.body) : [],
+    }),
+  );
 }

@@ -51,6 +51,12 @@ export function saveStatements(id: string, save: RequestSave): Statement[] {
 
   if (save.headers !== undefined) statements.push(...replaceRows("request_headers", id, save.headers));
   if (save.params !== undefined) statements.push(...replaceRows("request_params", id, save.params));
+  if (save.inheritedHeadersOff !== undefined) {
+    statements.push({
+      query: "UPDATE requests SET inherited_headers_off = $1 WHERE id = $2",
+      values: [JSON.stringify(save.inheritedHeadersOff), id],
+    });
+  }
   if (save.auth !== undefined) {
     statements.push(
       { query: "DELETE FROM request_auth WHERE request_id = $1", values: [id] },

@@ -42,14 +42,18 @@ export interface RequestRecord {
   auth?: RequestAuth;
   /** The rows of a form body; stored as JSON in raw_data while the body type is a form type. */
   formFields?: KeyValueRow[];
+  /** Headers inherited from its folders that this request does not send, by lower-case name. */
+  inheritedHeadersOff?: string[];
 }
 
 /** What a request sends, as the editor shows it: the fields the call is built from. */
 export type RequestContent = Pick<RequestRecord, "method" | "url"> &
-  Partial<Pick<RequestRecord, "params" | "headers" | "auth" | "body_type" | "body" | "formFields">>;
+  Partial<
+    Pick<RequestRecord, "params" | "headers" | "auth" | "body_type" | "body" | "formFields" | "inheritedHeadersOff">
+  >;
 
 /** The parts of a request kept in tables of their own (or, for form fields, in the body row). */
-export type RequestParts = Pick<RequestRecord, "params" | "headers" | "auth" | "formFields">;
+export type RequestParts = Pick<RequestRecord, "params" | "headers" | "auth" | "formFields" | "inheritedHeadersOff">;
 
 /** Fields a save may change; an absent (or undefined) field is left as it is. */
 export type RequestChanges = {

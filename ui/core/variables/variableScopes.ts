@@ -1,6 +1,7 @@
-// Variables come in ordered scopes: the project's base variables first, then folders from the
-// outermost in, then the active environment. A later scope wins, so a value typed closer to the
-// request, or the environment picked for this run, overrides the general one.
+// Variables come in ordered scopes: the project's base variables first, then the active
+// environment, then the request's folders from the outermost in. A later scope wins: the chosen
+// environment overrides the general values, and a value set on a folder, closest to the request,
+// overrides both for the requests inside it.
 
 /** A row of a variables table as the user keeps it. */
 export interface VariableRow {

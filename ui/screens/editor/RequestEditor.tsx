@@ -5,6 +5,8 @@
 import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import {
   countActiveRows,
+  headerName,
+  inheritedHeaderRows,
   notify,
   requestController,
   syncParamsFromUrl,
@@ -14,7 +16,7 @@ import {
   type RequestRecord,
 } from "../../core";
 import { ResponsePanel } from "../response/ResponsePanel";
-import { useVariableScopes } from "../shared/useVariableScopes";
+import { useRequestContext } from "../shared/useRequestContext";
 import { AuthSection } from "./auth/AuthSection";
 import { BodyEditor } from "./body/BodyEditor";
 import { copyAsCurl } from "./curl/copyAsCurl";
@@ -32,8 +34,9 @@ import { useSaveShortcut } from "./useSaveShortcut";
 export function RequestEditor({ request }: { request: RequestRecord }) {
   const { draft, update } = useRequestDraft(request);
   const [activeTab, setActiveTab] = useState("Body");
-  const scopes = useVariableScopes(request.project_id);
-  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, scopes);
+  const context = useRequestContext(request.project_id, request.collection_id);
+  const { scopes, inheritance } = context;
+  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, context);
 
   const handleSave = async () => {
     const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
@@ -56,6 +59,15 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
   );
   const setHeaders = useCallback((headers: KeyValueRow[]) => update({ headers }), [update]);
   const setAuth = useCallback((auth: RequestAuth) => update({ auth }), [update]);
+  const switchInherited = useCallback(
+    (key: string, on: boolean) =>
+      update((previous) => {
+        const name = headerName(key);
+        const others = previous.inheritedHeadersOff.filter((off) => off !== name);
+        return { inheritedHeadersOff: on ? others : [...others, name] };
+      }),
+    [update],
+  );
   const setBody = useCallback((body: string) => update({ body }), [update]);
   const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
   const setFormFields = useCallback((formFields: KeyValueRow[]) => update({ formFields }), [update]);
@@ -88,9 +100,17 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
       case "Params":
         return <ParamsSection params={draft.params} setParams={setParams} scopes={scopes} />;
       case "Authorization":
-        return <AuthSection auth={draft.auth} setAuth={setAuth} scopes={scopes} />;
+        return <AuthSection auth={draft.auth} setAuth={setAuth} scopes={scopes} inheritance={inheritance} />;
       case "Headers":
-        return <HeadersSection headers={draft.headers} setHeaders={setHeaders} scopes={scopes} />;
+        return (
+          <HeadersSection
+            headers={draft.headers}
+            setHeaders={setHeaders}
+            scopes={scopes}
+            inherited={inheritedHeaderRows(draft, inheritance)}
+            onSwitchInherited={switchInherited}
+          />
+        );
       default:
         return <PlaceholderSection section={activeTab} />;
     }
@@ -121,7 +141,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         handleCancel={() => void cancel()}
         isCancelling={isCancelling}
         handleUrlPaste={handleUrlPaste}
-        handleCopyCurl={() => void copyAsCurl(contentOf(draft), scopes)}
+        handleCopyCurl={() => void copyAsCurl(contentOf(draft), scopes, inheritance)}
         scopes={scopes}
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />

@@ -1,9 +1,9 @@
 // The editor's local copy of everything a request sends: method, URL, body, body type, params,
-// headers, auth and form rows. Whenever the store hands over a new record object for the request
-// (after a method change, a send or a save has landed) the copy is taken again from it, so what
-// was written or sent is what the editor shows. A new record that differs only in its name (a
-// rename from the sidebar) leaves the copy alone: the name is not part of it, and the edits
-// being typed must not be lost to a rename.
+// headers, auth, form rows and the inherited headers it switches off. Whenever the store hands
+// over a new record object for the request (after a method change, a send or a save has landed)
+// the copy is taken again from it, so what was written or sent is what the editor shows. A new
+// record that differs only in its name (a rename from the sidebar) leaves the copy alone: the
+// name is not part of it, and the edits being typed must not be lost to a rename.
 import { useCallback, useState } from "react";
 import {
   isFormBodyType,
@@ -24,9 +24,12 @@ export interface RequestDraft {
   headers: KeyValueRow[];
   auth: RequestAuth;
   formFields: KeyValueRow[];
+  /** Inherited headers switched off for this request, by lower-case name. */
+  inheritedHeadersOff: string[];
 }
 
 const NO_ROWS: KeyValueRow[] = [];
+const NO_NAMES: string[] = [];
 
 export function draftFrom(request: RequestRecord): RequestDraft {
   const url = request.url || "";
@@ -41,6 +44,7 @@ export function draftFrom(request: RequestRecord): RequestDraft {
     headers: request.headers ?? NO_ROWS,
     auth: request.auth ?? NO_AUTH,
     formFields: request.formFields ?? NO_ROWS,
+    inheritedHeadersOff: request.inheritedHeadersOff ?? NO_NAMES,
   };
 }
 
@@ -55,6 +59,7 @@ export function contentOf(draft: RequestDraft): Required<RequestContent> {
     headers: draft.headers,
     auth: draft.auth,
     formFields: draft.formFields,
+    inheritedHeadersOff: draft.inheritedHeadersOff,
   };
 }
 

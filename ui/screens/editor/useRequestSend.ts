@@ -1,8 +1,8 @@
 // Sending the edited request, and cancelling the send in flight. Each send carries a fresh
 // request id so that Cancel ends exactly that send. What goes out is the effective request: the
-// draft with the active variables resolved. Names no scope defines are never sent silently: the
-// send waits on a question naming them ("Send anyway" or Cancel). A cycle of variables sends
-// nothing and says so. A send the user cancelled ends quietly; any other failure is logged and
+// draft with what its folders give laid on and the active variables resolved. Names no scope
+// defines are never sent silently: the send waits on a question naming them ("Send anyway" or
+// Cancel). A cycle of variables sends nothing and says so. A send the user cancelled ends quietly; any other failure is logged and
 // raises the error toast, with the host's reason under its title.
 import { useRef, useState } from "react";
 import {
@@ -12,8 +12,8 @@ import {
   requestController,
   type EffectiveRequest,
   type RequestRecord,
-  type VariableScope,
 } from "../../core";
+import type { RequestContext } from "../shared/useRequestContext";
 import { contentOf, type RequestDraft } from "./useRequestDraft";
 
 export const SEND_FAILED_TEXT = "Error sending request";
@@ -38,7 +38,7 @@ export interface HeldSend {
   draft: RequestDraft;
 }
 
-export function useRequestSend(request: RequestRecord, draft: RequestDraft, scopes: readonly VariableScope[]) {
+export function useRequestSend(request: RequestRecord, draft: RequestDraft, { scopes, inheritance }: RequestContext) {
   const [isLoading, setIsLoading] = useState(false);
   const [isCancelling, setIsCancelling] = useState(false);
   const [held, setHeld] = useState<HeldSend | null>(null);
@@ -72,7 +72,7 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft, scop
     if (draft.url === "" || inFlight.current || held) return;
     let effective: EffectiveRequest;
     try {
-      effective = effectiveRequest(contentOf(draft), scopes);
+      effective = effectiveRequest(contentOf(draft), scopes, { inheritance });
     } catch (error) {
       notify.error(VARIABLES_FAILED_TEXT, failureText(error));
       return;

@@ -1,23 +1,47 @@
-// The content of a project tab: the project's request list beside the editor of the selected
-// request. The workspace holds only which request is selected; the record itself is looked up
-// in the store on every change, so the editor always edits the store's current record.
+// The content of a project tab: the project's request list beside the main column, which shows
+// the editor of the selected request or the settings of the opened folder. The workspace holds
+// only which item is open; the record itself is looked up in the store on every change, so the
+// editor always edits the store's current record, and an item deleted meanwhile closes.
 import { useCallback, useEffect, useState } from "react";
-import { environmentController, requestStore, type Project, type RequestRecord, type RequestState } from "../../core";
+import {
+  environmentController,
+  folderStore,
+  requestStore,
+  type FolderRecord,
+  type FolderState,
+  type Project,
+  type RequestRecord,
+  type RequestState,
+} from "../../core";
 import { RequestEditor } from "../editor/RequestEditor";
+import { FolderSettingsView } from "../folders/FolderSettingsView";
 import { useStore } from "../shared/useStore";
 import { RequestSidebar } from "./RequestSidebar";
 
+type Opened = { kind: "request" | "folder"; id: string } | null;
+
 export function ProjectWorkspace({ project }: { project: Project }) {
-  const [selectedRequestId, setSelectedRequestId] = useState<string | null>(null);
+  const [opened, setOpened] = useState<Opened>(null);
   const projectId = project.uid;
+  const openedId = opened?.id ?? null;
   const selected = useStore(
     requestStore,
     useCallback(
       (state: RequestState) =>
-        selectedRequestId === null
+        opened?.kind !== "request"
           ? undefined
-          : state.requestsByProject[projectId]?.find((request) => request.id === selectedRequestId),
-      [projectId, selectedRequestId],
+          : state.requestsByProject[projectId]?.find((request) => request.id === openedId),
+      [projectId, opened?.kind, openedId],
+    ),
+  );
+  const folder = useStore(
+    folderStore,
+    useCallback(
+      (state: FolderState) =>
+        opened?.kind !== "folder"
+          ? undefined
+          : state.foldersByProject[projectId]?.find((candidate) => candidate.id === openedId),
+      [projectId, opened?.kind, openedId],
     ),
   );
 
@@ -29,31 +53,36 @@ export function ProjectWorkspace({ project }: { project: Project }) {
       .catch((error: unknown) => console.error("Failed to load the project's variables:", error));
   }, [projectId]);
 
-  const selectRequest = useCallback((request: RequestRecord) => setSelectedRequestId(request.id), []);
+  const selectRequest = useCallback((request: RequestRecord) => setOpened({ kind: "request", id: request.id }), []);
+  const openFolder = useCallback((record: FolderRecord) => setOpened({ kind: "folder", id: record.id }), []);
   // A deleted request's editor goes with it, unsaved edits and all.
   const forgetRequest = useCallback(
-    (request: RequestRecord) => setSelectedRequestId((current) => (current === request.id ? null : current)),
+    (request: RequestRecord) =>
+      setOpened((current) => (current?.kind === "request" && current.id === request.id ? null : current)),
     [],
   );
+
+  const main = () => {
+    // A fresh editor per item: opening another one drops the previous unsaved edits.
+    if (selected) return <RequestEditor key={selected.id} request={selected} />;
+    if (folder) return <FolderSettingsView key={folder.id} folder={folder} />;
+    return (
+      <div className="flex h-full items-center justify-center text-gray-500 dark:text-gray-400">
+        Select a request to start
+      </div>
+    );
+  };
 
   return (
     <div className="flex h-full min-h-0 w-full">
       <RequestSidebar
         projectId={projectId}
-        activeRequestId={selectedRequestId}
+        activeRequestId={opened?.kind === "request" ? opened.id : null}
         onSelectRequest={selectRequest}
+        onOpenFolder={openFolder}
         onRequestDeleted={forgetRequest}
       />
-      <div className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">
-        {selected ? (
-          // A fresh editor per request: selecting another one drops the previous unsaved edits.
-          <RequestEditor key={selected.id} request={selected} />
-        ) : (
-          <div className="flex h-full items-center justify-center text-gray-500 dark:text-gray-400">
-            Select a request to start
-          </div>
-        )}
-      </div>
+      <div className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">{main()}</div>
     </div>
   );
 }

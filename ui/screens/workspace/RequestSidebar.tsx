@@ -41,6 +41,8 @@ export interface RequestSidebarProps {
   projectId: string;
   activeRequestId: string | null;
   onSelectRequest: (request: RequestRecord) => void;
+  /** Told when a folder is clicked (which also opens or closes it), to show its settings. */
+  onOpenFolder?: (folder: FolderRecord) => void;
   /** Told after a request is deleted from the list's menu or with the Delete key. */
   onRequestDeleted?: (request: RequestRecord) => void;
 }
@@ -53,7 +55,13 @@ type Chosen = { kind: "folder"; id: string } | { kind: "request" } | { kind: "to
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
-export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, onRequestDeleted }: RequestSidebarProps) {
+export function RequestSidebar({
+  projectId,
+  activeRequestId,
+  onSelectRequest,
+  onOpenFolder,
+  onRequestDeleted,
+}: RequestSidebarProps) {
   const [filterText, setFilterText] = useState("");
   const [isDialogOpen, setIsDialogOpen] = useState(false);
   const [chosen, setChosen] = useState<Chosen>({ kind: "request" });
@@ -139,6 +147,7 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
   const filtering = filterText.trim() !== "";
   const toggleFolder = (folder: FolderRecord) => {
     setChosen({ kind: "folder", id: folder.id });
+    onOpenFolder?.(folder);
     // While filtering every folder is shown open; a click there only chooses it.
     if (filtering) return;
     folderController

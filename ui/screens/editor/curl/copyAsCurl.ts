@@ -1,7 +1,15 @@
 // "Copy as cURL": the on-screen request as a command line on the clipboard, with a toast that
 // says whether the clipboard took it. The command is built from the effective request, so it
-// sends what Send sends: variables resolved, names no scope defines left as typed.
-import { effectiveRequest, notify, toCurl, type RequestContent, type VariableScope } from "../../../core";
+// sends what Send sends: what the folders give laid on, variables resolved, names no scope
+// defines left as typed.
+import {
+  effectiveRequest,
+  notify,
+  toCurl,
+  type Inheritance,
+  type RequestContent,
+  type VariableScope,
+} from "../../../core";
 import { writeClipboard } from "../../response/writeClipboard";
 
 export const CURL_COPIED_TEXT = "cURL command copied to clipboard";
@@ -11,10 +19,14 @@ function reason(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-export async function copyAsCurl(content: RequestContent, scopes: readonly VariableScope[] = []): Promise<void> {
+export async function copyAsCurl(
+  content: RequestContent,
+  scopes: readonly VariableScope[] = [],
+  inheritance?: Inheritance,
+): Promise<void> {
   let command: string;
   try {
-    command = toCurl(effectiveRequest(content, scopes).content);
+    command = toCurl(effectiveRequest(content, scopes, { inheritance }).content);
   } catch (error) {
     notify.error(CURL_COPY_FAILED_TEXT, reason(error));
     return;

@@ -1,8 +1,12 @@
 // A pasted curl command line as editor values, and the note that says what it could not carry.
-import type { CurlImport } from "../../../core";
+import { INHERIT_AUTH, type CurlImport } from "../../../core";
 import type { RequestDraft } from "../useRequestDraft";
 
-/** The whole request is replaced: what the command does not set is cleared. */
+/**
+ * The whole request is replaced: what the command does not set is cleared. A command without
+ * credentials leaves the auth to the request's folders, as a new request does; every inherited
+ * header is sent again unless the command names its own.
+ */
 export function draftFromCurl({ request }: CurlImport): RequestDraft {
   return {
     method: request.method,
@@ -11,8 +15,9 @@ export function draftFromCurl({ request }: CurlImport): RequestDraft {
     bodyType: request.body_type,
     params: request.params,
     headers: request.headers,
-    auth: request.auth,
+    auth: request.auth.type === "none" ? INHERIT_AUTH : request.auth,
     formFields: request.formFields,
+    inheritedHeadersOff: [],
   };
 }
 
