@@ -278,3 +278,83 @@ describe("deleting a folder", () => {
     expect(await reloadedOutline()).toEqual(["Doomed/", "  Inside"]);
   });
 });
+
+describe("folder settings", () => {
+  const folders = () => core.folderStore.getSnapshot().foldersByProject[projectId] ?? [];
+  const stored = (id: string) =>
+    sqlSelect(host, "SELECT headers, variables, auth_type, auth_data FROM collections WHERE id = $1", [id]);
+
+  it("stores headers, variables and auth as typed, without the tables' blank rows, and reads them back", async () => {
+    const folder = await core.folderController.createFolder(projectId, null, "Auth");
+    expect(await stored(folder.id)).toEqual([{ headers: "[]", variables: "[]", auth_type: "inherit", auth_data: "{}" }]);
+
+    await core.folderController.saveSettings(projectId, folder.id, {
+      headers: [
+        { key: "X-Team", value: "core", active: true },
+        { key: "X-Off", value: "1", active: false },
+        { key: "", value: "", active: true },
+      ],
+      variables: [
+        { key: "token", value: "t-{{id}}", enabled: true, secret: true },
+        { key: "", value: "", enabled: true },
+      ],
+      auth: { type: "bearer", token: "{{token}}" },
+    });
+    const expected = {
+      headers: [
+        { key: "X-Team", value: "core", active: true },
+        { key: "X-Off", value: "1", active: false },
+      ],
+      // No secret column here: the value is kept as typed, never blanked into a store it cannot reach.
+      variables: [{ key: "token", value: "t-{{id}}", enabled: true, secret: false }],
+      auth: { type: "bearer", token: "{{token}}" },
+    };
+    expect(folders()[0]).toMatchObject(expected);
+    await reloadedOutline();
+    expect(folders()[0]).toMatchObject({ ...expected, unreadable: null });
+  });
+
+  it("reports settings it cannot read, passes nothing on from them and refuses to save over them", async () => {
+    const folder = await core.folderController.createFolder(projectId, null, "Damaged");
+    await sqlExecute(host, "UPDATE collections SET headers = 'not json', auth_type = 'bearer' WHERE id = $1", [
+      folder.id,
+    ]);
+    await reloadedOutline();
+    const [loaded] = folders();
+    expect(loaded.unreadable).toBe("The stored variables cannot be read: the text is not JSON.");
+    expect(core.inheritanceFor(folders(), folder.id).auth).toEqual({ type: "none" });
+    await expect(
+      core.folderController.saveSettings(projectId, folder.id, { headers: [], variables: [], auth: { type: "none" } }),
+    ).rejects.toThrow("cannot be read");
+    expect(await stored(folder.id)).toEqual([
+      { headers: "not json", variables: "[]", auth_type: "bearer", auth_data: "{}" },
+    ]);
+  });
+
+  it("gives a new request the auth of its folder, and keeps switched-off inherited headers through save and duplicate", async () => {
+    const folder = await core.folderController.createFolder(projectId, null, "Auth");
+    const request = await core.requestController.createRequest(projectId, "Login", "POST", folder.id);
+    expect(await sqlSelect(host, "SELECT auth_type FROM request_auth WHERE request_id = $1", [request.id])).toEqual([
+      { auth_type: "inherit" },
+    ]);
+
+    expect(
+      await core.requestController.saveRequest(request.id, projectId, { inheritedHeadersOff: ["x-team"] }),
+    ).toBe(true);
+    const copy = await core.requestController.duplicateRequest(request.id, projectId);
+    expect(
+      await sqlSelect(host, "SELECT name, inherited_headers_off FROM requests WHERE project_id = $1 ORDER BY sort_key", [
+        projectId,
+      ]),
+    ).toEqual([
+      { name: "Login", inherited_headers_off: '["x-team"]' },
+      { name: "Login copy", inherited_headers_off: '["x-team"]' },
+    ]);
+    await core.requestController.getFullRequests(projectId);
+    const loaded = core.requestStore.getSnapshot().requestsByProject[projectId] ?? [];
+    expect(loaded.map((r) => [r.id, r.auth, r.inheritedHeadersOff])).toEqual([
+      [request.id, { type: "inherit" }, ["x-team"]],
+      [copy.id, { type: "inherit" }, ["x-team"]],
+    ]);
+  });
+});
