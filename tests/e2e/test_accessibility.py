@@ -40,7 +40,7 @@ SHORTCUT_SHEET = '[role="dialog"]:has(kbd)'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
 PROJECT = "Tour"
 BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"]
-AUTH_TYPES = ["No Auth", "Bearer Token", "Basic Auth", "API Key"]
+AUTH_TYPES = ["Inherit", "No Auth", "Bearer Token", "Basic Auth", "API Key"]
 SECTIONS = ["Params", "Headers", "Settings"]
 
 # The focused element and whether it shows a ring: an outline at least 1 px wide in a colour that

@@ -21,7 +21,7 @@ LIST = '[role="listbox"]'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
 METHODS = ["GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS"]
 SECTIONS = ["Body", "Params", "Authorization", "Headers", "Settings"]
-AUTH_TYPES = ["No Auth", "Bearer Token", "Basic Auth", "API Key"]
+AUTH_TYPES = ["Inherit", "No Auth", "Bearer Token", "Basic Auth", "API Key"]
 PLACEMENTS = ["Header", "Query Params"]
 LANGUAGES = ["English", "Español"]
 

@@ -24,16 +24,16 @@ async function authSection(url = "http://api.test/") {
 const typePicker = () => screen.getByRole("combobox", { name: "Auth type" });
 
 describe("the type picker", () => {
-  it("starts at No Auth and lists the four types in order", async () => {
+  it("keeps No Auth for a request stored without auth, and lists Inherit first among the types", async () => {
     await authSection();
     expect(typePicker()).toHaveTextContent("No Auth");
-    expect(screen.getByText("This request does not use any authorization.")).toBeInTheDocument();
+    expect(screen.getByText("No authorization is sent, whatever the folders above set.")).toBeInTheDocument();
     fireEvent.click(typePicker());
     expect(
       within(screen.getByRole("listbox"))
         .getAllByRole("option")
         .map((o) => o.textContent),
-    ).toEqual(["No Auth", "Bearer Token", "Basic Auth", "API Key"]);
+    ).toEqual(["Inherit", "No Auth", "Bearer Token", "Basic Auth", "API Key"]);
   });
 
   it.each([

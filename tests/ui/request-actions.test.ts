@@ -314,6 +314,6 @@ describe("deleting", () => {
     const other = await newProject("Delete elsewhere");
     const elsewhere = await core.requestController.createRequest(other, "Theirs", "GET");
     await core.requestController.deleteRequest(elsewhere.id, projectId);
-    expect(await rowsNaming(elsewhere.id)).toEqual(["requests", "request_body"]);
+    expect(await rowsNaming(elsewhere.id)).toEqual(["requests", "request_body", "request_auth"]);
   });
 });

@@ -191,9 +191,10 @@ describe("loading after a restart", () => {
     expect(records.find((r) => r.id === plain.id)).toMatchObject({
       params: [],
       headers: [],
-      auth: { type: "none" },
+      auth: { type: "inherit" },
       formFields: [],
       body_type: "none",
+      inheritedHeadersOff: [],
     });
     expect(listOf()).toEqual(records);
 

@@ -66,6 +66,8 @@ describe("creating and loading", () => {
       url: "",
       collection_id: null,
       sort_key: "a1",
+      auth: { type: "inherit" },
+      inheritedHeadersOff: [],
     });
     expect(older.sort_key).toBe("a0");
     expect(record.id).toMatch(UUID_V4);
@@ -79,6 +81,12 @@ describe("creating and loading", () => {
         [record.id, null, projectId, "Create user", "POST", "", "a1"],
       ],
       ["execute", INSERT_BODY, [expect.stringMatching(UUID_V4), record.id, "none", null]],
+      // A new request takes its auth from the folder it is in.
+      [
+        "execute",
+        "INSERT INTO request_auth (id, request_id, auth_type, auth_data) VALUES ($1, $2, $3, $4)",
+        [expect.stringMatching(UUID_V4), record.id, "inherit", "{}"],
+      ],
     ]);
     expect((calls[2][2] as string[])[0]).not.toBe(record.id);
     expect(await bodyRow(record.id)).toEqual([{ body_type: "none", raw_data: null }]);
@@ -107,6 +115,7 @@ describe("creating and loading", () => {
       created_at: expect.stringMatching(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/),
       body_type: "none",
       body: null,
+      inheritedHeadersOff: [],
     });
     expect(listOf(projectId)).toEqual(rows);
   });

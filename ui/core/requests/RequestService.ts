@@ -8,7 +8,7 @@ import { keyAfter } from "../folders/orderKeys";
 import { newId } from "../ids";
 import { authData } from "./auth";
 import { duplicateStatements } from "./duplicateStatements";
-import { withParts, type ProjectParts, type StoredAuth, type StoredRowPart } from "./requestParts";
+import { recordFromRow, withParts, type ProjectParts, type StoredAuth, type StoredRowPart } from "./requestParts";
 import { saveStatements } from "./saveStatements";
 import type { RequestChanges, RequestRecord, RequestSave } from "./types";
 import { BODY_FIELDS, buildUpdate, isPresent, REQUEST_FIELDS } from "./updateStatements";
@@ -26,11 +26,12 @@ export class RequestService extends DatabaseBackedService {
 
   async getRequests(projectId: string): Promise<RequestRecord[]> {
     const db = await this.db();
-    return db.select<RequestRecord>(
+    const rows = await db.select<RequestRecord>(
       // Oldest first, the order the rows were written in, which inLoadOrder foresees.
       `${SELECT_REQUEST} WHERE r.project_id = $1 ORDER BY r.rowid`,
       [projectId],
     );
+    return rows.map(recordFromRow);
   }
 
   /** Writes the request; without a sort_key it goes after every item of its folder. Answers its key. */
@@ -122,7 +123,7 @@ export class RequestService extends DatabaseBackedService {
       "SELECT request_id, auth_type, auth_data FROM request_auth WHERE request_id = $1 ORDER BY rowid",
       [id],
     );
-    return withParts([row], { headers, params, auth })[0];
+    return withParts([recordFromRow(row)], { headers, params, auth })[0];
   }
 
   async renameRequest(id: string, projectId: string, name: string): Promise<void> {

@@ -57,6 +57,14 @@ function namesOff(stored: unknown): string[] {
   }
 }
 
+/** A requests row (joined with its body row) as a record: the stored list of names read. */
+export function recordFromRow({
+  inherited_headers_off: off,
+  ...row
+}: RequestRecord & { inherited_headers_off?: unknown }): RequestRecord {
+  return { ...row, inheritedHeadersOff: namesOff(off) };
+}
+
 export function withParts(records: readonly RequestRecord[], parts: ProjectParts): RequestRecord[] {
   const headers = rowsByRequest(parts.headers);
   const params = rowsByRequest(parts.params);
