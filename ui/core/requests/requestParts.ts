@@ -70,14 +70,11 @@ export function withParts(records: readonly RequestRecord[], parts: ProjectParts
   const params = rowsByRequest(parts.params);
   const auth = new Map<string, RequestAuth>();
   for (const row of parts.auth) auth.set(row.request_id, authFromRow(row.auth_type, row.auth_data));
-  return records.map(
-    ({ inherited_headers_off: off, ...record }: RequestRecord & { inherited_headers_off?: unknown }) => ({
-      ...record,
-      inheritedHeadersOff: namesOff(off),
-      params: syncParamsFromUrl(record.url ?? "", params.get(record.id) ?? []),
-      headers: headers.get(record.id) ?? [],
-      auth: auth.get(record.id) ?? NO_AUTH,
-      formFields: isFormBodyType(record.body_type) ? parseFormFields(record.body) : [],
-    }),
-  );
+  return records.map((record) => ({
+    ...record,
+    params: syncParamsFromUrl(record.url ?? "", params.get(record.id) ?? []),
+    headers: headers.get(record.id) ?? [],
+    auth: auth.get(record.id) ?? NO_AUTH,
+    formFields: isFormBodyType(record.body_type) ? parseFormFields(record.body) : [],
+  }));
 }

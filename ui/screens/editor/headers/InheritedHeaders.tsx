@@ -19,6 +19,13 @@ export function InheritedHeaders({ rows, onSwitch }: InheritedHeadersProps) {
       <h4 className="mb-2 text-xs font-semibold text-gray-600 dark:text-gray-300">Inherited from folders</h4>
       <div className="overflow-hidden rounded-lg border border-gray-300 dark:border-gray-700">
         <table aria-label="Inherited headers" className="w-full table-fixed border-collapse text-sm">
+          {/* The columns line up with the request's own table above. */}
+          <colgroup>
+            <col className="w-10" />
+            <col />
+            <col />
+            <col className="w-10" />
+          </colgroup>
           <thead className="sr-only">
             <tr>
               <th>On</th>
@@ -28,28 +35,32 @@ export function InheritedHeaders({ rows, onSwitch }: InheritedHeadersProps) {
             </tr>
           </thead>
           <tbody className="bg-gray-50 text-gray-500 dark:bg-gray-800/40 dark:text-gray-400">
-            {rows.map((row, index) => (
-              <tr
-                key={row.key.toLowerCase()}
-                className={index > 0 ? "border-t border-gray-200 dark:border-gray-800" : ""}
-              >
-                <td className={`${cell} w-10 text-center`}>
-                  <RowSwitch
-                    label={`Send inherited ${row.key}`}
-                    checked={row.state === "sent"}
-                    disabled={!onSwitch || row.state === "overridden"}
-                    onChange={(on) => onSwitch?.(row.key, on)}
-                  />
-                </td>
-                <td className={`${cell} truncate border-l ${row.state === "sent" ? "" : "line-through"}`}>{row.key}</td>
-                <td className={`${cell} truncate border-l ${row.state === "sent" ? "" : "line-through"}`}>
-                  {row.value}
-                </td>
-                <td className={`${cell} w-44 truncate border-l text-xs`}>
-                  {row.state === "overridden" ? "overridden by this request" : `from ${row.folderName}`}
-                </td>
-              </tr>
-            ))}
+            {rows.map((row, index) => {
+              const struck = row.state === "sent" ? "" : "line-through";
+              return (
+                <tr
+                  key={row.key.toLowerCase()}
+                  className={index > 0 ? "border-t border-gray-200 dark:border-gray-800" : ""}
+                >
+                  <td className={`${cell} text-center`}>
+                    <RowSwitch
+                      label={`Send inherited ${row.key}`}
+                      checked={row.state === "sent"}
+                      disabled={!onSwitch || row.state === "overridden"}
+                      onChange={(on) => onSwitch?.(row.key, on)}
+                    />
+                  </td>
+                  <td className={`${cell} truncate border-l ${struck}`}>{row.key}</td>
+                  <td className={`${cell} truncate border-l ${struck}`}>{row.value}</td>
+                  {/* Wider than its column: the note runs back over the value's free end. */}
+                  <td className={`${cell} relative overflow-visible p-0`}>
+                    <span className="absolute top-1/2 right-2 -translate-y-1/2 rounded bg-gray-200 px-1.5 py-0.5 text-xs whitespace-nowrap text-gray-700 dark:bg-gray-700 dark:text-gray-200">
+                      {row.state === "overridden" ? "overridden by this request" : `from ${row.folderName}`}
+                    </span>
+                  </td>
+                </tr>
+              );
+            })}
           </tbody>
         </table>
       </div>
