@@ -294,6 +294,14 @@ class AccessibilityTest(WorkspaceTestCase):
         self.tab_through(app, "folder-delete", theme, limit=6)
         click_button(app, "Cancel", DIALOG)
         app.wait_gone(DIALOG)
+        # The folder's settings, opened by a click that also closes it; a second click opens it again.
+        group = tree_row(app, "Group") + " button[aria-expanded]:not([aria-haspopup])"
+        app.click(group)
+        app.wait('[data-testid="folder-settings"]')
+        self.check(app, "folder-settings", theme)
+        self.tab_through(app, "folder-settings", theme, limit=8)
+        app.click(group)
+        wait_until(lambda: "  Things" in tree(app), 5, "Group open again")
 
     def variable_screens(self, app, theme):
         """The URL's tokens coloured, and the box over one: pointed at, then reached by the caret."""
