@@ -4,6 +4,7 @@ Start-up waits until the main window is shown and the interface is on screen. Th
 standard error (where page console lines go in automation mode) is kept, so a test can fail on
 any console error or warning from the interface.
 """
+import json
 import os
 import re
 import subprocess
@@ -13,6 +14,9 @@ import time
 import webdriver
 import x11
 
+# The one place the version is written.
+with open(os.path.join(os.path.dirname(__file__), "..", "..", "ui", "package.json"), encoding="utf-8") as _package:
+    VERSION = json.load(_package)["version"]
 BINARY = os.environ["OSTRELAN_BINARY"]
 SHOTS = os.environ.get("OSTRELAN_SCREENSHOTS", os.path.join(os.path.dirname(BINARY), "screenshots"))
 

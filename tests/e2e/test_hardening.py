@@ -22,7 +22,7 @@ import urllib.error
 sys.path.insert(0, os.path.dirname(__file__))
 import webdriver  # noqa: E402
 import x11  # noqa: E402
-from app import BINARY, SHOTS, wait_until  # noqa: E402
+from app import BINARY, SHOTS, VERSION, wait_until  # noqa: E402
 
 # Posts a text to the bridge as it is, without the page-side wrapper that would serialise it.
 POST_RAW = """
@@ -250,8 +250,8 @@ class HardeningTest(unittest.TestCase):
         self.assertEqual(driver.execute_async(POST_RAW, unclosed), too_deep)
         # At the limit the call goes through: the envelope, "args" and 510 arrays are 512 levels.
         at_limit = '{"cmd":"plugin:app|version","args":{"x":' + "[" * 510 + "]" * 510 + "}}"
-        self.assertEqual(driver.execute_async(POST_RAW, at_limit), {"ok": "0.1.4"})
-        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": "0.1.4"})
+        self.assertEqual(driver.execute_async(POST_RAW, at_limit), {"ok": VERSION})
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": VERSION})
         self.assertIsNone(process.poll())
         self.assertEqual(self.close_main_window(process), 0)
 
@@ -293,7 +293,7 @@ class HardeningTest(unittest.TestCase):
         inserted = driver.execute_async(INVOKE, "plugin:sql|execute", {
             "db": DB, "query": "INSERT INTO projects (uid, name) VALUES ('after', 'After the attack')", "values": []})
         self.assertEqual(inserted.get("ok", [None])[0], 1, inserted)
-        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": "0.1.4"})
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": VERSION})
         # Closing the window ends the program at once, the running statements with it.
         self.assertEqual(self.close_main_window(process), 0)
         self.assertFalse(os.path.exists(outside))
@@ -346,7 +346,7 @@ class HardeningTest(unittest.TestCase):
         # Ending the old page's request answers a page that has gone: the answer is dropped, and
         # the program goes on answering the new page.
         self.assertEqual(driver.execute_async(INVOKE, "cancel_http_request", {"requestId": "old-page"}), {"ok": None})
-        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": "0.1.4"})
+        self.assertEqual(driver.execute_async(INVOKE, "plugin:app|version", {}), {"ok": VERSION})
         wait_until(lambda: name in driver.execute("return document.body.innerText"), 15, "the project on screen")
         # The screen as X has it; a WebDriver screenshot of an attached session can hang in WebKit.
         x11.screenshot_root(os.path.join(SHOTS, "hardening-after-page-crash.png"))

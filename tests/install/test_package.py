@@ -5,11 +5,16 @@ passing the start-up end-to-end test.
 Needs BUILD_DIR (a configured and built build folder) and SOURCE_DIR; run under an X display.
 """
 import glob
+import json
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
+
+# The one place the version is written.
+with open(os.path.join(os.path.dirname(__file__), "..", "..", "ui", "package.json"), encoding="utf-8") as package:
+    VERSION = json.load(package)["version"]
 
 BUILD = os.environ["BUILD_DIR"]
 SOURCE = os.environ["SOURCE_DIR"]
@@ -54,7 +59,7 @@ class PackageTest(unittest.TestCase):
 
     def test_control_fields(self):
         self.assertEqual(self.field("Package"), "ostrelan")
-        self.assertEqual(self.field("Version"), "0.1.4")
+        self.assertEqual(self.field("Version"), VERSION)
         self.assertEqual(self.field("Section"), "devel")
         self.assertEqual(self.field("Homepage"), "https://github.com/pelloric/ostrelan")
         self.assertIn("@", self.field("Maintainer"))

@@ -4,6 +4,7 @@
 
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { version } from "../../ui/package.json";
 import { captureConsoleErrors } from "./support/core";
 import { startHost, type HostProcess } from "./support/hostProcess";
 import { loadScreens, until, type Screens } from "./support/screens";
@@ -97,7 +98,7 @@ describe("frame and footer", () => {
   it("credits the maker and links the source, both opened outside without opener or referrer", () => {
     expect(screen.getByText(/Made with/).textContent).toMatch(/^\u{1F468}\u{1F4BB} Made with \u{2764}\u{FE0F} by /u);
     const links = screen.getAllByRole("link");
-    expect(links.map((link) => link.textContent)).toEqual(["Pelloric", "Ostrelan v0.1.4"]);
+    expect(links.map((link) => link.textContent)).toEqual(["Pelloric", `Ostrelan v${version}`]);
     for (const link of links) {
       expect(link).toHaveAttribute("target", "_blank");
       expect(link.getAttribute("rel")?.split(" ").sort()).toEqual(["noopener", "noreferrer"]);

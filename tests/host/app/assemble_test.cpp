@@ -4,6 +4,7 @@
 #include <future>
 
 #include "app/assemble.h"
+#include "manifest/version.h"
 
 using namespace ostrelan;
 
@@ -39,7 +40,7 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   }
   EXPECT_EQ(app.calls, 3);
 
-  EXPECT_EQ(call(registry, "plugin:app|version", Json::object()).value, "0.1.4");
+  EXPECT_EQ(call(registry, "plugin:app|version", Json::object()).value, std::string(manifest::kVersion));
   EXPECT_EQ(call(registry, "plugin:app|identifier", Json::object()).value, "dev.pelloric.ostrelan");
   EXPECT_EQ(call(registry, "plugin:app|version", Json::object(), "splashscreen").value,
             "Command plugin:app|version not allowed by ACL");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "manifest/version.h"
+
 #include "harness_process.h"
 
 namespace ostrelan::testing {
@@ -99,7 +101,7 @@ TEST(Harness, NestingDeeperThanTheLimitIsRefusedAndTheHarnessCarriesOn) {
   }
   // Still alive and answering.
   harness.send(R"({"id":7,"cmd":"plugin:app|version"})");
-  EXPECT_EQ(harness.next_answer(), (Json{{"id", 7}, {"ok", "0.1.4"}}));
+  EXPECT_EQ(harness.next_answer(), (Json{{"id", 7}, {"ok", std::string(manifest::kVersion)}}));
   harness.close_input();
   auto exit = harness.wait_exit(60s);
   ASSERT_TRUE(exit);
