@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/args.h"
+#include "db/error_text.h"
 #include "db/page_call.h"
 #include "db/query.h"
 #include "db/sql_commands.h"
@@ -42,8 +43,7 @@ class StatementListReader {
   }
 
   [[noreturn]] void fail(std::size_t i, const std::string& reason) const {
-    throw ArgumentError("invalid args `statements` for command `" + command_ + "`: statement " + std::to_string(i) +
-                        ": " + reason);
+    throw ArgumentError(errors::invalid_batch_statement(command_, i, reason));
   }
 
   std::string command_;

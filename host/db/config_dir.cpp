@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/db_error.h"
+#include "db/error_text.h"
 #include "manifest/identity.h"
 
 namespace ostrelan::db {
@@ -42,7 +43,7 @@ std::filesystem::path app_config_dir() {
   std::optional<std::filesystem::path> base = absolute_env("XDG_CONFIG_HOME");
   if (!base) {
     auto home = home_dir();
-    if (!home) throw DbError("No App config path was found!");
+    if (!home) throw DbError(errors::kNoConfigPath);
     base = *home / ".config";
   }
   return *base / std::string(manifest::kIdentifier);
@@ -52,7 +53,7 @@ std::filesystem::path ensure_app_config_dir() {
   std::filesystem::path dir = app_config_dir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) throw DbError("Couldn't create app config dir");
+  if (ec || !std::filesystem::is_directory(dir)) throw DbError(errors::kConfigDirNotCreated);
   return dir;
 }
 

@@ -37,6 +37,11 @@ std::string statement_time_limit(std::chrono::milliseconds limit) {
 
 std::string invalid_connection_url(std::string_view db) { return "invalid connection url: " + std::string(db); }
 
+std::string invalid_batch_statement(std::string_view command, std::size_t index, std::string_view reason) {
+  return "invalid args `statements` for command `" + std::string(command) + "`: statement " + std::to_string(index) +
+         ": " + std::string(reason);
+}
+
 std::string migration_modified(std::int64_t version) {
   return "migration " + std::to_string(version) + " was previously applied but has been modified";
 }

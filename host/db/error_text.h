@@ -2,6 +2,7 @@
 // page shows it to the user), so every wording lives here and nowhere else.
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ inline constexpr const char* kPoolTimedOut = "pool timed out while waiting for a
 inline constexpr const char* kPoolClosed = "attempted to acquire a connection on a closed pool";
 
 inline constexpr const char* kChecksum = "could not compute a SHA-384 checksum";
+
+// Where the database lives: no XDG_CONFIG_HOME and no home directory, or a folder that cannot be made.
+inline constexpr const char* kNoConfigPath = "No App config path was found!";
+inline constexpr const char* kConfigDirNotCreated = "Couldn't create app config dir";
+
+// "invalid args `statements` for command `<command>`: statement <index>: <reason>"
+std::string invalid_batch_statement(std::string_view command, std::size_t index, std::string_view reason);
 
 // Migrations: the history disagrees with the list the program carries, or one failed.
 std::string migration_modified(std::int64_t version);

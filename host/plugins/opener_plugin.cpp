@@ -6,6 +6,7 @@
 #include "glib/owned.h"
 #include "manifest/capabilities.h"
 #include "manifest/page_contract.h"
+#include "plugins/error_text.h"
 
 namespace ostrelan::plugins {
 namespace {
@@ -17,7 +18,7 @@ Answer launch_default(const std::string& uri) {
   const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw_error);
   glib::Error error(raw_error);
   if (launched) return Answer::success(nullptr);
-  return Answer::failure("Failed to open " + uri + ": " + (error ? error->message : "unknown error"));
+  return Answer::failure(errors::could_not_open(uri, error ? error->message : errors::kUnknownLaunchError));
 }
 
 void open_url(const Json& json, Reply reply) {
@@ -30,7 +31,7 @@ void open_url(const Json& json, Reply reply) {
   if (colon != std::string::npos)
     for (size_t i = 0; i < colon; ++i) normalised[i] = static_cast<char>(g_ascii_tolower(normalised[i]));
   if (!manifest::opener_scope_allows(normalised)) {
-    reply(Answer::failure("Not allowed to open url " + url));
+    reply(Answer::failure(errors::url_not_allowed(url)));
     return;
   }
   reply(launch_default(normalised));
@@ -41,7 +42,7 @@ void reveal_item_in_dir(const Json& json, Reply reply) {
   std::string path = args.required_string("path");
   glib::Object<GFile> file(g_file_new_for_path(path.c_str()));
   if (!g_file_query_exists(file.get(), nullptr)) {
-    reply(Answer::failure("path does not exist: " + path));
+    reply(Answer::failure(errors::path_missing(path)));
     return;
   }
   glib::Object<GFile> parent(g_file_get_parent(file.get()));
