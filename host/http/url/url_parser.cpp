@@ -104,8 +104,42 @@ class Parser {
     url_.port = base_->port;
   }
 
-  // Runs one state on code point `c`; false is failure.
+  // Runs one state on code point `c`; false is failure. The states come in groups, each run by
+  // a method of its own.
   bool step(char32_t c) {
+    switch (state_) {
+      case State::scheme_start:
+      case State::scheme:
+      case State::no_scheme:
+        return scheme_states(c);
+      case State::special_relative_or_authority:
+      case State::path_or_authority:
+      case State::relative:
+      case State::relative_slash:
+      case State::special_authority_slashes:
+      case State::special_authority_ignore_slashes:
+        return relative_states(c);
+      case State::authority:
+      case State::host:
+      case State::port:
+        return authority_states(c);
+      case State::file:
+      case State::file_slash:
+      case State::file_host:
+        return file_states(c);
+      case State::path_start:
+      case State::path:
+      case State::opaque_path:
+        return path_states(c);
+      case State::query:
+      case State::fragment:
+        return query_and_fragment_states(c);
+    }
+    return false;
+  }
+
+  // The scheme, or the decision that there is none and the input is relative to the base.
+  bool scheme_states(char32_t c) {
     switch (state_) {
       case State::scheme_start:
         if (is_ascii_alpha(c)) {
@@ -157,7 +191,14 @@ class Parser {
           --pointer_;
         }
         return true;
+      default:
+        return false;
+    }
+  }
 
+  // Between the scheme and the authority: slashes, and what a relative reference takes from the base.
+  bool relative_states(char32_t c) {
+    switch (state_) {
       case State::special_relative_or_authority:
         if (c == '/' && remaining_starts_with('/')) {
           state_ = State::special_authority_ignore_slashes;
@@ -225,7 +266,14 @@ class Parser {
           --pointer_;
         }
         return true;
+      default:
+        return false;
+    }
+  }
 
+  // User information, host and port.
+  bool authority_states(char32_t c) {
+    switch (state_) {
       case State::authority:
         if (c == '@') {
           if (at_sign_seen_) buffer_.insert(0, U"%40");
@@ -294,7 +342,14 @@ class Parser {
           return false;
         }
         return true;
+      default:
+        return false;
+    }
+  }
 
+  // The file scheme, whose host and drive letters follow rules of their own.
+  bool file_states(char32_t c) {
+    switch (state_) {
       case State::file:
         url_.scheme = "file";
         url_.host = "";
@@ -363,7 +418,14 @@ class Parser {
           buffer_.push_back(c);
         }
         return true;
+      default:
+        return false;
+    }
+  }
 
+  // The path, segment by segment, or an opaque path.
+  bool path_states(char32_t c) {
+    switch (state_) {
       case State::path_start:
         if (special()) {
           state_ = State::path;
@@ -412,7 +474,14 @@ class Parser {
           append_percent_encoded(url_.opaque_path, c, EncodeSet::c0_control);
         }
         return true;
+      default:
+        return false;
+    }
+  }
 
+  // The query and the fragment, percent-encoded as they come.
+  bool query_and_fragment_states(char32_t c) {
+    switch (state_) {
       case State::query:
         if (c == '#') {
           start_fragment();
@@ -424,8 +493,9 @@ class Parser {
       case State::fragment:
         if (c != kEof) append_percent_encoded(*url_.fragment, c, EncodeSet::fragment);
         return true;
+      default:
+        return false;
     }
-    return false;
   }
 
   const std::u32string input_;
