@@ -54,6 +54,108 @@ class HeaderListBuilder {
   curl_slist* tail_ = nullptr;
 };
 
+// Sets options on an easy handle and remembers whether any was refused.
+class EasyOptions {
+ public:
+  explicit EasyOptions(CURL* easy) : easy_(easy) {}
+  template <class Value>
+  void set(CURLoption option, Value value) {
+    if (curl_easy_setopt(easy_, option, value) != CURLE_OK) failed_ = true;
+  }
+  void fail() { failed_ = true; }
+  bool ok() const { return !failed_; }
+
+ private:
+  CURL* easy_;
+  bool failed_ = false;
+};
+
+// Where and how: exactly this URL over HTTP(S), one hop, a connection of its own.
+void set_connection(EasyOptions& options, const std::string& target) {
+  options.set(CURLOPT_URL, target.c_str());
+  options.set(CURLOPT_PATH_AS_IS, 1L);  // the path is already normalised; send it exactly
+  options.set(CURLOPT_PROTOCOLS_STR, "http,https");
+  options.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  options.set(CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by the call, hop by hop
+  options.set(CURLOPT_NOSIGNAL, 1L);
+  options.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);  // bodies are returned as sent, never decompressed
+  // Large reads: a 10 MB body takes a third of the time it takes with the 16 KiB default. The
+  // buffer is only touched as data arrives, so idle transfers cost little.
+  options.set(CURLOPT_BUFFERSIZE, 512L * 1024);
+
+  // Nothing is kept between calls: own connection, no DNS or TLS session cache.
+  options.set(CURLOPT_FRESH_CONNECT, 1L);
+  options.set(CURLOPT_FORBID_REUSE, 1L);
+  options.set(CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+  options.set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+}
+
+// TLS 1.2 or 1.3, always verified; the system roots unless SSL_CERT_FILE/SSL_CERT_DIR say otherwise.
+void set_tls(EasyOptions& options) {
+  options.set(CURLOPT_SSLVERSION,
+              static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
+  options.set(CURLOPT_SSL_VERIFYPEER, 1L);
+  options.set(CURLOPT_SSL_VERIFYHOST, 2L);
+  options.set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  options.set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  const char* cert_file = std::getenv("SSL_CERT_FILE");
+  const char* cert_dir = std::getenv("SSL_CERT_DIR");
+  if (cert_file || cert_dir) {
+    options.set(CURLOPT_CAINFO, cert_file);
+    options.set(CURLOPT_CAPATH, cert_dir);
+    options.set(CURLOPT_PROXY_CAINFO, cert_file);
+    options.set(CURLOPT_PROXY_CAPATH, cert_dir);
+  }
+}
+
+// The proxy is decided here, not by libcurl, so the REQUEST_METHOD rule holds. libcurl copies
+// string options, so the choice need not outlive the call.
+void set_proxy(EasyOptions& options, const std::string& scheme) {
+  ProxyChoice proxy = choose_proxy(scheme, process_environment());
+  options.set(CURLOPT_PROXY, proxy.proxy.c_str());
+  options.set(CURLOPT_NOPROXY, proxy.no_proxy.c_str());
+  options.set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+}
+
+// A body goes out whenever there is one, whatever the method. libcurl does not copy the body:
+// the request, which the transfer holds, keeps it alive.
+void set_method_and_body(EasyOptions& options, const Request& request) {
+  const std::string& method = request.method;
+  if (request.body) {
+    // HEAD with a body goes out as a custom request; its response has no body, so the transfer
+    // stops at the end of the head (see on_head_end) instead of waiting for one.
+    options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    options.set(CURLOPT_POSTFIELDS, request.body->data());
+    options.set(CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method == "HEAD") {
+    options.set(CURLOPT_NOBODY, 1L);
+  } else if (method == "GET") {
+    options.set(CURLOPT_HTTPGET, 1L);
+  } else {
+    options.set(CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+}
+
+// The caller's headers in order, then the defaults; an entry "Name:" stops libcurl adding its
+// own header of that name, "Name;" sends a header with an empty value. The lists stay with the
+// transfer, which frees them: libcurl keeps pointing at them.
+void set_headers(EasyOptions& options, const Request& request, curl_slist*& list, curl_slist*& proxy_list) {
+  bool failed = false;
+  HeaderListBuilder headers(list);
+  for (const auto& [name, value] : request.headers) {
+    bool blank = trim_ows(value).empty();
+    headers.add(blank ? name + ";" : name + ": " + value, failed);
+  }
+  if (!has_header(request.headers, "accept")) headers.add("accept: */*", failed);
+  if (!has_header(request.headers, "expect")) headers.add("Expect:", failed);
+  if (request.body && !has_header(request.headers, "content-type")) headers.add("Content-Type:", failed);
+  options.set(CURLOPT_HTTPHEADER, list);
+  HeaderListBuilder(proxy_list).add("Proxy-Connection:", failed);
+  options.set(CURLOPT_PROXYHEADER, proxy_list);
+  if (failed) options.fail();
+}
+
 }  // namespace
 
 Transfer::Transfer(const Request& request) : request_(request) {
@@ -71,88 +173,20 @@ Transfer::~Transfer() {
 }
 
 bool Transfer::configure() {
-  bool failed = false;
-  auto set = [&](CURLoption option, auto value) {
-    if (curl_easy_setopt(easy_, option, value) != CURLE_OK) failed = true;
-  };
-
+  EasyOptions options(easy_);
   target_ = wire_url(request_.url);
-  set(CURLOPT_URL, target_.c_str());
-  set(CURLOPT_PATH_AS_IS, 1L);  // the path is already normalised; send it exactly
-  set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by the call, hop by hop
-  set(CURLOPT_NOSIGNAL, 1L);
-  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);  // bodies are returned as sent, never decompressed
-  // Large reads: a 10 MB body takes a third of the time it takes with the 16 KiB default. The
-  // buffer is only touched as data arrives, so idle transfers cost little.
-  set(CURLOPT_BUFFERSIZE, 512L * 1024);
-
-  // Nothing is kept between calls: own connection, no DNS or TLS session cache.
-  set(CURLOPT_FRESH_CONNECT, 1L);
-  set(CURLOPT_FORBID_REUSE, 1L);
-  set(CURLOPT_DNS_CACHE_TIMEOUT, 0L);
-  set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
-
-  // TLS 1.2 or 1.3, always verified; the system roots unless SSL_CERT_FILE/SSL_CERT_DIR say otherwise.
-  set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
-  set(CURLOPT_SSL_VERIFYPEER, 1L);
-  set(CURLOPT_SSL_VERIFYHOST, 2L);
-  set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-  set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
-  const char* cert_file = std::getenv("SSL_CERT_FILE");
-  const char* cert_dir = std::getenv("SSL_CERT_DIR");
-  if (cert_file || cert_dir) {
-    set(CURLOPT_CAINFO, cert_file);
-    set(CURLOPT_CAPATH, cert_dir);
-    set(CURLOPT_PROXY_CAINFO, cert_file);
-    set(CURLOPT_PROXY_CAPATH, cert_dir);
-  }
-
-  // The proxy is decided here, not by libcurl, so the REQUEST_METHOD rule holds.
-  ProxyChoice proxy = choose_proxy(request_.url.scheme, process_environment());
-  set(CURLOPT_PROXY, proxy.proxy.c_str());
-  set(CURLOPT_NOPROXY, proxy.no_proxy.c_str());
-  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-
-  // Method and body. A body goes out whenever there is one, whatever the method.
-  const std::string& method = request_.method;
-  if (request_.body) {
-    // HEAD with a body goes out as a custom request; its response has no body, so the transfer
-    // stops at the end of the head (see on_head_end) instead of waiting for one.
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body->size()));
-    set(CURLOPT_POSTFIELDS, request_.body->data());
-    set(CURLOPT_CUSTOMREQUEST, method.c_str());
-  } else if (method == "HEAD") {
-    set(CURLOPT_NOBODY, 1L);
-  } else if (method == "GET") {
-    set(CURLOPT_HTTPGET, 1L);
-  } else {
-    set(CURLOPT_CUSTOMREQUEST, method.c_str());
-  }
-
-  // Headers: the caller's in order, then the defaults; an entry "Name:" stops libcurl adding
-  // its own header of that name, "Name;" sends a header with an empty value.
-  HeaderListBuilder headers(header_list_);
-  for (const auto& [name, value] : request_.headers) {
-    bool blank = trim_ows(value).empty();
-    headers.add(blank ? name + ";" : name + ": " + value, failed);
-  }
-  if (!has_header(request_.headers, "accept")) headers.add("accept: */*", failed);
-  if (!has_header(request_.headers, "expect")) headers.add("Expect:", failed);
-  if (request_.body && !has_header(request_.headers, "content-type")) headers.add("Content-Type:", failed);
-  set(CURLOPT_HTTPHEADER, header_list_);
-  HeaderListBuilder(proxy_header_list_).add("Proxy-Connection:", failed);
-  set(CURLOPT_PROXYHEADER, proxy_header_list_);
-
-  set(CURLOPT_HEADERFUNCTION, &Transfer::header_callback);
-  set(CURLOPT_HEADERDATA, this);
-  set(CURLOPT_WRITEFUNCTION, &Transfer::body_callback);
-  set(CURLOPT_WRITEDATA, this);
-  set(CURLOPT_PRIVATE, this);
-  set(CURLOPT_ERRORBUFFER, error_);
-  return !failed;
+  set_connection(options, target_);
+  set_tls(options);
+  set_proxy(options, request_.url.scheme);
+  set_method_and_body(options, request_);
+  set_headers(options, request_, header_list_, proxy_header_list_);
+  options.set(CURLOPT_HEADERFUNCTION, &Transfer::header_callback);
+  options.set(CURLOPT_HEADERDATA, this);
+  options.set(CURLOPT_WRITEFUNCTION, &Transfer::body_callback);
+  options.set(CURLOPT_WRITEDATA, this);
+  options.set(CURLOPT_PRIVATE, this);
+  options.set(CURLOPT_ERRORBUFFER, error_);
+  return options.ok();
 }
 
 size_t Transfer::header_callback(char* data, size_t size, size_t count, void* self) {
