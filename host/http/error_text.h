@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "http/url/url.h"
+#include "url/url.h"
 
 namespace ostrelan::http::errors {
 

@@ -9,7 +9,7 @@
 #include "http/io_loop.h"
 #include "http/method.h"
 #include "http/request.h"
-#include "http/url/url.h"
+#include "url/url.h"
 
 namespace ostrelan::http {
 

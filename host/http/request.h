@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "http/url/url.h"
+#include "url/url.h"
 
 namespace ostrelan::http {
 

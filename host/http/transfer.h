@@ -10,7 +10,7 @@
 
 #include "core/memory_budget.h"
 #include "http/request.h"
-#include "http/url/url.h"
+#include "url/url.h"
 
 namespace ostrelan::http {
 

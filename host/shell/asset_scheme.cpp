@@ -4,7 +4,7 @@
 
 #include "assets/asset_server.h"
 #include "glib/owned.h"
-#include "http/url/url.h"
+#include "url/url.h"
 #include "manifest/identity.h"
 
 namespace ostrelan::shell {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "http/url/url.h"
+#include "url/url.h"
 
 namespace {
 

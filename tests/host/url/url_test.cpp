@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "http/url/url.h"
+#include "url/url.h"
 
 namespace {
 
