@@ -13,6 +13,7 @@
 #include "manifest/identity.h"
 #include "shell/gtk_app_handle.h"
 #include "shell/shell.h"
+#include "manifest/capabilities.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     ostrelan::ThreadPool pool;
-    ostrelan::CommandRegistry registry(pool);
+    ostrelan::CommandRegistry registry(pool, ostrelan::manifest::allows_call);
     ostrelan::shell::GtkAppHandle app;
     ostrelan::assemble_commands(registry, app);
     status = ostrelan::shell::run_shell(registry, app, options);

@@ -21,6 +21,7 @@
 #include "core/thread_pool.h"
 #include "db/migration.h"
 #include "db/sql_plugin.h"
+#include "manifest/capabilities.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const char* kInsert = "INSERT INTO bench_writes (id, name, value) VALUES ($1, $2
 struct App {
   std::filesystem::path root;
   ostrelan::ThreadPool pool;
-  ostrelan::CommandRegistry registry{pool};
+  ostrelan::CommandRegistry registry{pool, ostrelan::manifest::allows_call};
   sqlite3* raw = nullptr;  // the baseline's own connection to the same file
 
   App() {

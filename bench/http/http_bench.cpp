@@ -27,6 +27,7 @@
 #include "db/sql_plugin.h"
 #include "http/http_command.h"
 #include "server_process.h"
+#include "manifest/capabilities.h"
 
 extern char** environ;
 
@@ -127,7 +128,7 @@ const ostrelan::CallOrigin kMainPage{"main", "ostrelan://localhost/index.html"};
 struct App {
   std::filesystem::path root;
   ostrelan::ThreadPool pool;
-  ostrelan::CommandRegistry registry{pool};
+  ostrelan::CommandRegistry registry{pool, ostrelan::manifest::allows_call};
 
   App() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ostrelan-bench-XXXXXX").string();

@@ -16,6 +16,7 @@
 #include "manifest/identity.h"
 #include "manifest/windows.h"
 #include "app/invoke_protocol.h"
+#include "manifest/capabilities.h"
 
 using namespace ostrelan;
 
@@ -37,7 +38,7 @@ int main() {
   HeadlessApp app;
   {
     ThreadPool pool;
-    CommandRegistry registry(pool);
+    CommandRegistry registry(pool, manifest::allows_call);
     assemble_commands(registry, app);
 
     std::string text;

@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <exception>
+#include <utility>
 
-#include "manifest/capabilities.h"
+#include "core/error_text.h"
 
 namespace ostrelan {
 namespace {
@@ -13,7 +14,7 @@ struct OnceState {
   std::string command;
   std::atomic<bool> done{false};
   ~OnceState() {
-    if (!done.exchange(true)) reply(Answer::failure("command " + command + " ended without an answer"));
+    if (!done.exchange(true)) reply(Answer::failure(errors::ended_without_answer(command)));
   }
 };
 
@@ -32,7 +33,7 @@ Reply once_only(Reply reply, std::string command) {
   };
 }
 
-CommandRegistry::CommandRegistry(ThreadPool& pool) : pool_(pool) {}
+CommandRegistry::CommandRegistry(ThreadPool& pool, CallPolicy allowed) : pool_(pool), allowed_(std::move(allowed)) {}
 
 void CommandRegistry::add_host_command(const std::string& name, CommandHandler handler) {
   commands_[name] = unordered(std::move(handler));
@@ -49,13 +50,13 @@ void CommandRegistry::add_plugin(Plugin plugin) {
 
 void CommandRegistry::dispatch(const std::string& command, Json args, const CallOrigin& origin, Reply reply) {
   Reply answer = once_only(std::move(reply), command);
-  if (!manifest::is_command_allowed(command, origin.window, origin.page_url)) {
-    answer(Answer::failure("Command " + command + " not allowed by ACL"));
+  if (!allowed_(command, origin)) {
+    answer(Answer::failure(errors::not_allowed(command)));
     return;
   }
   auto it = commands_.find(command);
   if (it == commands_.end()) {
-    answer(Answer::failure("Command " + command + " not found"));
+    answer(Answer::failure(errors::not_found(command)));
     return;
   }
   CommandHandler handler;
@@ -73,7 +74,7 @@ void CommandRegistry::dispatch(const std::string& command, Json args, const Call
     } catch (const std::exception& e) {
       answer(Answer::failure(e.what()));
     } catch (...) {
-      answer(Answer::failure("command failed"));
+      answer(Answer::failure(errors::kCommandFailed));
     }
   });
 }

@@ -1,27 +1,23 @@
-// Every command call from a page goes through here: permission check, look-up, then the
-// handler as a task on the thread pool. Guarantees one answer per call, whatever the handler does.
+// Every command call from a page goes through here: permission check (by the policy the
+// application hands in), look-up, then the handler as a task on the thread pool. Guarantees one
+// answer per call, whatever the handler does.
 #pragma once
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/json.h"
 #include "core/answer.h"
+#include "core/call_origin.h"
+#include "core/json.h"
 #include "core/plugin.h"
 #include "core/thread_pool.h"
 
 namespace ostrelan {
 
-// Who is calling: the window label and the URL of the page the call came from.
-struct CallOrigin {
-  std::string window;
-  std::string page_url;
-};
-
 class CommandRegistry {
  public:
-  explicit CommandRegistry(ThreadPool& pool);
+  CommandRegistry(ThreadPool& pool, CallPolicy allowed);
 
   void add_host_command(const std::string& name, CommandHandler handler);
   // A command whose preparer runs at dispatch, in arrival order (see CommandPreparer).
@@ -38,6 +34,7 @@ class CommandRegistry {
 
  private:
   ThreadPool& pool_;
+  CallPolicy allowed_;
   std::map<std::string, CommandPreparer> commands_;
   std::vector<Plugin> plugins_;
 };

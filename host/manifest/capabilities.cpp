@@ -134,6 +134,10 @@ bool is_command_allowed(std::string_view command, std::string_view window, std::
   return window == kMainLabel && granted().count(command) > 0;
 }
 
+bool allows_call(const std::string& command, const CallOrigin& origin) {
+  return is_command_allowed(command, origin.window, origin.page_url);
+}
+
 bool opener_scope_allows(std::string_view url) {
   for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
     if (url.substr(0, prefix.size()) == prefix) return true;

@@ -5,6 +5,7 @@
 
 #include "app/assemble.h"
 #include "manifest/version.h"
+#include "manifest/capabilities.h"
 
 using namespace ostrelan;
 
@@ -26,7 +27,7 @@ Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const 
 
 TEST(Assemble, PluginsInOrderAndHostCommands) {
   ThreadPool pool(2);
-  CommandRegistry registry(pool);
+  CommandRegistry registry(pool, manifest::allows_call);
   CountingApp app;
   assemble_commands(registry, app);
   EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets"}));

@@ -9,6 +9,7 @@
 
 #include "core/args.h"
 #include "core/command_registry.h"
+#include "manifest/capabilities.h"
 
 using namespace ostrelan;
 
@@ -41,7 +42,7 @@ class Collector {
 class RegistryTest : public ::testing::Test {
  protected:
   ThreadPool pool{4};
-  CommandRegistry registry{pool};
+  CommandRegistry registry{pool, manifest::allows_call};
   Collector collector;
 
   void SetUp() override {

@@ -16,6 +16,7 @@
 #include "core/thread_pool.h"
 #include "db/migration.h"
 #include "db/pool.h"
+#include "manifest/capabilities.h"
 
 namespace ostrelan::db::test {
 
@@ -66,7 +67,7 @@ class SqlApp {
 
  private:
   ThreadPool threads_{8};
-  CommandRegistry registry_{threads_};
+  CommandRegistry registry_{threads_, manifest::allows_call};
 };
 
 // Reads a database file with its own read-only connection, outside the plugin.

@@ -11,6 +11,7 @@
 #include "core/command_registry.h"
 #include "core/thread_pool.h"
 #include "db_test_support.h"
+#include "manifest/capabilities.h"
 
 namespace ostrelan::secrets::test {
 
@@ -33,7 +34,7 @@ class SecretsApp {
 
  private:
   ThreadPool threads_{4};
-  CommandRegistry registry_{threads_};
+  CommandRegistry registry_{threads_, manifest::allows_call};
 };
 
 // Objects compared by content: the answers list names in their own order.
