@@ -20,7 +20,9 @@ constexpr int kProgressSteps = 10000;
 
 Connection::Connection(const ConnectionOptions& options) : opened_at_(Clock::now()) {
   const std::string& path = options.file.native();
-  if (path.find('\0') != std::string::npos)  // SQLite would silently open a truncated name
+  // SQLite takes the name as a C string (https://www.sqlite.org/c3ref/open.html) and would
+  // silently open a truncated one.
+  if (path.find('\0') != std::string::npos)
     throw DbError(sqlite_error_text(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN)));
 
   // NOMUTEX: the pool guarantees one user at a time, so SQLite's own per-call lock is waste.
@@ -66,7 +68,9 @@ void Connection::execute_script(std::string_view sql) {
 }
 
 // Changing the journal mode needs the file to itself for a moment, and SQLite answers BUSY at
-// once rather than through the busy handler; so retry within the same 5 s budget.
+// once rather than through the busy handler
+// (https://www.sqlite.org/wal.html#sometimes_queries_return_sqlite_busy_in_wal_mode); so retry within the same 5 s
+// budget.
 void Connection::switch_to_wal() {
   const auto deadline = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   for (;;) {

@@ -21,8 +21,8 @@ Statement prepare_single(Connection& connection, std::string_view query) {
     std::string_view rest;
     Statement next = Statement::prepare(connection.handle(), tail, &rest);
     if (next) throw DbError(errors::invalid_data(errors::kMoreThanOneStatement));
-    if (rest.size() == tail.size())  // SQLite stops reading at a NUL byte
-      throw DbError(errors::invalid_data(errors::kNulInQuery));
+    // SQLite stops reading at a NUL byte (https://www.sqlite.org/c3ref/prepare.html).
+    if (rest.size() == tail.size()) throw DbError(errors::invalid_data(errors::kNulInQuery));
     tail = rest;
   }
   return statement;
@@ -35,8 +35,8 @@ ExecuteResult execute_query(Connection& connection, std::string_view query, cons
   Statement statement = prepare_single(connection, query);
   if (!statement) return {0, sqlite3_last_insert_rowid(db)};
   bind_values(statement.get(), values);
-  // sqlite3_changes() keeps the count of the last INSERT/UPDATE/DELETE, whatever ran since;
-  // the total only moves when this statement changed rows.
+  // sqlite3_changes() keeps the count of the last INSERT/UPDATE/DELETE, whatever ran since
+  // (https://www.sqlite.org/c3ref/changes.html); the total only moves when this statement changed rows.
   sqlite3_int64 before = sqlite3_total_changes64(db);
   while (statement.step()) {
   }

@@ -35,7 +35,8 @@ std::string wire_url(const url::Url& u) {
 }
 
 // Builds a header list, from empty, in time linear in its length: curl_slist_append walks the
-// whole list for every line it adds, which made ten thousand headers take seconds.
+// whole list for every line it adds (it appends at the end of a singly linked list,
+// https://curl.se/libcurl/c/curl_slist_append.html), which made ten thousand headers take seconds.
 class HeaderListBuilder {
  public:
   explicit HeaderListBuilder(curl_slist*& head) : head_(head) {}

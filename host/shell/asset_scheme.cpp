@@ -29,8 +29,9 @@ std::string path_of(const char* uri) {
 void answer_request(WebKitURISchemeRequest* request, gpointer) {
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   std::string origin = origin_of(view ? webkit_web_view_get_uri(view) : nullptr);
-  // The path WebKit hands us is already percent-decoded; resolve from the raw URI instead so
-  // that decoding happens exactly once, in the resolver.
+  // The path WebKit hands us is already percent-decoded
+  // (https://webkitgtk.org/reference/webkit2gtk/stable/method.URISchemeRequest.get_path.html);
+  // resolve from the raw URI instead so that decoding happens exactly once, in the resolver.
   assets::AssetResponse response = assets::serve(path_of(webkit_uri_scheme_request_get_uri(request)), origin);
 
   gsize size = response.body.size();

@@ -15,8 +15,8 @@ function keyOfCode(code: string): string {
 /** The key a press stands for, lower case. */
 function keyOf(event: PressedKey): string {
   const key = event.key.toLowerCase();
-  // WebKitGTK names Shift+Tab "Unidentified" (GTK reports it as a key of its own, Left Tab); the
-  // physical key is still Tab.
+  // WebKitGTK names Shift+Tab "Unidentified" (GTK reports it as a key of its own, GDK_KEY_ISO_Left_Tab,
+  // https://gitlab.gnome.org/GNOME/gtk/-/blob/gtk-3-24/gdk/gdkkeysyms.h); the physical key is still Tab.
   if (key === "unidentified") return keyOfCode(event.code);
   // With a Cyrillic or Greek layout active, Ctrl+N arrives as the layout's own letter; the
   // physical key still tells which Latin letter it carries.

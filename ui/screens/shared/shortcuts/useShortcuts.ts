@@ -1,7 +1,8 @@
 // The keyboard layer: one listener on the window runs the shortcuts of the table. It listens on
 // the way down and stops a key it runs there, so no field acts on it as well (the JSON editor
 // would indent on Ctrl+Tab), and prevents its default, so the page does nothing else with it
-// either (in a text field WebKitGTK takes Ctrl+/ as Select All, as GTK's own fields do).
+// either (in a text field WebKitGTK takes Ctrl+/ as Select All, as GTK's own fields do:
+// https://docs.gtk.org/gtk3/signal.TextView.select-all.html).
 // Nothing runs while a modal dialog or a menu or list is open: those keep the keyboard to
 // themselves, and a shortcut acting behind them would change what they were opened for.
 import { useEffect } from "react";
