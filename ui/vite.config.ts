@@ -82,6 +82,6 @@ export default defineConfig({
     globals: true,
     include: ["**/*.test.{ts,tsx}", "../tests/ui/**/*.test.{ts,tsx}"],
     exclude: ["**/node_modules/**", "dist/**"],
-    setupFiles: [path.join(uiDir, "vitest.setup.ts")],
+    setupFiles: [path.join(uiDir, "vitest.setup.ts"), path.resolve(uiDir, "../tests/ui/support/consoleGuard.ts")],
   },
 });

@@ -3,7 +3,7 @@
 // caret staying put), the on/off box, delete, and lists handed up new, never changed in place.
 
 import { useState } from "react";
-import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { KeyValueRow } from "../../ui/core";
 import { KeyValueTable } from "../../ui/screens/editor/keyvalue/KeyValueTable";
@@ -53,7 +53,8 @@ describe("the empty last row", () => {
     (_what, newName, rowName, added) => {
       const { handed } = renderTable([row("Accept", "*/*")]);
       const typedInto = field(newName);
-      typedInto.focus();
+      // The field follows focus through a listener of its own, outside React's events.
+      act(() => typedInto.focus());
       fireEvent.change(typedInto, { target: { value: added.key || added.value } });
 
       expect(handed).toEqual([[row("Accept", "*/*"), added]]);

@@ -8,7 +8,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { environmentController, NAME_REQUIRED_TEXT, type Project } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
-import { withScreenHost } from "./support/screenHost";
+import { settleViews, withScreenHost } from "./support/screenHost";
 import { sqlSelect } from "./support/sql";
 import {
   chooseEnvironment,
@@ -363,6 +363,8 @@ describe("secret rows", () => {
     await waitFor(async () =>
       expect((await storedBase(host, project))?.variables).toBe(rowsText([{ key: "token", value: "", secret: true }])),
     );
+    // The dialog asks the host where secret values go; its answer lands here, not mid-check.
+    await settleViews();
     const { store, path } = await host.call<{ store: string; path: string }>("plugin:secrets|store");
     const told = () => within(dialog()).queryByText(/No Secret Service answered/);
     if (store === "file") {

@@ -11,7 +11,7 @@ import {
   lineCount,
   type HighlightSnapshot,
 } from "../../ui/screens/editor/body/highlight/highlightSnapshot";
-import { TOKEN_KINDS } from "../../ui/screens/editor/body/highlight/tokenKinds";
+import { TOKEN_KINDS } from "../../ui/core/jsonText/tokenKinds";
 
 // The pattern and classification exactly as the editor's colouring rules state them; the
 // highlighter is checked against this oracle.

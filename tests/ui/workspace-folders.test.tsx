@@ -16,7 +16,7 @@ import {
 } from "../../ui/core";
 import { RequestSidebar } from "../../ui/screens/workspace/RequestSidebar";
 import type { HostProcess } from "./support/hostProcess";
-import { withScreenHost } from "./support/screenHost";
+import { settleViews, withScreenHost } from "./support/screenHost";
 import { sqlSelect } from "./support/sql";
 import type { Toast } from "./support/core";
 
@@ -25,9 +25,14 @@ let toasts: Toast[];
 
 withScreenHost((started) => ({ host, toasts } = started));
 
-/** Waits for what the host's answers bring about; generous, since the machine may be busy. */
-function eventually<T>(check: () => T): Promise<T> {
-  return waitFor(check, { timeout: 5000 });
+/**
+ * Waits for what the host's answers bring about; generous, since the machine may be busy. The
+ * calls still under way then settle too, so that none of their updates lands outside the test.
+ */
+async function eventually<T>(check: () => T): Promise<T> {
+  const result = await waitFor(check, { timeout: 5000 });
+  await settleViews();
+  return result;
 }
 
 async function newProject(name: string): Promise<string> {

@@ -1,6 +1,6 @@
 // The interface core: command bridge, database client, and per domain its service, controller
-// and store, plus the `{{variables}}` resolver, theme handling, toasts sink and the start-up
-// sequence. No view code here.
+// and store, plus the `{{variables}}` resolver, the JSON text scanning, theme handling, toasts
+// sink and the start-up sequence. No view code here.
 
 export { invoke, setInvokeImplementation, resetInvokeImplementation, webkitTransport } from "./bridge/invoke";
 export type { InvokeTransport } from "./bridge/invoke";
@@ -134,3 +134,13 @@ export { EnvironmentController, environmentController, NAME_REQUIRED_TEXT } from
 export { activeScopes, BASE_SCOPE_NAME } from "./environments/activeScopes";
 export type { EffectiveOptions, EffectiveRequest } from "./requests/effectiveRequest";
 export { effectiveRequest, resolveRequestContent } from "./requests/effectiveRequest";
+
+// JSON text, read one code unit at a time: the body editor's colouring tokens and the response
+// tree's validating reads.
+export { scanJsonTokens } from "./jsonText/jsonTokenScanner";
+export { STRING_TOKEN, TOKEN_KINDS } from "./jsonText/tokenKinds";
+export type { TokenKind } from "./jsonText/tokenKinds";
+export { isRegExpSpace } from "./jsonText/characters";
+export { jsonNumberEnd, rawNumber } from "./jsonText/numbers";
+export { decodeString, jsonStringEnd, rawString } from "./jsonText/jsonStrings";
+export { hashKey, isArrayIndexKey } from "./jsonText/objectKeys";

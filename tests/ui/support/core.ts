@@ -33,7 +33,10 @@ export function recordToasts(core: Core): Toast[] {
   return toasts;
 }
 
-/** Captures console.error lines (and keeps them off the test output). */
+/**
+ * Declares that the test expects console.error lines: captures them for the test to look at and
+ * keeps them from the console guard (./consoleGuard.ts), which fails a test on undeclared ones.
+ */
 export function captureConsoleErrors() {
   return vi.spyOn(console, "error").mockImplementation(() => undefined);
 }

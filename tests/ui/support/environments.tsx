@@ -6,6 +6,7 @@ import { expect } from "vitest";
 import { environmentStore, newId, projectController, type Project, type VariableRow } from "../../../ui/core";
 import { ProjectWorkspace } from "../../../ui/screens/workspace/ProjectWorkspace";
 import type { HostProcess } from "./hostProcess";
+import { settleViews } from "./screenHost";
 import { sqlExecute, sqlSelect } from "./sql";
 
 export async function newProject(name = "Variables"): Promise<Project> {
@@ -28,10 +29,11 @@ export async function insertEnvironment(host: HostProcess, project: Project, nam
 export const rowsText = (rows: Array<Partial<VariableRow> & { key: string }>) =>
   JSON.stringify(rows.map(({ key, value = "", enabled = true, secret = false }) => ({ key, value, enabled, secret })));
 
-/** Renders the workspace and waits until the project's variables are in the store. */
+/** Renders the workspace and waits until the project's variables are in the store and its loads are done. */
 export async function openWorkspace(project: Project) {
   const view = render(<ProjectWorkspace project={project} />);
   await waitFor(() => expect(environmentStore.getSnapshot().variablesByProject[project.uid]).toBeDefined());
+  await settleViews();
   return view;
 }
 

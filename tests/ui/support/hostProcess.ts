@@ -7,6 +7,7 @@ import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
+import { setImmediate as nextTurn } from "node:timers/promises";
 import { fileURLToPath } from "node:url";
 
 export interface SentCommand {
@@ -29,6 +30,9 @@ export interface HostProcess {
   /** Sent commands of `transport` since the last `clearEvents`. */
   sent(): SentCommand[];
   clearEvents(): void;
+  /** Resolves once no call is in flight and none was set off by the last answers. */
+  settled(): Promise<void>;
+  /** Lets the calls in flight settle, then closes the host's input and waits for it to exit. */
   stop(): Promise<void>;
 }
 
@@ -64,11 +68,20 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
   const pending = new Map<number, { resolve(value: unknown): void; reject(error: Error): void }>();
   let nextId = 1;
   let exited = false;
+  // Told each time the last call in flight has been answered.
+  let idleWaiters: Array<() => void> = [];
+  const noteIfIdle = () => {
+    if (pending.size > 0) return;
+    const waiters = idleWaiters;
+    idleWaiters = [];
+    for (const waiter of waiters) waiter();
+  };
   const exit = new Promise<void>((resolve) => {
     child.on("exit", () => {
       exited = true;
       for (const waiter of pending.values()) waiter.reject(new Error(`ostrelan-invoke exited: ${stderr}`));
       pending.clear();
+      noteIfIdle();
       resolve();
     });
   });
@@ -81,7 +94,17 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
     // The web view rejects with an Error whose message is the host's text; do the same.
     if ("err" in answer) waiter.reject(new Error(answer.err));
     else waiter.resolve(answer.ok);
+    noteIfIdle();
   });
+
+  async function settled(): Promise<void> {
+    do {
+      while (pending.size > 0) await new Promise<void>((resolve) => idleWaiters.push(resolve));
+      // What an answer sets off (a load's next statement, say) is sent from the promise
+      // callbacks, which have all run by the next turn of the event loop.
+      await nextTurn();
+    } while (pending.size > 0);
+  }
 
   function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
     // Once stop() has closed its input, a view's late load must fail like a call to a host that
@@ -124,7 +147,11 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
     clearEvents() {
       events.length = 0;
     },
+    settled,
     async stop() {
+      // A view's load still under way when its test ends would otherwise fail against a closed
+      // host and log that failure into the next test's output.
+      await settled();
       child.stdin.end();
       const timer = setTimeout(() => child.kill("SIGKILL"), 10_000);
       await exit;

@@ -1,7 +1,8 @@
 // Screen tests render views that import the interface core's shared singletons directly; this
 // points that one core at a real host process and records the toasts it raises.
 
-import { afterAll, beforeAll, beforeEach } from "vitest";
+import { act } from "@testing-library/react";
+import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import * as core from "../../../ui/core";
 import { recordToasts, type Toast } from "./core";
 import { startHost, type HostProcess } from "./hostProcess";
@@ -11,15 +12,30 @@ export interface ScreenHost {
   toasts: Toast[];
 }
 
+// The host the one core talks to, as there is only one core.
+let current: HostProcess | null = null;
+
 export function startScreenHost(): ScreenHost {
   const host = startHost();
+  current = host;
   core.setInvokeImplementation((message) => host.transport(message));
   return { host, toasts: recordToasts(core) };
 }
 
 /**
+ * Lets the screen host answer every call in flight, and what those answers set off, inside act:
+ * the views' updates from a load still under way then belong to the test, and none lands after it.
+ */
+export async function settleViews(): Promise<void> {
+  const host = current;
+  if (!host) throw new Error("No screen host is running");
+  await act(() => host.settled());
+}
+
+/**
  * For one test file: a screen host started before its tests and stopped after them, its toasts
- * emptied before each test. `take` is handed the host once it has started.
+ * emptied before each test, and the views' calls settled after each. `take` is handed the host
+ * once it has started.
  */
 export function withScreenHost(take: (started: ScreenHost) => void): void {
   let started: ScreenHost | undefined;
@@ -31,4 +47,5 @@ export function withScreenHost(take: (started: ScreenHost) => void): void {
   beforeEach(() => {
     if (started) started.toasts.length = 0;
   });
+  afterEach(() => (started ? settleViews() : undefined));
 }

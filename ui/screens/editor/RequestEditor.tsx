@@ -1,77 +1,22 @@
-// Edits one request: URL bar, section tabs with their content, and the response panel below.
-// Everything but the method stays local until Save, which writes it all in one go; a method
-// change is written at once. Ctrl+S saves from anywhere in the window, Ctrl+Enter sends from
-// anywhere inside the editor. The URL and the Params rows are kept in step both ways.
-import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
-import {
-  countActiveRows,
-  headerName,
-  inheritedHeaderRows,
-  notify,
-  requestController,
-  syncParamsFromUrl,
-  urlWithParams,
-  type KeyValueRow,
-  type RequestAuth,
-  type RequestRecord,
-} from "../../core";
+// Edits one request: URL bar, section tabs with their content, and the response panel below. What
+// it holds and does is useRequestEditor's; this lays it out.
+import { useMemo } from "react";
+import { inheritedHeaderRows, type RequestRecord } from "../../core";
 import { ResponsePanel } from "../response/ResponsePanel";
-import { useRequestContext } from "../shared/useRequestContext";
 import { AuthSection } from "./auth/AuthSection";
 import { BodyEditor } from "./body/BodyEditor";
-import { copyAsCurl } from "./curl/copyAsCurl";
-import { useCurlPaste } from "./curl/useCurlPaste";
 import { HeadersSection } from "./headers/HeadersSection";
 import { ParamsSection } from "./params/ParamsSection";
 import { PlaceholderSection } from "./PlaceholderSection";
 import { RequestSectionTabs } from "./RequestSectionTabs";
 import { UnresolvedPrompt } from "./UnresolvedPrompt";
 import { UrlBar } from "./UrlBar";
-import { contentOf, useRequestDraft } from "./useRequestDraft";
-import { useRequestSend } from "./useRequestSend";
-import { useSaveShortcut } from "./useSaveShortcut";
+import { useRequestEditor } from "./useRequestEditor";
 
 export function RequestEditor({ request }: { request: RequestRecord }) {
-  const { draft, update } = useRequestDraft(request);
-  const [activeTab, setActiveTab] = useState("Body");
-  const context = useRequestContext(request.project_id, request.collection_id);
-  const { scopes, inheritance } = context;
-  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, context);
-
-  const handleSave = async () => {
-    const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
-    if (saved) notify.success("Request saved");
-  };
-  useSaveShortcut(() => void handleSave());
-
-  const handleMethodChange = (method: string) => {
-    update({ method });
-    void requestController.updateRequestMethod(request.id, request.project_id, method);
-  };
-
-  const handleUrlChange = useCallback(
-    (url: string) => update((previous) => ({ url, params: syncParamsFromUrl(url, previous.params) })),
-    [update],
-  );
-  const setParams = useCallback(
-    (params: KeyValueRow[]) => update((previous) => ({ params, url: urlWithParams(previous.url, params) })),
-    [update],
-  );
-  const setHeaders = useCallback((headers: KeyValueRow[]) => update({ headers }), [update]);
-  const setAuth = useCallback((auth: RequestAuth) => update({ auth }), [update]);
-  const switchInherited = useCallback(
-    (key: string, on: boolean) =>
-      update((previous) => {
-        const name = headerName(key);
-        const others = previous.inheritedHeadersOff.filter((off) => off !== name);
-        return { inheritedHeadersOff: on ? others : [...others, name] };
-      }),
-    [update],
-  );
-  const setBody = useCallback((body: string) => update({ body }), [update]);
-  const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
-  const setFormFields = useCallback((formFields: KeyValueRow[]) => update({ formFields }), [update]);
-  const handleUrlPaste = useCurlPaste(update);
+  const { draft, scopes, inheritance, activeTab, setActiveTab, counts, isLoading, isCancelling, held, edits, actions } =
+    useRequestEditor(request);
+  const { setBody, setBodyType, setFormFields } = edits;
 
   // Typing in one part must not redraw a large body or response elsewhere: each element is kept
   // while its inputs stay the same, so React skips it.
@@ -91,24 +36,22 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
   );
   const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
 
-  const counts = { Params: countActiveRows(draft.params), Headers: countActiveRows(draft.headers) };
-
   const section = () => {
     switch (activeTab) {
       case "Body":
         return bodyEditor;
       case "Params":
-        return <ParamsSection params={draft.params} setParams={setParams} scopes={scopes} />;
+        return <ParamsSection params={draft.params} setParams={edits.setParams} scopes={scopes} />;
       case "Authorization":
-        return <AuthSection auth={draft.auth} setAuth={setAuth} scopes={scopes} inheritance={inheritance} />;
+        return <AuthSection auth={draft.auth} setAuth={edits.setAuth} scopes={scopes} inheritance={inheritance} />;
       case "Headers":
         return (
           <HeadersSection
             headers={draft.headers}
-            setHeaders={setHeaders}
+            setHeaders={edits.setHeaders}
             scopes={scopes}
             inherited={inheritedHeaderRows(draft, inheritance)}
-            onSwitchInherited={switchInherited}
+            onSwitchInherited={edits.switchInherited}
           />
         );
       default:
@@ -116,32 +59,24 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
     }
   };
 
-  // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
-  const onKeyDownCapture = (event: KeyboardEvent) => {
-    if (event.key !== "Enter" || !(event.ctrlKey || event.metaKey)) return;
-    event.preventDefault();
-    event.stopPropagation();
-    void send();
-  };
-
   return (
     <div
       data-testid="request-editor"
-      onKeyDownCapture={onKeyDownCapture}
+      onKeyDownCapture={actions.sendOnCtrlEnter}
       className="flex h-full min-h-0 flex-col bg-white dark:bg-gray-900"
     >
       <UrlBar
         method={draft.method}
         url={draft.url}
         isLoading={isLoading}
-        handleSend={() => void send()}
-        handleSave={() => void handleSave()}
-        handleMethodChange={handleMethodChange}
-        handleUrlChange={handleUrlChange}
-        handleCancel={() => void cancel()}
+        handleSend={actions.send}
+        handleSave={actions.save}
+        handleMethodChange={edits.setMethod}
+        handleUrlChange={edits.setUrl}
+        handleCancel={actions.cancel}
         isCancelling={isCancelling}
-        handleUrlPaste={handleUrlPaste}
-        handleCopyCurl={() => void copyAsCurl(contentOf(draft), scopes, inheritance)}
+        handleUrlPaste={edits.pasteUrl}
+        handleCopyCurl={actions.copyCurl}
         scopes={scopes}
       />
       <RequestSectionTabs activeTab={activeTab} setActiveTab={setActiveTab} counts={counts} />
@@ -150,7 +85,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         {section()}
       </div>
       {responsePanel}
-      {held && <UnresolvedPrompt names={held.names} onSend={() => void sendAnyway()} onCancel={dropHeld} />}
+      {held && <UnresolvedPrompt names={held.names} onSend={actions.sendAnyway} onCancel={actions.dropHeld} />}
     </div>
   );
 }

@@ -1,11 +1,12 @@
 // A select drawn by the interface itself, so each option can carry its own colour (the method
 // picker) and the list looks the same on every platform. The open list is drawn in the floating
 // layer above every pane, below the button when it fits there and above it otherwise, so no pane
-// cuts it off. Besides the mouse it answers the keyboard: arrows move through the rows, Enter or
-// Space chooses, Escape closes and gives the focus back to the button.
-import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
+// cuts it off. Besides the mouse it answers the keyboard (useDropdownList): arrows move through
+// the rows, Enter or Space chooses, Escape closes and gives the focus back to the button.
+import { useEffect, useId, useRef } from "react";
 import { FLOATING_LAYER_LOOK, FloatingLayer } from "./FloatingLayer";
 import { ExpandedIcon } from "./icons";
+import { useDropdownList } from "./useDropdownList";
 import { useFloatingPlacement } from "./useFloatingPlacement";
 
 /** The open list scrolls beyond this height, or beyond the room it has when that is less. */
@@ -40,12 +41,19 @@ export function DropdownSelect({
   ariaLabel,
   compact = false,
 }: DropdownSelectProps) {
-  const [isOpen, setIsOpen] = useState(false);
-  const [highlighted, setHighlighted] = useState(-1);
   const rootRef = useRef<HTMLDivElement>(null);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const listRef = useRef<HTMLUListElement>(null);
   const listId = useId();
+
+  const selectedIndex = options.findIndex((option) => option.value === value);
+  const selected = selectedIndex >= 0 ? options[selectedIndex] : undefined;
+  const { isOpen, open, close, choose, highlighted, setHighlighted, onKeyDown } = useDropdownList(
+    options,
+    selectedIndex,
+    (option) => onChange(option.value),
+    buttonRef,
+  );
   const { refs, floatingStyles } = useFloatingPlacement({
     isOpen,
     placement: "bottom-end",
@@ -53,16 +61,13 @@ export function DropdownSelect({
     matchWidth: true,
   });
 
-  const selectedIndex = options.findIndex((option) => option.value === value);
-  const selected = selectedIndex >= 0 ? options[selectedIndex] : undefined;
-
   // Any press outside the control and its list closes the list; presses on them are their own.
   useEffect(() => {
     if (!isOpen) return;
     const onPress = (event: MouseEvent) => {
       const target = event.target as Node;
       if (rootRef.current?.contains(target) || listRef.current?.contains(target)) return;
-      setIsOpen(false);
+      close();
     };
     document.addEventListener("mousedown", onPress);
     return () => document.removeEventListener("mousedown", onPress);
@@ -73,58 +78,6 @@ export function DropdownSelect({
     const row = listRef.current?.children[highlighted] as HTMLElement | undefined;
     row?.scrollIntoView?.({ block: "nearest" });
   }, [isOpen, highlighted]);
-
-  const open = () => {
-    setHighlighted(selectedIndex >= 0 ? selectedIndex : 0);
-    setIsOpen(true);
-  };
-
-  const choose = (option: DropdownOption) => {
-    onChange(option.value);
-    setIsOpen(false);
-  };
-
-  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
-    const last = options.length - 1;
-    if (!isOpen) {
-      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-        event.preventDefault();
-        open();
-      }
-      return;
-    }
-    switch (event.key) {
-      case "ArrowDown":
-        setHighlighted((index) => Math.min(index + 1, last));
-        break;
-      case "ArrowUp":
-        setHighlighted((index) => Math.max(index - 1, 0));
-        break;
-      case "Home":
-        setHighlighted(0);
-        break;
-      case "End":
-        setHighlighted(last);
-        break;
-      case "Enter":
-      case " ": {
-        const option = options[highlighted];
-        if (option) choose(option);
-        else setIsOpen(false);
-        break;
-      }
-      case "Escape":
-        setIsOpen(false);
-        buttonRef.current?.focus();
-        break;
-      case "Tab":
-        setIsOpen(false);
-        return;
-      default:
-        return;
-    }
-    event.preventDefault();
-  };
 
   return (
     <div ref={rootRef} className={`relative min-w-[120px] ${className}`}>
@@ -141,7 +94,7 @@ export function DropdownSelect({
         aria-expanded={isOpen}
         aria-controls={isOpen ? listId : undefined}
         aria-activedescendant={isOpen && highlighted >= 0 ? `${listId}-${highlighted}` : undefined}
-        onClick={() => (isOpen ? setIsOpen(false) : open())}
+        onClick={() => (isOpen ? close() : open())}
         onKeyDown={onKeyDown}
         className={`flex w-full items-center justify-between gap-2 rounded-lg border bg-gray-50 px-3 ${compact ? "border-gray-500 py-1.5" : "border-gray-200 py-2.5 dark:border-gray-700"} text-sm transition-colors hover:bg-gray-100 focus:ring-2 focus:ring-blue-500 focus:outline-none dark:bg-gray-800 dark:hover:bg-gray-700/50`}
       >

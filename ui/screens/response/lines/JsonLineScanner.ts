@@ -25,7 +25,7 @@ import {
   packTag,
   type LineKind,
 } from "./JsonLines";
-import { decodeString, hashKey, isArrayIndexKey, scanNumber, scanString } from "./jsonText";
+import { decodeString, hashKey, isArrayIndexKey, jsonNumberEnd, jsonStringEnd } from "../../../core";
 import { FIELDS, LinePages } from "./LinePages";
 
 export type ScanProgress = "paused" | "done" | "invalid";
@@ -143,7 +143,7 @@ export class JsonLineScanner {
         return next;
       }
       case 34: {
-        const end = scanString(text, pos);
+        const end = jsonStringEnd(text, pos);
         if (end < 0) return -1;
         this.addLeaf(STRING, pos, Math.min(end - pos, MAX_SHOWN_STRING_CHARS + 3));
         return end;
@@ -156,7 +156,7 @@ export class JsonLineScanner {
         return this.readLiteral(pos, "null", NULL);
       default: {
         if (c !== 45 && !(c >= 48 && c <= 57)) return -1;
-        const end = scanNumber(text, pos);
+        const end = jsonNumberEnd(text, pos);
         if (end < 0) return -1;
         this.addLeaf(NUMBER, pos, end - pos);
         return end;
@@ -173,7 +173,7 @@ export class JsonLineScanner {
   private readKey(pos: number, c: number): number {
     if (c !== 34) return -1;
     const text = this.text;
-    const end = scanString(text, pos);
+    const end = jsonStringEnd(text, pos);
     if (end < 0) return -1;
     let hash = 0x811c9dc5;
     let digitsOnly = true;

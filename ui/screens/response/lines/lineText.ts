@@ -2,7 +2,7 @@
 
 import { MAX_SHOWN_STRING_CHARS } from "../treeMetrics";
 import { NO_KEY, type JsonLines } from "./JsonLines";
-import { decodeString, rawNumber } from "./jsonText";
+import { decodeString, rawNumber } from "../../../core";
 
 /** The line's key, decoded, or null when its node has no name. */
 export function keyOf(lines: JsonLines, line: number): string | null {

@@ -17,7 +17,7 @@ import {
   TRUE,
   type JsonLines,
 } from "./JsonLines";
-import { rawNumber, rawString } from "./jsonText";
+import { rawNumber, rawString } from "../../../core";
 
 const NEEDS_REWRITE = /[\\\ud800-\udfff]/;
 const LINES_PER_CHUNK = 4096;

@@ -2,7 +2,7 @@
 // either a token (by kind) or plain text, and how far right the stretch starts.
 
 import { firstTokenEndingAfter, lineBounds, type HighlightSnapshot } from "../highlight/highlightSnapshot";
-import { TOKEN_KINDS, type TokenKind } from "../highlight/tokenKinds";
+import { TOKEN_KINDS, type TokenKind } from "../../../../core";
 import { LONG_LINE, type Range } from "./layerWindow";
 
 export interface Segment {

@@ -2,8 +2,7 @@
 // white space before it), strings, booleans, null and numbers. Text between tokens keeps the base
 // colour. The result is data, never markup, so every character of the text is shown as itself.
 
-import { scanJsonTokens } from "./jsonTokenScanner";
-import { TOKEN_KINDS, type TokenKind } from "./tokenKinds";
+import { scanJsonTokens, TOKEN_KINDS, type TokenKind } from "../../../../core";
 
 export interface HighlightToken {
   kind: TokenKind;

@@ -5,8 +5,7 @@
 // tokens hold again, moved by the change in length. The result always equals a full scan.
 
 import { IntBuffer, TokenBuffer, type TokenList } from "./tokenBuffer";
-import { isSpace, scanJsonTokens } from "./jsonTokenScanner";
-import { STRING } from "./tokenKinds";
+import { isRegExpSpace, scanJsonTokens, STRING_TOKEN } from "../../../../core";
 import { commonPrefixLength, commonSuffixLength } from "./textDiff";
 
 export interface HighlightSnapshot {
@@ -35,7 +34,7 @@ export function firstTokenEndingAfter(tokens: TokenList, position: number): numb
 }
 
 function allSpace(text: string, from: number, to: number): boolean {
-  for (let i = from; i < to; i += 1) if (!isSpace(text.charCodeAt(i))) return false;
+  for (let i = from; i < to; i += 1) if (!isRegExpSpace(text.charCodeAt(i))) return false;
   return true;
 }
 
@@ -47,7 +46,7 @@ function restartPosition(previous: HighlightSnapshot, changeStart: number): numb
   if (containing < tokens.count && tokens.starts[containing] < restart) restart = tokens.starts[containing];
   // A string followed only by white space up to the change looked into it for a colon.
   const before = containing - 1;
-  if (before >= 0 && tokens.kinds[before] === STRING && allSpace(text, tokens.ends[before], changeStart)) {
+  if (before >= 0 && tokens.kinds[before] === STRING_TOKEN && allSpace(text, tokens.ends[before], changeStart)) {
     restart = tokens.starts[before];
   }
   for (let i = 0; i < failedQuotes.count && failedQuotes.positions[i] < restart; i += 1) {

@@ -1,7 +1,7 @@
 // Colour and weight of each token kind, light and dark, each at 4.5:1 or more on the editor's
 // background; text outside tokens keeps the layer's base colour.
 
-import type { TokenKind } from "./tokenKinds";
+import type { TokenKind } from "../../../../core";
 
 export const TOKEN_CLASSES: Readonly<Record<TokenKind, string>> = {
   key: "font-semibold text-purple-600 dark:text-purple-400",

@@ -10,7 +10,9 @@
 // Positions the scan visits without being inside a match are "decision positions": the scan
 // from any of them depends only on the text from one character before it onwards.
 
-import { BOOLEAN, KEY, NULL, NUMBER, STRING } from "./tokenKinds";
+import { BACKSLASH, COLON, MINUS, QUOTE, isAsciiLetterOrDigit, isDigit, isRegExpSpace, isWordChar } from "./characters";
+import { colouredNumberEnd } from "./numbers";
+import { BOOLEAN_TOKEN, KEY_TOKEN, NULL_TOKEN, NUMBER_TOKEN, STRING_TOKEN } from "./tokenKinds";
 
 export interface ScanSink {
   token(kind: number, start: number, end: number): void;
@@ -19,39 +21,10 @@ export interface ScanSink {
   failedQuote(position: number, lastRead: number): void;
 }
 
-const QUOTE = 0x22;
-const BACKSLASH = 0x5c;
-const COLON = 0x3a;
-const MINUS = 0x2d;
-const DOT = 0x2e;
-const PLUS = 0x2b;
-
-const isDigit = (c: number) => c >= 0x30 && c <= 0x39;
-const isAlnum = (c: number) => isDigit(c) || (c >= 0x41 && c <= 0x5a) || (c >= 0x61 && c <= 0x7a);
-/** `\w` without the u flag: ASCII letters, digits and underscore. */
-const isWordChar = (c: number) => isAlnum(c) || c === 0x5f;
-
-/** `\s`: ECMAScript white space and line terminators. */
-export function isSpace(c: number): boolean {
-  if (c <= 0x20) return c === 0x20 || (c >= 0x09 && c <= 0x0d);
-  if (c < 0xa0) return false;
-  return (
-    c === 0xa0 ||
-    c === 0x1680 ||
-    (c >= 0x2000 && c <= 0x200a) ||
-    c === 0x2028 ||
-    c === 0x2029 ||
-    c === 0x202f ||
-    c === 0x205f ||
-    c === 0x3000 ||
-    c === 0xfeff
-  );
-}
-
 const LITERALS: readonly (readonly [string, number])[] = [
-  ["true", BOOLEAN],
-  ["false", BOOLEAN],
-  ["null", NULL],
+  ["true", BOOLEAN_TOKEN],
+  ["false", BOOLEAN_TOKEN],
+  ["null", NULL_TOKEN],
 ];
 
 /** Where the string body starting at `from` closes (`close`, the closing quote's index), or, when
@@ -72,7 +45,8 @@ function scanStringBody(text: string, from: number): { close: number; failedAt: 
       continue;
     }
     for (let k = i + 2; k < i + 6; k += 1) {
-      if (k >= n || !isAlnum(text.charCodeAt(k))) return { close: -1, failedAt: i, lastRead: Math.min(k, n) };
+      if (k >= n || !isAsciiLetterOrDigit(text.charCodeAt(k)))
+        return { close: -1, failedAt: i, lastRead: Math.min(k, n) };
     }
     i += 6;
   }
@@ -88,30 +62,6 @@ function matchLiteral(text: string, p: number): number {
     return kind;
   }
   return -1;
-}
-
-/** End of the number starting at `p`, or -1 when none starts there. */
-function matchNumber(text: string, p: number): number {
-  const n = text.length;
-  let i = p;
-  if (text.charCodeAt(i) === MINUS) i += 1;
-  if (i >= n || !isDigit(text.charCodeAt(i))) return -1;
-  while (i < n && isDigit(text.charCodeAt(i))) i += 1;
-  if (i < n && text.charCodeAt(i) === DOT) {
-    i += 1;
-    while (i < n && isDigit(text.charCodeAt(i))) i += 1;
-  }
-  const e = text.charCodeAt(i);
-  if (e === 0x45 || e === 0x65) {
-    let j = i + 1;
-    const sign = text.charCodeAt(j);
-    if (sign === PLUS || sign === MINUS) j += 1;
-    if (j < n && isDigit(text.charCodeAt(j))) {
-      while (j < n && isDigit(text.charCodeAt(j))) j += 1;
-      i = j;
-    }
-  }
-  return i;
 }
 
 /**
@@ -149,12 +99,12 @@ export function scanJsonTokens(
       }
       const end = body.close + 1;
       let q = end;
-      while (q < n && isSpace(text.charCodeAt(q))) q += 1;
+      while (q < n && isRegExpSpace(text.charCodeAt(q))) q += 1;
       if (q < n && text.charCodeAt(q) === COLON) {
-        sink.token(KEY, p, q + 1);
+        sink.token(KEY_TOKEN, p, q + 1);
         p = q + 1;
       } else {
-        sink.token(STRING, p, end);
+        sink.token(STRING_TOKEN, p, end);
         p = end;
       }
       continue;
@@ -162,16 +112,16 @@ export function scanJsonTokens(
     if (c === 0x74 || c === 0x66 || c === 0x6e) {
       const kind = matchLiteral(text, p);
       if (kind >= 0) {
-        const end = p + (kind === BOOLEAN && c === 0x66 ? 5 : 4);
+        const end = p + (kind === BOOLEAN_TOKEN && c === 0x66 ? 5 : 4);
         sink.token(kind, p, end);
         p = end;
         continue;
       }
     }
     if (c === MINUS || isDigit(c)) {
-      const end = matchNumber(text, p);
+      const end = colouredNumberEnd(text, p);
       if (end >= 0) {
-        sink.token(NUMBER, p, end);
+        sink.token(NUMBER_TOKEN, p, end);
         p = end;
         continue;
       }

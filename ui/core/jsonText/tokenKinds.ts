@@ -4,8 +4,8 @@
 export const TOKEN_KINDS = ["key", "string", "boolean", "null", "number"] as const;
 export type TokenKind = (typeof TOKEN_KINDS)[number];
 
-export const KEY = 0;
-export const STRING = 1;
-export const BOOLEAN = 2;
-export const NULL = 3;
-export const NUMBER = 4;
+export const KEY_TOKEN = 0;
+export const STRING_TOKEN = 1;
+export const BOOLEAN_TOKEN = 2;
+export const NULL_TOKEN = 3;
+export const NUMBER_TOKEN = 4;
