@@ -176,7 +176,15 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
     },
     [projectId],
   );
-  const drag = useTreeDrag(!filtering && editingFolderId === null, folders, requests, moveItem);
+  const openFolder = useCallback(
+    (folderId: string) => {
+      folderController
+        .setCollapsed(projectId, folderId, false)
+        .catch((error: unknown) => console.error("Failed to open folder:", error));
+    },
+    [projectId],
+  );
+  const drag = useTreeDrag(!filtering && editingFolderId === null, folders, requests, moveItem, openFolder);
 
   const nameOf = (item: TreeItemRef) =>
     item.kind === "folder"
