@@ -48,8 +48,10 @@ export class RequestController extends ServiceUser<RequestService> {
   async getFullRequests(projectId: string): Promise<RequestRecord[]> {
     try {
       const service = await this.getService();
-      const rows = await service.getRequests(projectId);
-      const records = withParts(rows, await service.getRequestParts(projectId));
+      // Asked for together: the host answers them on several threads while the page reads each
+      // answer as it comes.
+      const [rows, parts] = await Promise.all([service.getRequests(projectId), service.getRequestParts(projectId)]);
+      const records = withParts(rows, parts);
       this.store.setRequests(projectId, records);
       return records;
     } catch (error) {
