@@ -30,7 +30,15 @@ export function treeRows(nodes: readonly TreeNode[], isOpen: (folder: FolderReco
     list.forEach((node, i) => {
       const index = rows.length;
       const open = node.kind === "folder" && node.children.length > 0 && isOpen(node.folder);
-      const row: TreeRow = { node, key: rowKey(node), parent, end: index + 1, open, position: i + 1, siblings: list.length };
+      const row: TreeRow = {
+        node,
+        key: rowKey(node),
+        parent,
+        end: index + 1,
+        open,
+        position: i + 1,
+        siblings: list.length,
+      };
       rows.push(row);
       if (node.kind === "folder" && open) {
         add(node.children, index);

@@ -34,7 +34,8 @@ const noteLook = "mt-4 text-center text-xs text-gray-500";
 /** Room under the last row, where a dragged item can be dropped to go last at the top level. */
 const LIST_END_PX = 20;
 
-const itemKey = (item: TreeItemRef | null) => (item === null ? null : `${item.kind === "folder" ? "f" : "r"}:${item.id}`);
+const itemKey = (item: TreeItemRef | null) =>
+  item === null ? null : `${item.kind === "folder" ? "f" : "r"}:${item.id}`;
 
 /** The key of the tree row an element is in (see treeRows), or null outside the rows. */
 function rowKeyOf(element: EventTarget | null): string | null {
@@ -97,7 +98,7 @@ export function RequestList({ requests, folders, filterText, tree, onChooseTopLe
         if (!(event.target as Element).closest("[data-tree-row]")) onChooseTopLevel();
       }}
       onFocus={onFocus}
-      className="min-h-0 flex-1 overflow-y-auto p-2 select-none"
+      className="relative min-h-0 flex-1 overflow-y-auto p-2 select-none"
     >
       {whole.length === 0 ? (
         <div className={noteLook}>

@@ -74,13 +74,9 @@ export function useTreeWindow(
   const latest = useRef({ rows, starts, view, sizeOf });
   latest.current = { rows, starts, view, sizeOf };
 
-  // Where the list starts in the scrolled content (below the scroller's padding).
-  const listTop = useCallback(() => {
-    const element = scroller.current;
-    if (!element || !list.current) return 0;
-    const top = list.current.getBoundingClientRect().top - element.getBoundingClientRect().top;
-    return top + element.scrollTop - element.clientTop;
-  }, [scroller, list]);
+  // Where the list starts in the scrolled content (below the scroller's padding); the scroller is
+  // the list's offset parent.
+  const listTop = useCallback(() => list.current?.offsetTop ?? 0, [list]);
 
   // Where the viewport is, from the list's top. Before the list is laid out its height reads 0;
   // the window's height stands in for it then.
@@ -132,19 +128,17 @@ export function useTreeWindow(
     let changed = false;
     for (const drawnRow of element.querySelectorAll<HTMLElement>("[data-tree-row][data-index]")) {
       const row = rows[Number(drawnRow.dataset.index)];
-      const height = drawnRow.offsetHeight;
+      const height = drawnRow.getBoundingClientRect().height;
       if (!row || height <= 0) continue;
       const shape = shapeOf(row, filtering);
+      const before = sizeOf(row);
       // A row with a field in it (a rename, perhaps with its error under it) is no measure of the others.
-      if (!drawnRow.querySelector("input") && byShape.current.get(shape) !== height) {
+      if (!drawnRow.querySelector("input") && (byShape.current.get(shape) ?? FIRST_GUESS[shape]) !== height) {
         byShape.current.set(shape, height);
         changed = true;
       }
-      const key = `${shape}|${row.key}`;
-      if (measured.current.get(key) !== height) {
-        measured.current.set(key, height);
-        changed = true;
-      }
+      measured.current.set(`${shape}|${row.key}`, height);
+      if (height !== before) changed = true;
     }
     if (!changed) return;
     let before = 0;
