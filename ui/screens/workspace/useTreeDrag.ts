@@ -8,7 +8,8 @@
 //
 // The list only holds the rows near its viewport, so a long way is covered by scrolling while
 // dragging: held near the list's top or bottom edge, the pointer scrolls it, faster the closer it
-// is. Held over a closed folder for a moment, the pointer opens it, to drop inside.
+// is and the longer it stays. Held over a closed folder for a moment, the pointer opens it, to
+// drop inside.
 import { useCallback, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import { moveRefusal, type FolderRecord, type MoveTarget, type RequestRecord, type TreeItemRef } from "../../core";
 
@@ -124,18 +125,23 @@ export function useTreeDrag(
         setDrag(next);
         restOn(target);
       };
-      // Near an edge the list scrolls every frame; the rows that came under the pointer are read
-      // at the next frame, once the scroll has drawn them.
-      const scroll = () => {
+      // Near an edge the list scrolls every frame, faster the longer the pointer stays there (up to
+      // four times, after three seconds), so a long list is crossed in a few seconds; the rows that
+      // came under the pointer are read at the next frame, once the scroll has drawn them.
+      let scrollingSince: number | null = null;
+      const scroll = (now: number) => {
         frame = 0;
         const state = current.current;
         if (!state || !list) return;
         aim(state.x, state.y);
         const step = edgeStep(list, state.x, state.y);
-        if (step === 0) return;
         const before = list.scrollTop;
-        list.scrollTop += step;
+        if (step !== 0) {
+          scrollingSince ??= now;
+          list.scrollTop += Math.round(step * (1 + Math.min(3, (now - scrollingSince) / 1000)));
+        }
         if (list.scrollTop !== before) frame = requestAnimationFrame(scroll);
+        else scrollingSince = null;
       };
 
       const move = (e: PointerEvent) => {
