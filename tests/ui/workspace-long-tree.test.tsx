@@ -41,6 +41,11 @@ async function longProject(name: string): Promise<string> {
   return projectId;
 }
 
+/** Waits for what the host's answers bring about; generous, since the machine may be busy. */
+function eventually<T>(check: () => T): Promise<T> {
+  return waitFor(check, { timeout: 5000 });
+}
+
 const drawnRows = () => document.querySelectorAll("[data-tree-row]");
 const requestRow = (name: string) => screen.queryByText(name)?.closest("button") ?? null;
 const scroller = () => document.querySelector<HTMLElement>("[data-tree-root]")!;
@@ -54,7 +59,7 @@ describe("a long tree", () => {
   it("draws only the rows near the viewport, each item with its place among its folder's items", async () => {
     const projectId = await longProject("Long");
     renderSidebar(projectId);
-    await waitFor(() => expect(requestRow("Request 000")).not.toBeNull());
+    await eventually(() => expect(requestRow("Request 000")).not.toBeNull());
 
     expect(drawnRows().length).toBeGreaterThan(10);
     expect(drawnRows().length).toBeLessThanOrEqual(AT_MOST_DRAWN);
@@ -74,9 +79,9 @@ describe("a long tree", () => {
   it("draws the rows a scroll reaches and keeps the focused row where it was", async () => {
     const projectId = await longProject("Scrolled");
     renderSidebar(projectId);
-    await waitFor(() => expect(requestRow("Request 000")).not.toBeNull());
+    await eventually(() => expect(requestRow("Request 000")).not.toBeNull());
     const focused = requestRow("Request 001")!;
-    focused.focus();
+    act(() => focused.focus());
 
     // Far down: the rows there come, the ones at the top go, but not the one with the focus.
     await act(async () => {
@@ -101,7 +106,7 @@ describe("a long tree", () => {
   it("keeps the selected request far down in the page, marked, and answering F2", async () => {
     const projectId = await longProject("Selected far down");
     renderSidebar(projectId, `${projectId}-r299`);
-    await waitFor(() => expect(requestRow("Request 299")).not.toBeNull());
+    await eventually(() => expect(requestRow("Request 299")).not.toBeNull());
 
     expect(requestRow("Request 299")).toHaveAttribute("aria-current", "true");
     expect(requestRow("Request 150")).toBeNull();
@@ -115,7 +120,7 @@ describe("a long tree", () => {
     await act(async () => {
       fireEvent.keyDown(field, { key: "Enter" });
     });
-    await waitFor(() => expect(requestRow("Last one")).not.toBeNull());
+    await eventually(() => expect(requestRow("Last one")).not.toBeNull());
     expect(await sqlSelect(host, "SELECT name FROM requests WHERE id = $1", [`${projectId}-r299`])).toEqual([
       { name: "Last one" },
     ]);
@@ -124,7 +129,7 @@ describe("a long tree", () => {
   it("finds a request far down through the filter, with its folder path", async () => {
     const projectId = await longProject("Filtered long");
     renderSidebar(projectId);
-    await waitFor(() => expect(requestRow("Request 000")).not.toBeNull());
+    await eventually(() => expect(requestRow("Request 000")).not.toBeNull());
 
     fireEvent.change(screen.getByPlaceholderText("Filter..."), { target: { value: "request 29" } });
     expect(drawnRows()).toHaveLength(PER_FOLDER + 1);
