@@ -62,7 +62,7 @@ export type {
 } from "./folders/types";
 export { compareKeys, inKeyOrder, keyAfter, placeAt } from "./folders/orderKeys";
 export { buildTree, folderAndDescendants, folderPath, folderPaths, indexTree } from "./folders/tree";
-export { rowIndexByKey, rowKey, treeRows } from "./folders/treeRows";
+export { itemKey, rowIndexByKey, rowKey, treeRows } from "./folders/treeRows";
 export type { TreeRow } from "./folders/treeRows";
 export type { TreeEntry, TreeIndex } from "./folders/tree";
 export { deleteFolderQuestion, folderContents } from "./folders/folderContents";

@@ -3,7 +3,7 @@
 // alone: its depth, the folder row it sits under, where its own items end, and its place among
 // the items of its folder (which a screen reader announces, as it cannot count rows not drawn).
 
-import type { FolderRecord, TreeNode } from "./types";
+import type { FolderRecord, TreeItemRef, TreeNode } from "./types";
 
 export interface TreeRow {
   node: TreeNode;
@@ -20,8 +20,11 @@ export interface TreeRow {
   siblings: number;
 }
 
+/** A folder's or request's key among the rows: "f:" or "r:" and its id. */
+export const itemKey = (item: TreeItemRef): string => `${item.kind === "folder" ? "f" : "r"}:${item.id}`;
+
 export const rowKey = (node: TreeNode): string =>
-  node.kind === "folder" ? `f:${node.folder.id}` : `r:${node.request.id}`;
+  itemKey(node.kind === "folder" ? { kind: "folder", id: node.folder.id } : { kind: "request", id: node.request.id });
 
 /** The rows of the tree; a folder's items are shown when `isOpen` says so and it has some. */
 export function treeRows(nodes: readonly TreeNode[], isOpen: (folder: FolderRecord) => boolean): TreeRow[] {

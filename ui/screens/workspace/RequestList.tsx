@@ -11,6 +11,7 @@ import { useLayoutEffect, useMemo, useRef, useState, type FocusEvent } from "rea
 import {
   buildTree,
   folderPaths,
+  itemKey,
   rowIndexByKey,
   treeRows,
   type FolderRecord,
@@ -34,10 +35,9 @@ const noteLook = "mt-4 text-center text-xs text-gray-500";
 /** Room under the last row, where a dragged item can be dropped to go last at the top level. */
 const LIST_END_PX = 20;
 
-const itemKey = (item: TreeItemRef | null) =>
-  item === null ? null : `${item.kind === "folder" ? "f" : "r"}:${item.id}`;
+const keyOf = (item: TreeItemRef | null) => (item === null ? null : itemKey(item));
 
-/** The key of the tree row an element is in (see treeRows), or null outside the rows. */
+/** The key of the tree row an element is in, or null outside the rows. */
 function rowKeyOf(element: EventTarget | null): string | null {
   const row = element instanceof Element ? element.closest<HTMLElement>("[data-tree-row]") : null;
   return row ? itemKey({ kind: row.dataset.kind === "folder" ? "folder" : "request", id: row.dataset.id ?? "" }) : null;
@@ -54,11 +54,11 @@ export function RequestList({ requests, folders, filterText, tree, onChooseTopLe
 
   const renamingId = useRequestActions()?.renamingId ?? null;
   const [focusedKey, setFocusedKey] = useState<string | null>(null);
-  const activeKey = tree.activeRequestId === null ? null : `r:${tree.activeRequestId}`;
-  const editingKey = tree.editingFolderId === null ? null : `f:${tree.editingFolderId}`;
-  const renamingKey = renamingId === null ? null : `r:${renamingId}`;
-  const menuKey = itemKey(tree.menuFor);
-  const draggedKey = itemKey(tree.drag.drag?.item ?? null);
+  const activeKey = tree.activeRequestId === null ? null : itemKey({ kind: "request", id: tree.activeRequestId });
+  const editingKey = tree.editingFolderId === null ? null : itemKey({ kind: "folder", id: tree.editingFolderId });
+  const renamingKey = renamingId === null ? null : itemKey({ kind: "request", id: renamingId });
+  const menuKey = keyOf(tree.menuFor);
+  const draggedKey = keyOf(tree.drag.drag?.item ?? null);
   const pinned = useMemo(
     () =>
       [activeKey, focusedKey, editingKey, renamingKey, menuKey, draggedKey].flatMap((key) => {

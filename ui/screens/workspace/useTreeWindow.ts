@@ -64,8 +64,8 @@ export function useTreeWindow(
     [filtering],
   );
   // starts[i]: where row i starts, from the list's top; starts[rows.length]: where the last ends.
+  // Worked out again when rows are measured at other heights (sizesVersion).
   const starts = useMemo(() => {
-    void sizesVersion;
     const result = new Float64Array(rows.length + 1);
     for (let i = 0; i < rows.length; i++) result[i + 1] = result[i] + sizeOf(rows[i]);
     return result;
