@@ -24,6 +24,8 @@ import { RequestTree, type TreeActions } from "./RequestTree";
 import { useTreeWindow } from "./useTreeWindow";
 
 export interface RequestListProps {
+  /** Nothing is known of the project's requests yet: the list stays blank. */
+  loading: boolean;
   requests: readonly RequestRecord[];
   folders: readonly FolderRecord[];
   filterText: string;
@@ -43,7 +45,7 @@ function rowKeyOf(element: EventTarget | null): string | null {
   return row ? itemKey({ kind: row.dataset.kind === "folder" ? "folder" : "request", id: row.dataset.id ?? "" }) : null;
 }
 
-export function RequestList({ requests, folders, filterText, tree, onChooseTopLevel }: RequestListProps) {
+export function RequestList({ loading, requests, folders, filterText, tree, onChooseTopLevel }: RequestListProps) {
   const whole = useMemo(() => buildTree(folders, requests), [folders, requests]);
   const shown = useMemo(() => filterTree(whole, filterText), [whole, filterText]);
   const filtering = filterText.trim() !== "";
@@ -100,7 +102,7 @@ export function RequestList({ requests, folders, filterText, tree, onChooseTopLe
       onFocus={onFocus}
       className="relative min-h-0 flex-1 overflow-y-auto p-2 select-none"
     >
-      {whole.length === 0 ? (
+      {loading ? null : whole.length === 0 ? (
         <div className={noteLook}>
           <p>No requests yet.</p>
           <p>Create one to get started!</p>

@@ -89,6 +89,10 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
     () => (loadedFor === projectId ? requests : inLoadOrder(requests)),
     [loadedFor, projectId, requests],
   );
+  // Until the project's requests have first come, the list stays blank rather than say the
+  // project is empty, or draw its folders alone (their load may answer first) and then again
+  // with the requests in them.
+  const firstLoad = loadedFor !== projectId && requests === NO_REQUESTS;
 
   const exists = (id: string | null | undefined) => id != null && folders.some((folder) => folder.id === id);
   const activeFolderId = requests.find((request) => request.id === activeRequestId)?.collection_id;
@@ -239,8 +243,9 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
         moreMenuItems={moveEntry}
       >
         <RequestList
-          requests={shown}
-          folders={folders}
+          loading={firstLoad}
+          requests={firstLoad ? NO_REQUESTS : shown}
+          folders={firstLoad ? NO_FOLDERS : folders}
           filterText={filterText}
           onChooseTopLevel={() => setChosen({ kind: "top" })}
           tree={{
