@@ -51,7 +51,8 @@ export function useTreeWindow(
   filtering: boolean,
   pinned: readonly number[],
 ): TreeWindow {
-  const measured = useRef(new Map<string, number>());
+  // Each shape's rows measured so far, by row key.
+  const measured = useRef(new Map<Shape, Map<string, number>>());
   const byShape = useRef(new Map<Shape, number>());
   const [sizesVersion, setSizesVersion] = useState(0);
   const [view, setView] = useState<View>({ top: 0, height: 0 });
@@ -59,7 +60,7 @@ export function useTreeWindow(
   const sizeOf = useCallback(
     (row: TreeRow) => {
       const shape = shapeOf(row, filtering);
-      return measured.current.get(`${shape}|${row.key}`) ?? byShape.current.get(shape) ?? FIRST_GUESS[shape];
+      return measured.current.get(shape)?.get(row.key) ?? byShape.current.get(shape) ?? FIRST_GUESS[shape];
     },
     [filtering],
   );
@@ -137,7 +138,9 @@ export function useTreeWindow(
         byShape.current.set(shape, height);
         changed = true;
       }
-      measured.current.set(`${shape}|${row.key}`, height);
+      let ofShape = measured.current.get(shape);
+      if (!ofShape) measured.current.set(shape, (ofShape = new Map()));
+      ofShape.set(row.key, height);
       if (height !== before) changed = true;
     }
     if (!changed) return;
