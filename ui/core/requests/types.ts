@@ -42,6 +42,11 @@ export interface RequestRecord {
   auth?: RequestAuth;
   /** The rows of a form body; stored as JSON in raw_data while the body type is a form type. */
   formFields?: KeyValueRow[];
+  /**
+   * Set on a record of a project's first load while its parts are still being read: it can be
+   * shown, renamed, moved or deleted, but not edited, since its parts are not there yet.
+   */
+  partsPending?: true;
 }
 
 /** What a request sends, as the editor shows it: the fields the call is built from. */

@@ -1,6 +1,7 @@
 // The content of a project tab: the project's request list beside the editor of the selected
 // request. The workspace holds only which request is selected; the record itself is looked up
-// in the store on every change, so the editor always edits the store's current record.
+// in the store on every change, so the editor always edits the store's current record, and
+// opens only once that record has its parts (see partsPending).
 import { useCallback, useEffect, useState } from "react";
 import { environmentController, requestStore, type Project, type RequestRecord, type RequestState } from "../../core";
 import { RequestEditor } from "../editor/RequestEditor";
@@ -45,7 +46,7 @@ export function ProjectWorkspace({ project }: { project: Project }) {
         onRequestDeleted={forgetRequest}
       />
       <div className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">
-        {selected ? (
+        {selected?.partsPending ? null : selected ? (
           // A fresh editor per request: selecting another one drops the previous unsaved edits.
           <RequestEditor key={selected.id} request={selected} />
         ) : (
