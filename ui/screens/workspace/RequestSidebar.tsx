@@ -71,10 +71,13 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
   );
 
   const [loadedFor, setLoadedFor] = useState<string | null>(null);
+  // The project whose requests this load brings into the store for the first time.
+  const [firstFor, setFirstFor] = useState<string | null>(null);
   useEffect(() => {
     if (!projectId) return;
     let current = true;
     setChosen({ kind: "request" });
+    setFirstFor(requestStore.getSnapshot().requestsByProject[projectId] === undefined ? projectId : null);
     const folderLoad = folderController
       .loadFolders(projectId)
       .catch((error: unknown) => console.error("Failed to get folders:", error));
@@ -89,10 +92,10 @@ export function RequestSidebar({ projectId, activeRequestId, onSelectRequest, on
     () => (loadedFor === projectId ? requests : inLoadOrder(requests)),
     [loadedFor, projectId, requests],
   );
-  // Until the project's requests have first come, the list stays blank rather than say the
-  // project is empty, or draw its folders alone (their load may answer first) and then again
-  // with the requests in them.
-  const firstLoad = loadedFor !== projectId && requests === NO_REQUESTS;
+  // Until the project's requests and folders have first come, the list stays blank rather than
+  // say the project is empty, or draw one without the other and then again with both.
+  const firstLoad =
+    loadedFor !== projectId && (requests === NO_REQUESTS || (firstFor === projectId && folders === NO_FOLDERS));
 
   const exists = (id: string | null | undefined) => id != null && folders.some((folder) => folder.id === id);
   const activeFolderId = requests.find((request) => request.id === activeRequestId)?.collection_id;
