@@ -36,6 +36,7 @@ struct PendingReply {
   std::shared_ptr<PageWatch> watch;
   PageWatch::PageNumber page;
   LargeStringStore* large_strings;
+  bool as_text;  // the page asked for the answer's JSON text rather than a script value built from it
 };
 
 // An answer made ready for the page on the worker: the result already written out as JSON text,
@@ -85,7 +86,8 @@ void deliver(PendingReply& pending, ReadyAnswer& answer) {
       webkit_script_message_reply_return_error_message(reply.get(), kLargeAnswerRefused.c_str());
       return;
     }
-    glib::Object<JSCValue> value(jsc_value_new_from_json(context.get(), text->c_str()));
+    glib::Object<JSCValue> value(pending.as_text ? jsc_value_new_string(context.get(), text->c_str())
+                                                 : jsc_value_new_from_json(context.get(), text->c_str()));
     webkit_script_message_reply_return_value(reply.get(), value.get());
   } else {
     webkit_script_message_reply_return_error_message(reply.get(), answer.text.c_str());
@@ -144,10 +146,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   CallOrigin origin{bridge->window_label, uri ? uri : ""};
   Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
   const bool strings_apart = call.contains("largeStrings") && call["largeStrings"] == true;
+  const bool as_text = call.contains("answerAsText") && call["answerAsText"] == true;
 
   auto pending = std::make_shared<PendingReply>(
       PendingReply{ScriptReply(webkit_script_message_reply_ref(reply)), glib::add_ref(jsc_value_get_context(message)),
-                   bridge->watch, bridge->watch->current_page(), bridge->large_strings});
+                   bridge->watch, bridge->watch->current_page(), bridge->large_strings, as_text});
   bridge->registry->dispatch(call["cmd"].get<std::string>(), std::move(args), origin,
                              [pending, strings_apart](Answer answer) {
                                // Shared, so that the answer (which may hold a whole response body) is never copied.

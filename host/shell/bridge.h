@@ -8,6 +8,11 @@
 // pieces}]}: each string of the result of 1 MiB or more is null at its path, and the page takes
 // its text in pieces, each with a call {"largeString": id, "piece": index} answered with that
 // piece's text (see large_strings.h). Other calls get the result itself.
+//
+// A call that carries "answerAsText": true gets that answer as its JSON text, a string the page
+// parses. A script value built from the answer is made in this process and copied into the page's
+// item by item, which costs far more than one string and the page's own parse: 0.8 s against
+// 0.1 s for the 5,000 rows of a large project's requests.
 #pragma once
 #include <string>
 

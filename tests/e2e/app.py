@@ -123,6 +123,14 @@ class App:
         """Starts a pointer drag and holds it at (x2, y2) until release()."""
         self.driver.drag_hold(x1, y1, x2, y2)
 
+    def move_held(self, x, y):
+        """Moves a drag started by drag_hold() on to (x, y), still held."""
+        self.driver.move_held(x, y)
+
+    def drop(self):
+        """Ends a drag started by drag_hold() where the pointer is."""
+        self.driver.drop()
+
     def release(self):
         self.driver.release()
 

@@ -1,7 +1,9 @@
 """End-to-end: the sidebar's tree of folders in the real window. Folders are made with New Folder,
 nested and filled by dragging rows with the pointer, reordered, one closed by a click; after a
 restart the same tree is back. Deleting a folder asks with what it holds and leaves none of its
-rows in the database. Pictures of the tree and of a drag under way, light and dark."""
+rows in the database. Pictures of the tree and of a drag under way, light and dark. A tree too
+long to draw whole keeps only the rows near the viewport in the page; a drag held at its bottom
+edge scrolls it to the end, and a closed folder the pointer rests on opens to take the item."""
 import os
 import sqlite3
 import sys
@@ -14,11 +16,23 @@ from workspace_steps import (  # noqa: E402
 from app import ESCAPE, wait_until  # noqa: E402
 
 PROJECT = "Tree"
+LONG = 120
+
+# The list scrolled to its end, its last row (the folder) drawn.
+AT_THE_END = """
+const list = document.querySelector('[data-tree-root]');
+return list.scrollTop + list.clientHeight >= list.scrollHeight - 1
+  && [...document.querySelectorAll('[data-tree-row]')].some(row => row.dataset.id === 'archive');
+"""
 
 
 class FoldersTest(WorkspaceTestCase):
     def wait_tree(self, app, expected, what):
         wait_until(lambda: tree(app) == expected, 10, f"{what}: {expected}, shown {tree(app)}")
+
+    def wait_tree_end(self, app, expected, what):
+        """Waits for the last rows drawn (a long tree draws only those near the viewport)."""
+        wait_until(lambda: tree(app)[-len(expected):] == expected, 10, f"{what}: {expected}, shown {tree(app)}")
 
     def drag_picture(self, app, theme):
         """Holds "Health" over the middle of "Tokens", so the folder is framed as the place it
@@ -87,6 +101,46 @@ class FoldersTest(WorkspaceTestCase):
             self.assertEqual(db.execute("SELECT count(*) FROM collections").fetchall(), [(0,)])
             self.assertEqual(db.execute("SELECT name FROM requests").fetchall(), [("Health",)])
             self.assertEqual(db.execute("SELECT count(*) FROM request_body").fetchall(), [(1,)])
+        self.assertEqual(self.problems, [])
+
+    def test_a_long_tree_scrolls_under_a_drag_and_a_closed_folder_opens_to_take_the_item(self):
+        app = self.start()
+        create_project(app, "Long")
+        self.finish(app)
+        with sqlite3.connect(app.database) as db:
+            uid = db.execute("SELECT uid FROM projects WHERE name = 'Long'").fetchone()[0]
+            db.executemany("INSERT INTO requests (id, collection_id, project_id, name, method, url) "
+                           "VALUES (?, NULL, ?, ?, 'GET', '')", [(f"item-{i}", uid, f"Item {i:03}") for i in range(LONG)])
+            # After every request (rows without an order key come first): a closed folder holding one.
+            db.execute("INSERT INTO collections (id, project_id, parent_id, name, sort_key, collapsed) "
+                       "VALUES ('archive', ?, NULL, 'Archive', 'a0', 1)", (uid,))
+            db.execute("INSERT INTO requests (id, collection_id, project_id, name, method, url) "
+                       "VALUES ('old', 'archive', ?, 'Old', 'GET', '')", (uid,))
+        app = self.start()
+        open_project(app, "Long")
+        wait_until(lambda: tree(app)[:2] == ["Item 000", "Item 001"], 10, "the long tree")
+        drawn = app.js("return document.querySelectorAll('[data-tree-row]').length")
+        self.assertLess(drawn, LONG / 2, "only the rows near the viewport are in the page")
+
+        # Held at the list's bottom edge, the dragged row scrolls the list to its end.
+        left, top, right, bottom = app.rect("[data-tree-root]")
+        x1, y1 = row_point(app, "Item 000")
+        app.drag_hold(x1, y1, x1, int(bottom) - 4)
+        try:
+            wait_until(lambda: app.js(AT_THE_END), 60, "the list scrolled to its end under the drag")
+            self.assertEqual(tree(app)[-1], "Archive/+")
+            # Rested on the closed folder, the pointer opens it; released there, the item goes in, last.
+            app.move_held(*row_point(app, "Archive"))
+            self.wait_tree_end(app, ["Archive/", "  Old"], "the folder opened under the pointer")
+            app.drop()
+        finally:
+            app.release()
+        self.wait_tree_end(app, ["Archive/", "  Old", "  Item 000"], "the item dropped into the folder")
+        self.finish(app)
+        with sqlite3.connect(app.database) as db:
+            self.assertEqual(db.execute("SELECT collection_id FROM requests WHERE id = 'item-0'").fetchall(),
+                             [("archive",)])
+            self.assertEqual(db.execute("SELECT collapsed FROM collections").fetchall(), [(0,)])
         self.assertEqual(self.problems, [])
 
 

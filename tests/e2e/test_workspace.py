@@ -48,7 +48,8 @@ BIG = json.dumps({"items": [{"id": i, "name": f"élément ✓ {i} 😀", "ok": i
                  ensure_ascii=False)
 
 # The bridge as the page reaches it, with large strings taken apart: the answer, every piece of its
-# one large string, then the same piece again, an id never given out and a malformed piece call.
+# one large string, then the same piece again, an id never given out and a malformed piece call;
+# then the answer asked for as text, with its large string apart (as the interface asks) and whole.
 TAKE_APART = """
 const [url, done] = arguments;
 const post = (call) => window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify(call))
@@ -63,8 +64,18 @@ const post = (call) => window.webkit.messageHandlers.ostrelan.postMessage(JSON.s
         bytes: parts.map(p => new TextEncoder().encode(p).length),
         again: await post({largeString: id, piece: 0}), unknown: await post({largeString: "0".repeat(32), piece: 0}),
         malformed: await post({largeString: id, piece: -1}),
-        whole: (await post({cmd: "make_http_request", args})).ok.body});
+        whole: (await post({cmd: "make_http_request", args})).ok.body,
+        ...await asText(args)});
 })();
+const asText = async (args) => {
+  const apart = (await post({answerAsText: true, largeStrings: true, cmd: "make_http_request", args})).ok;
+  const {value, largeStrings: [{id, path, pieces}]} = JSON.parse(apart);
+  const parts = [];
+  for (let piece = 0; piece < pieces; piece++) parts.push((await post({largeString: id, piece})).ok);
+  const whole = (await post({answerAsText: true, cmd: "make_http_request", args})).ok;
+  return {textKinds: [typeof apart, typeof whole], textApart: {status: value.status, body: value.body, path},
+          textPieces: parts.join(""), textWhole: JSON.parse(whole).body};
+};
 """
 
 
@@ -388,6 +399,10 @@ class WorkspaceTest(WorkspaceTestCase):
         self.assertEqual(got["malformed"], {"err": 'malformed large string call: expected {"largeString": string, '
                                                    '"piece": index}'})
         self.assertEqual(got["whole"], BIG, "a call that does not ask for pieces gets the body whole")
+        self.assertEqual(got["textKinds"], ["string", "string"], "a call that asks for text gets its answer as JSON text")
+        self.assertEqual(got["textApart"], {"status": 200, "body": None, "path": ["body"]})
+        self.assertEqual(got["textPieces"], BIG)
+        self.assertEqual(got["textWhole"], BIG)
 
         # A piece not taken before the page is replaced is not handed to the page there now.
         answer = app.driver.execute_async("""

@@ -106,6 +106,19 @@ class Driver:
         self.cmd("POST", "/actions", {"actions": [
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
 
+    def move_held(self, x, y):
+        """Moves the pointer to (x, y) with the button drag_hold() pressed still down."""
+        pointer = [{"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 100}]
+        self.cmd("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]})
+
+    def drop(self):
+        """Releases the button drag_hold() pressed where the pointer is, ending the drag there."""
+        self.cmd("POST", "/actions", {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+             "actions": [{"type": "pointerUp", "button": 0}]}]})
+        self.cmd("DELETE", "/actions")
+
     def release(self):
         """Lets go of every button and key still held by earlier actions."""
         self.cmd("DELETE", "/actions")

@@ -94,7 +94,7 @@ describe("invoke", () => {
     core.resetInvokeImplementation();
     try {
       await expect(core.invoke("x", { a: [1, "b", null, true] })).rejects.toBe("Command x not found");
-      expect(posted).toEqual(['{"largeStrings":true,"cmd":"x","args":{"a":[1,"b",null,true]}}']);
+      expect(posted).toEqual(['{"answerAsText":true,"largeStrings":true,"cmd":"x","args":{"a":[1,"b",null,true]}}']);
     } finally {
       delete page.webkit;
       core.setInvokeImplementation((message) => host.transport(message));
@@ -141,7 +141,7 @@ describe("invoke", () => {
       await expect(core.withLargeStrings(reply, host.post)).rejects.toThrow("no such piece of a large string");
     });
 
-    it("asks the web view's handler for large strings apart and reads them through it", async () => {
+    it("asks the web view's handler for the answer as text with large strings apart, and reads them through it", async () => {
       const posted: string[] = [];
       const page = globalThis as { webkit?: unknown };
       page.webkit = {
@@ -151,7 +151,10 @@ describe("invoke", () => {
               posted.push(message);
               return message.startsWith('{"largeString"')
                 ? "BODY"
-                : { value: { status: 200, body: null }, largeStrings: [{ path: ["body"], id: "s9", pieces: 1 }] };
+                : JSON.stringify({
+                    value: { status: 200, body: null },
+                    largeStrings: [{ path: ["body"], id: "s9", pieces: 1 }],
+                  });
             },
           },
         },
@@ -160,7 +163,7 @@ describe("invoke", () => {
       try {
         await expect(core.invoke("make_http_request", { url: "u" })).resolves.toEqual({ status: 200, body: "BODY" });
         expect(posted).toEqual([
-          '{"largeStrings":true,"cmd":"make_http_request","args":{"url":"u"}}',
+          '{"answerAsText":true,"largeStrings":true,"cmd":"make_http_request","args":{"url":"u"}}',
           '{"largeString":"s9","piece":0}',
         ]);
       } finally {

@@ -1,11 +1,13 @@
 // Saving a request with its parts through the real host: params (switched-off ones too), headers,
 // auth and form rows are written in one batch, come back when the workspace loads the project
 // again, are written not at all when one statement fails, and the editor takes them again from
-// the record whenever the store replaces it.
+// the record whenever the store replaces it; a request whose parts are still coming gets no
+// editor until they have.
 
-import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { requestStore } from "../../ui/core";
+import { newId, requestStore, type RequestRecord } from "../../ui/core";
+import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { addRow, chooseIn, openSection, rowsOf, tabNames, toggleRow, typeInField } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
@@ -168,5 +170,27 @@ describe("taking the values from the record again", () => {
     expect(tabNames()).toEqual(["Body", "Params (1)", "Authorization", "Headers (1)", "Settings"]);
     openSection(/^Headers/);
     expect(rowsOf("Headers")).toEqual([[true, "X-Saved", "yes"]]);
+  });
+});
+
+describe("a request whose parts are still coming", () => {
+  it("opens its editor only once they have come, so that nothing shown or saved lacks them", async () => {
+    const saved = await savedRequest(host, { name: "Coming", url: "http://api.test/x" });
+    await sqlExecute(
+      host,
+      "INSERT INTO request_headers (id, request_id, key, value, is_active) VALUES ($1, $2, 'X-Kept', '1', 1)",
+      [newId(), saved.id],
+    );
+    // The store holds the request as a project's first load puts it, before its parts.
+    const [row] = await sqlSelect<RequestRecord>(host, "SELECT * FROM requests WHERE id = $1", [saved.id]);
+    requestStore.setRequests(saved.project.uid, [{ ...row, partsPending: true }]);
+    render(<ProjectWorkspace project={saved.project} />);
+    fireEvent.click(screen.getByText("Coming").closest("button")!);
+    expect(screen.queryByRole("textbox", { name: "Request URL" })).toBeNull();
+
+    // The workspace's own load brings the parts; the editor then opens with them.
+    await waitFor(() => expect(urlField()).toHaveValue("http://api.test/x"));
+    openSection(/^Headers/);
+    expect(rowsOf("Headers")).toEqual([[true, "X-Kept", "1"]]);
   });
 });

@@ -239,3 +239,51 @@ describe("loading after a restart", () => {
     expect(listOf()).toBe(listBefore);
   });
 });
+
+describe("a project's first load", () => {
+  /** A project with one request that has a header, of which the store holds nothing, as after a start. */
+  async function unloadedProject(name: string) {
+    const pid = (await core.projectController.createNewProject(name, "", "")).uid;
+    const record = await core.requestController.createRequest(pid, "Waits", "GET");
+    await core.requestController.saveRequest(record.id, pid, { headers: [on("A", "1")] });
+    core.requestStore.forgetProject(pid);
+    return { pid, record };
+  }
+
+  it("puts the list in the store at once, waiting for its parts, then lays them on, keeping a change made meanwhile", async () => {
+    const { pid, record } = await unloadedProject("First load");
+    const seen: unknown[] = [];
+    const stop = core.requestStore.subscribe(() => {
+      const list = core.requestStore.getSnapshot().requestsByProject[pid];
+      if (!list) return;
+      seen.push(list.map(({ name, partsPending, headers }) => ({ name, partsPending, headers })));
+      if (seen.length === 1) core.requestStore.updateRequest({ id: record.id, project_id: pid, name: "Renamed" });
+    });
+    try {
+      await core.requestController.getFullRequests(pid);
+    } finally {
+      stop();
+    }
+    expect(seen).toEqual([
+      [{ name: "Waits", partsPending: true, headers: undefined }],
+      [{ name: "Renamed", partsPending: true, headers: undefined }],
+      [{ name: "Renamed", partsPending: undefined, headers: [on("A", "1")] }],
+    ]);
+  });
+
+  it("leaves the list out of the store when the parts cannot be read", async () => {
+    const { pid } = await unloadedProject("Parts unreadable");
+    await sqlExecute(host, "ALTER TABLE request_headers RENAME TO request_headers_away");
+    const errors = captureConsoleErrors();
+    try {
+      await expect(core.requestController.getFullRequests(pid)).resolves.toEqual([]);
+      expect(errors.mock.calls).toEqual([
+        ["Failed to get requests:", expect.stringMatching(/no such table: request_headers/)],
+      ]);
+    } finally {
+      errors.mockRestore();
+      await sqlExecute(host, "ALTER TABLE request_headers_away RENAME TO request_headers");
+    }
+    expect(core.requestStore.getSnapshot().requestsByProject[pid]).toBeUndefined();
+  });
+});

@@ -1,7 +1,8 @@
 // The request sidebar against the real host: the list loaded on creation and on a change of
-// project, rows with method colours and the active row, the empty state, the filter as you
-// type, a failed load that keeps what the store held, and rows that stay where they are while a
-// load runs. Folders have their own file (workspace-folders.test.tsx).
+// project (blank until it has come with the folders), rows with method colours and the active
+// row, the empty state, the filter as you type, a failed load that keeps what the store held,
+// and rows that stay where they are while a load runs. Folders have their own file
+// (workspace-folders.test.tsx).
 
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
@@ -54,11 +55,21 @@ describe("the list", () => {
     const projectId = await newProject("Empty");
     renderSidebar(projectId);
     await waitFor(() => expect(requestStore.getSnapshot().requestsByProject[projectId]).toEqual([]));
-    const first = screen.getByText("No requests yet.");
+    // Said once the project's folders have come too.
+    const first = await waitFor(() => screen.getByText("No requests yet."));
     const second = screen.getByText("Create one to get started!");
     expect(first).not.toBe(second);
     expect(first.parentElement).toBe(second.parentElement);
     expect(screen.queryByRole("list", { name: "Requests" })).toBeNull();
+  });
+
+  it("stays blank until the project's requests and folders have come, rather than say it has none", async () => {
+    const projectId = await newProject("Arriving");
+    await insertRequests(projectId, [["Arrived", "GET"]]);
+    renderSidebar(projectId);
+    expect(screen.queryByText("No requests yet.")).toBeNull();
+    expect(screen.queryByRole("list", { name: "Requests" })).toBeNull();
+    await waitFor(() => expect(rowNames()).toEqual(["Arrived"]));
   });
 
   it("loads the project's requests when created, oldest first, each method in its colour", async () => {

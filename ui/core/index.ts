@@ -61,7 +61,9 @@ export type {
   TreeNode,
 } from "./folders/types";
 export { compareKeys, inKeyOrder, keyAfter, placeAt } from "./folders/orderKeys";
-export { buildTree, folderAndDescendants, folderPath, indexTree } from "./folders/tree";
+export { buildTree, folderAndDescendants, folderPath, folderPaths, indexTree } from "./folders/tree";
+export { itemKey, rowIndexByKey, rowKey, treeRows } from "./folders/treeRows";
+export type { TreeRow } from "./folders/treeRows";
 export type { TreeEntry, TreeIndex } from "./folders/tree";
 export { deleteFolderQuestion, folderContents } from "./folders/folderContents";
 export { GONE_TEXT, INTO_ITSELF_TEXT, moveRefusal, planMove } from "./folders/moveRules";

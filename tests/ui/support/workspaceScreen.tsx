@@ -1,5 +1,5 @@
 // Opens a request's editor the way a user does: the project's workspace, then a click on the
-// request's row once the list has come from the database.
+// request's row once the list has come from the database, and the editor once it is open.
 
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { newId, projectController, type Project } from "../../../ui/core";
@@ -33,11 +33,13 @@ export async function savedRequest(
   return { project, id };
 }
 
-/** Renders the workspace and selects the request by its row. */
+/** Renders the workspace, selects the request by its row and waits for its editor. */
 export async function openEditor(saved: SavedRequest, name = "Saved") {
   const view = render(<ProjectWorkspace project={saved.project} />);
   const row = await waitFor(() => screen.getByText(name).closest("button")!);
   fireEvent.click(row);
+  // The row may be drawn before the request's parts have come; its editor opens once they have.
+  await waitFor(() => screen.getByRole("textbox", { name: "Request URL" }));
   return view;
 }
 

@@ -13,12 +13,21 @@ interface WebkitBridge {
   webkit?: { messageHandlers?: Record<string, { postMessage(message: string): Promise<unknown> } | undefined> };
 }
 
+/**
+ * The call text asking for the answer as its JSON text, which the page parses itself: far quicker
+ * for an answer of many rows than a script value the host builds and hands over item by item.
+ */
+export function askForAnswerAsText(message: string): string {
+  return `{"answerAsText":true,${message.slice(1)}`;
+}
+
 /** The web view's script message handler with reply (its name is shared with the host). */
 export const webkitTransport: InvokeTransport = async (message) => {
   const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.[bridgeHandler];
   if (!handler) throw "the host command bridge is not available";
   const post = (text: string) => handler.postMessage(text);
-  return withLargeStrings(await post(askForLargeStringsApart(message)), post);
+  const answer = await post(askForAnswerAsText(askForLargeStringsApart(message)));
+  return withLargeStrings(JSON.parse(answer as string), post);
 };
 
 let transport: InvokeTransport = webkitTransport;

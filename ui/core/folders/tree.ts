@@ -19,11 +19,25 @@ export interface TreeIndex {
   parentOf: (item: TreeItemRef) => Parent | undefined;
 }
 
+// The index of lists that cannot change (the stores hand out frozen lists) is kept while the
+// lists live: a drag asks whether the item may go where the pointer is at every move, and the
+// sidebar builds its tree from the same lists.
+const indexed = new WeakMap<readonly FolderRecord[], WeakMap<readonly RequestRecord[], TreeIndex>>();
+
 /**
  * The items of every folder in order. Both lists are taken in the order they were loaded:
  * items without a key stand first in that order, folders before requests, then keyed items by key.
  */
 export function indexTree(folders: readonly FolderRecord[], requests: readonly RequestRecord[]): TreeIndex {
+  if (!Object.isFrozen(folders) || !Object.isFrozen(requests)) return makeIndex(folders, requests);
+  let byRequests = indexed.get(folders);
+  if (!byRequests) indexed.set(folders, (byRequests = new WeakMap()));
+  let index = byRequests.get(requests);
+  if (!index) byRequests.set(requests, (index = makeIndex(folders, requests)));
+  return index;
+}
+
+function makeIndex(folders: readonly FolderRecord[], requests: readonly RequestRecord[]): TreeIndex {
   const known = new Map(folders.map((folder) => [folder.id, folder]));
   // A folder's shown parent: its parent, unless that is missing or the folder sits on a loop of
   // parents (then the top level, which breaks the loop there).
@@ -101,7 +115,16 @@ export function folderAndDescendants(folders: readonly FolderRecord[], folderId:
 
 /** The names of the folders from the top level down to this one, this one last. */
 export function folderPath(folders: readonly FolderRecord[], folderId: string | null): string[] {
+  return namesDownTo(new Map(folders.map((folder) => [folder.id, folder])), folderId);
+}
+
+/** Each folder's names from the top level down to it, joined as "Auth / Tokens", by its id. */
+export function folderPaths(folders: readonly FolderRecord[]): Map<string, string> {
   const known = new Map(folders.map((folder) => [folder.id, folder]));
+  return new Map(folders.map((folder) => [folder.id, namesDownTo(known, folder.id).join(" / ")]));
+}
+
+function namesDownTo(known: ReadonlyMap<string, FolderRecord>, folderId: string | null): string[] {
   const names: string[] = [];
   const seen = new Set<string>();
   for (let id = folderId; id !== null && known.has(id) && !seen.has(id); id = known.get(id)!.parent_id) {

@@ -44,17 +44,36 @@ export class RequestController extends ServiceUser<RequestService> {
 
   /**
    * Loads the project's list with every part of each request (headers, params, auth, form rows)
-   * into the store; an empty list when that fails.
+   * into the store; an empty list when that fails. On the project's first load the list goes
+   * into the store as soon as it has come, its records marked partsPending, and the parts are
+   * read after it and laid on: a large project's list then has the host to itself and can be
+   * shown meanwhile. When the parts cannot be read, the project's list is left out of the store
+   * again rather than kept without them.
    */
   async getFullRequests(projectId: string): Promise<RequestRecord[]> {
+    const first = this.store.getSnapshot().requestsByProject[projectId] === undefined;
+    let listed = false;
     try {
       const service = await this.getService();
       const rows = await service.getRequests(projectId);
-      const records = withParts(rows, await service.getRequestParts(projectId));
-      this.store.setRequests(projectId, records);
-      return records;
+      if (first) {
+        this.store.setRequests(
+          projectId,
+          rows.map((row) => ({ ...row, partsPending: true as const })),
+        );
+        listed = true;
+      }
+      const parts = await service.getRequestParts(projectId);
+      if (!first) {
+        const records = withParts(rows, parts);
+        this.store.setRequests(projectId, records);
+        return records;
+      }
+      this.store.completeParts(projectId, (waiting) => withParts(waiting, parts));
+      return [...(this.store.getSnapshot().requestsByProject[projectId] ?? [])];
     } catch (error) {
       console.error("Failed to get requests:", error);
+      if (listed) this.store.forgetProject(projectId);
       return [];
     }
   }

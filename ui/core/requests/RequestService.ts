@@ -95,12 +95,14 @@ export class RequestService extends DatabaseBackedService {
         `SELECT t.request_id, t.key, t.value, t.is_active FROM ${table} t JOIN requests r ON r.id = t.request_id WHERE r.project_id = $1 ORDER BY t.rowid`,
         [projectId],
       );
-    const headers = await rowsOf("request_headers");
-    const params = await rowsOf("request_params");
-    const auth = await db.select<StoredAuth>(
-      "SELECT a.request_id, a.auth_type, a.auth_data FROM request_auth a JOIN requests r ON r.id = a.request_id WHERE r.project_id = $1 ORDER BY a.rowid",
-      [projectId],
-    );
+    const [headers, params, auth] = await Promise.all([
+      rowsOf("request_headers"),
+      rowsOf("request_params"),
+      db.select<StoredAuth>(
+        "SELECT a.request_id, a.auth_type, a.auth_data FROM request_auth a JOIN requests r ON r.id = a.request_id WHERE r.project_id = $1 ORDER BY a.rowid",
+        [projectId],
+      ),
+    ]);
     return { headers, params, auth };
   }
 

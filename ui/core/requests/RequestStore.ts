@@ -34,6 +34,12 @@ export class RequestStore extends ObservableStore<RequestState> {
     this.setList(projectId, list);
   }
 
+  /** Holds no list for the project any more, as before its first load. */
+  forgetProject(projectId: string): void {
+    const { [projectId]: _forgotten, ...others } = this.getSnapshot().requestsByProject;
+    this.replace({ requestsByProject: Object.freeze(others) });
+  }
+
   addRequest(record: RequestRecord): void {
     const current = this.getSnapshot().requestsByProject[record.project_id] ?? [];
     this.setList(record.project_id, [record, ...current]);
@@ -63,6 +69,23 @@ export class RequestStore extends ObservableStore<RequestState> {
     this.setList(
       projectId,
       current.filter((record) => !ids.has(record.id)),
+    );
+  }
+
+  /**
+   * The records waiting for their parts, given them (see partsPending) by `complete`; the others,
+   * added or changed since, stay as they are.
+   */
+  completeParts(projectId: string, complete: (waiting: RequestRecord[]) => RequestRecord[]): void {
+    const current = this.getSnapshot().requestsByProject[projectId] ?? [];
+    const waiting = current.filter((record) => record.partsPending);
+    if (waiting.length === 0) return;
+    const done = new Map(
+      complete(waiting.map(({ partsPending: _pending, ...record }) => record)).map((record) => [record.id, record]),
+    );
+    this.setList(
+      projectId,
+      current.map((record) => (record.partsPending ? (done.get(record.id) ?? record) : record)),
     );
   }
 

@@ -14,9 +14,15 @@ export function decodeFormPair(piece: string): [string, string] {
   return [decodeFormComponent(key), decodeFormComponent(value)];
 }
 
+// Text without "+", "%" or a lone surrogate decodes to itself. That is most of what a project's
+// URLs hold, and each URLSearchParams costs a call into the engine: loading a project of 5,000
+// requests (whose query parameters are read back from their URLs) spent most of its page time here.
+const CHANGED_BY_DECODING = /[+%\uD800-\uDFFF]/;
+
 // A component never holds "&" (pieces are split on it), so URLSearchParams can decode it as the
 // value of a one-pair text; the "x=" in front also keeps a leading "?" from being dropped.
 function decodeFormComponent(text: string): string {
+  if (!CHANGED_BY_DECODING.test(text)) return text;
   return new URLSearchParams(`x=${text}`).get("x") ?? "";
 }
 

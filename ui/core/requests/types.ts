@@ -44,6 +44,11 @@ export interface RequestRecord {
   formFields?: KeyValueRow[];
   /** Headers inherited from its folders that this request does not send, by lower-case name. */
   inheritedHeadersOff?: string[];
+  /**
+   * Set on a record of a project's first load while its parts are still being read: it can be
+   * shown, renamed, moved or deleted, but not edited, since its parts are not there yet.
+   */
+  partsPending?: true;
 }
 
 /** What a request sends, as the editor shows it: the fields the call is built from. */

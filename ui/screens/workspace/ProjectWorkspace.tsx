@@ -64,6 +64,8 @@ export function ProjectWorkspace({ project }: { project: Project }) {
 
   const main = () => {
     // A fresh editor per item: opening another one drops the previous unsaved edits.
+    // A record still waiting for its parts (a project's first load) is not edited yet.
+    if (selected?.partsPending) return null;
     if (selected) return <RequestEditor key={selected.id} request={selected} />;
     if (folder) return <FolderSettingsView key={folder.id} folder={folder} />;
     return (

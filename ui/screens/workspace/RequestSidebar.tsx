@@ -79,10 +79,13 @@ export function RequestSidebar({
   );
 
   const [loadedFor, setLoadedFor] = useState<string | null>(null);
+  // The project whose requests this load brings into the store for the first time.
+  const [firstFor, setFirstFor] = useState<string | null>(null);
   useEffect(() => {
     if (!projectId) return;
     let current = true;
     setChosen({ kind: "request" });
+    setFirstFor(requestStore.getSnapshot().requestsByProject[projectId] === undefined ? projectId : null);
     const folderLoad = folderController
       .loadFolders(projectId)
       .catch((error: unknown) => console.error("Failed to get folders:", error));
@@ -97,6 +100,10 @@ export function RequestSidebar({
     () => (loadedFor === projectId ? requests : inLoadOrder(requests)),
     [loadedFor, projectId, requests],
   );
+  // Until the project's requests and folders have first come, the list stays blank rather than
+  // say the project is empty, or draw one without the other and then again with both.
+  const firstLoad =
+    loadedFor !== projectId && (requests === NO_REQUESTS || (firstFor === projectId && folders === NO_FOLDERS));
 
   const exists = (id: string | null | undefined) => id != null && folders.some((folder) => folder.id === id);
   const activeFolderId = requests.find((request) => request.id === activeRequestId)?.collection_id;
@@ -185,7 +192,15 @@ export function RequestSidebar({
     },
     [projectId],
   );
-  const drag = useTreeDrag(!filtering && editingFolderId === null, folders, requests, moveItem);
+  const openFolder = useCallback(
+    (folderId: string) => {
+      folderController
+        .setCollapsed(projectId, folderId, false)
+        .catch((error: unknown) => console.error("Failed to open folder:", error));
+    },
+    [projectId],
+  );
+  const drag = useTreeDrag(!filtering && editingFolderId === null, folders, requests, moveItem, openFolder);
 
   const nameOf = (item: TreeItemRef) =>
     item.kind === "folder"
@@ -240,8 +255,9 @@ export function RequestSidebar({
         moreMenuItems={moveEntry}
       >
         <RequestList
-          requests={shown}
-          folders={folders}
+          loading={firstLoad}
+          requests={firstLoad ? NO_REQUESTS : shown}
+          folders={firstLoad ? NO_FOLDERS : folders}
           filterText={filterText}
           onChooseTopLevel={() => setChosen({ kind: "top" })}
           tree={{
