@@ -9,7 +9,7 @@ import { describe, expect, it } from "vitest";
 import { inKeyOrder, newId, projectController, requestStore, type Project } from "../../ui/core";
 import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import type { HostProcess } from "./support/hostProcess";
-import { withScreenHost } from "./support/screenHost";
+import { settleViews, withScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
 import { typeUrl, urlField } from "./support/workspaceScreen";
 
@@ -62,6 +62,8 @@ async function workspace(names: string[], selected?: string) {
   const made = await projectWith(names);
   render(<ProjectWorkspace project={made.project} />);
   await waitFor(() => expect(rowNames()).toEqual(names));
+  // The list comes first and its parts after it: the whole load lands before the test goes on.
+  await settleViews();
   if (selected) {
     fireEvent.click(rowOf(selected));
     await waitFor(() => expect(urlField()).toHaveValue(`http://api.test/${selected.toLowerCase()}`));

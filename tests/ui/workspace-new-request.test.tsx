@@ -8,7 +8,7 @@ import { projectController, requestStore, type Project } from "../../ui/core";
 import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
-import { withScreenHost } from "./support/screenHost";
+import { settleViews, withScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
 
 let host: HostProcess;
@@ -24,6 +24,8 @@ beforeEach(async () => {
 async function openDialog() {
   render(<ProjectWorkspace project={project} />);
   await waitFor(() => expect(requestStore.getSnapshot().requestsByProject[project.uid]).toBeDefined());
+  // The list comes first and its parts after it: the whole load lands before the test goes on.
+  await settleViews();
   fireEvent.click(screen.getByRole("button", { name: "New Request" }));
   return screen.getByRole("dialog", { name: "Create New Request" });
 }
