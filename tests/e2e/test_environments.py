@@ -13,7 +13,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from app import ENTER, ESCAPE  # noqa: E402
+from app import ENTER, ESCAPE, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, WorkspaceTestCase, choose, click_button, create_project, open_project, shot)
 
@@ -111,7 +111,7 @@ class EnvironmentsTest(WorkspaceTestCase):
         self.assertEqual([json.loads(variables) for variables, _ in base], [rows(("version", "v2"))])
 
         self.choose(app, "Staging")
-        self.assertEqual(app.text(PICKER), "Staging")
+        wait_until(lambda: app.text(PICKER) == "Staging", 5, "the picker showing Staging")
         self.assertEqual(self.stored(app)[1][0][1], ids["Staging"])
         self.pictures(app, "light")
         self.finish(app)

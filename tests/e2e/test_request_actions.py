@@ -142,7 +142,9 @@ class RequestActionsTest(WorkspaceTestCase):
         shot(app, "request-rename-light")
         app.keys(ENTER)
         app.wait_gone(field)
-        self.assertEqual(row_names(app), ["Echo renamed", "Other", "Gone"])
+        # The row shows the new name once the rename has been stored.
+        wait_until(lambda: row_names(app) == ["Echo renamed", "Other", "Gone"], 5,
+                   f"the renamed row, shown {row_names(app)}")
 
         # Duplicate from a right-click on the row: the copy comes right under it, selected.
         right_click(app, *row_center(app, "Echo renamed"))
