@@ -19,7 +19,7 @@ function describe(value: unknown): string {
   return typeof value === "object" ? "an object" : `a ${typeof value}`;
 }
 
-function readRow(value: unknown, index: number): VariableRow {
+function readRow(value: unknown, index: number, switchName: RowSwitchName): VariableRow {
   if (value === null || typeof value !== "object" || Array.isArray(value)) {
     throw new UnreadableVariables(`row ${index + 1} is ${describe(value)}, not a row`);
   }
@@ -30,12 +30,15 @@ function readRow(value: unknown, index: number): VariableRow {
     }
   }
   // A row without a switch is on, as a table typed by hand would mean.
-  const enabled = row.enabled === undefined ? true : row.enabled === true;
+  const enabled = row[switchName] === undefined ? true : row[switchName] === true;
   return { key: row.key as string, value: row.value as string, enabled, secret: row.secret === true };
 }
 
+/** The member that switches a row on: "enabled" in variables tables, "active" in header tables. */
+export type RowSwitchName = "enabled" | "active";
+
 /** The rows of a stored column; throws UnreadableVariables when the text is not a table. */
-export function parseStoredVariables(text: unknown): VariableRow[] {
+export function parseStoredVariables(text: unknown, switchName: RowSwitchName = "enabled"): VariableRow[] {
   if (typeof text !== "string") throw new UnreadableVariables(`the column holds ${describe(text)}, not text`);
   let parsed: unknown;
   try {
@@ -44,7 +47,7 @@ export function parseStoredVariables(text: unknown): VariableRow[] {
     throw new UnreadableVariables("the text is not JSON");
   }
   if (!Array.isArray(parsed)) throw new UnreadableVariables(`the JSON is ${describe(parsed)}, not a list of rows`);
-  return parsed.map(readRow);
+  return parsed.map((row, index) => readRow(row, index, switchName));
 }
 
 /** The column's text for these rows, secret values left out. */

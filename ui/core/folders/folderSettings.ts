@@ -31,25 +31,10 @@ export interface StoredFolderSettings {
 
 export const FOLDER_SETTINGS_COLUMNS = "headers, variables, auth_type, auth_data";
 
-// Header rows are kept as {key, value, active}: read as a variables table with "active" for its
-// switch, so both kinds of table refuse the same malformed text with the same reasons.
+// Header rows are kept as {key, value, active}: read as a variables table switched by "active",
+// so both kinds of table refuse the same malformed text with the same reasons.
 function readHeaders(text: unknown): KeyValueRow[] {
-  let rows: unknown = text;
-  if (typeof text === "string") {
-    try {
-      const parsed: unknown = JSON.parse(text);
-      rows = JSON.stringify(Array.isArray(parsed) ? parsed.map(asVariableRow) : parsed);
-    } catch {
-      // Left as it is: the variables reader says the text is not JSON.
-    }
-  }
-  return parseStoredVariables(rows).map((row) => ({ key: row.key, value: row.value, active: row.enabled }));
-}
-
-function asVariableRow(row: unknown): unknown {
-  if (row === null || typeof row !== "object" || Array.isArray(row)) return row;
-  const { active, ...rest } = row as Record<string, unknown>;
-  return { ...rest, enabled: active };
+  return parseStoredVariables(text, "active").map((row) => ({ key: row.key, value: row.value, active: row.enabled }));
 }
 
 /** The folder's settings, or why they cannot be read (with nothing inherited from them). */
