@@ -16,8 +16,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from app import CONTROL, wait_until  # noqa: E402
 from test_requests import add_row, in_table, open_section, rows_of, start_echo_server  # noqa: E402
 from workspace_steps import (  # noqa: E402
-    WorkspaceTestCase, choose, click_button, create_project, mark, new_folder, open_new_request_dialog,
-    open_project, select_request, set_url, shot, submit_new_request, tree_row, wait_sent, wait_toast)
+    WorkspaceTestCase, choose, create_project, mark, new_folder, open_new_request_dialog,
+    open_project, select_request, set_url, shot, send_to, submit_new_request, tree_row, wait_toast)
 
 FOLDER_VIEW = '[data-testid="folder-settings"]'
 FOLDER_TABS = '[role="tablist"][aria-label="Folder sections"] [role="tab"]'
@@ -46,11 +46,7 @@ class FolderSettingsTest(WorkspaceTestCase):
         self.addCleanup(close)
 
     def send(self, app):
-        before = len(self.received)
-        click_button(app, "Send")
-        wait_sent(app)
-        wait_until(lambda: len(self.received) > before, 10, "the request at the server")
-        return self.received[-1]
+        return send_to(app, self.received)
 
     def open_folder(self, app, name):
         app.click(tree_row(app, name) + ' button[aria-expanded]:not([aria-haspopup])')

@@ -19,7 +19,7 @@ from app import CONTROL, ENTER, ESCAPE, wait_until  # noqa: E402
 from test_requests import add_row, open_section, start_echo_server  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, JSON_FIELD, ROWS, WorkspaceTestCase, choose, choose_menu_entry, click_button, create_project,
-    open_new_request_dialog, open_project, open_row_menu, select_request, set_url, shot, submit_new_request, wait_sent,
+    open_new_request_dialog, open_project, open_row_menu, select_request, send_to, set_url, shot, submit_new_request,
     wait_toast)
 
 DELETE = "\ue017"
@@ -85,11 +85,7 @@ class RequestActionsTest(WorkspaceTestCase):
         submit_new_request(app, name, method)
 
     def send(self, app):
-        before = len(self.received)
-        click_button(app, "Send")
-        wait_sent(app)
-        wait_until(lambda: len(self.received) > before, 10, "the request at the server")
-        return self.received[-1]
+        return send_to(app, self.received)
 
     def question_shots(self, app, theme):
         """The open menu, the name being typed and the question, each given up again."""

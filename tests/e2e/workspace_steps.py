@@ -6,7 +6,7 @@ import json
 import tempfile
 import unittest
 
-from app import App, ENTER
+from app import App, ENTER, wait_until
 
 URL_FIELD = 'input[aria-label="Request URL"]'
 JSON_FIELD = 'textarea[aria-label="JSON body"]'
@@ -68,6 +68,15 @@ def wait_sent(app):
     """Waits until the send has ended (the button reads Send again)."""
     app.wait_js("return [...document.querySelectorAll('button')].some(b => b.textContent === 'Send' && !b.disabled)",
                 20, "the send to end")
+
+
+def send_to(app, received):
+    """Clicks Send and returns what the loopback server received (its list `received`) for it."""
+    before = len(received)
+    click_button(app, "Send")
+    wait_sent(app)
+    wait_until(lambda: len(received) > before, 10, "the request at the server")
+    return received[-1]
 
 
 def create_project(app, name):
