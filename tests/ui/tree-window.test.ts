@@ -3,19 +3,10 @@
 // space of the rows left out standing before and after them.
 
 import { describe, expect, it } from "vitest";
-import { buildTree, NO_FOLDER_SETTINGS, treeRows, type FolderRecord, type RequestRecord, type TreeRow } from "../../ui/core";
+import { buildTree, treeRows, type RequestRecord, type TreeRow } from "../../ui/core";
+import { folder } from "./support/treeRecords";
 import { drawnTree, rowsInView, type DrawnItem } from "../../ui/screens/workspace/treeWindow";
 
-const folder = (id: string, parent: string | null, collapsed = false): FolderRecord => ({
-  id,
-  project_id: "p",
-  parent_id: parent,
-  name: id,
-  sort_key: null,
-  collapsed,
-  ...NO_FOLDER_SETTINGS,
-  unreadable: null,
-});
 const request = (id: string, folderId: string | null): RequestRecord => ({
   id,
   project_id: "p",

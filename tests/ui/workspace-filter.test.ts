@@ -2,7 +2,8 @@
 // stay shown around them.
 
 import { describe, expect, it } from "vitest";
-import { buildTree, NO_FOLDER_SETTINGS, type FolderRecord, type RequestRecord, type TreeNode } from "../../ui/core";
+import { buildTree, type RequestRecord, type TreeNode } from "../../ui/core";
+import { folder } from "./support/treeRecords";
 import { filterRequests, filterTree, matchesFilter } from "../../ui/screens/workspace/requestFilter";
 
 const users = { name: "List users", method: "GET", url: "https://api.example.com/v1/Users?page=2" };
@@ -46,16 +47,6 @@ describe("filterRequests", () => {
 });
 
 describe("filterTree", () => {
-  const folder = (id: string, parent: string | null, collapsed = false): FolderRecord => ({
-    id,
-    project_id: "p",
-    parent_id: parent,
-    name: id,
-    sort_key: null,
-    collapsed,
-    ...NO_FOLDER_SETTINGS,
-    unreadable: null,
-  });
   const request = (name: string, folderId: string | null): RequestRecord => ({
     id: name,
     project_id: "p",
