@@ -12,7 +12,8 @@
 #include "app/assemble.h"
 #include "assets/asset_server.h"
 #include "core/thread_pool.h"
-#include "http/http_command.h"
+#include "http/curl_global.h"
+#include "http/io_loop.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
 #include "app/invoke_protocol.h"
@@ -36,9 +37,12 @@ int main() {
 
   HeadlessApp app;
   {
+    // Built and torn down as the windowed program does (main.cpp).
+    http::CurlGlobal curl;
+    http::IoLoop io_loop;
     ThreadPool pool;
     CommandRegistry registry(pool);
-    assemble_commands(registry, app);
+    assemble_commands(registry, app, {io_loop});
 
     std::string text;
     while (std::getline(std::cin, text)) {
@@ -63,8 +67,9 @@ int main() {
         if (--pending == 0) all_done.notify_all();
       });
     }
-    // Nothing more will come to wait for a request that hangs.
-    http::stop_requests();
+    // Nothing more will come to wait for a request that hangs: the loop answers every call in
+    // flight with its sending error, and any still queued on the pool at once when it gets there.
+    io_loop.stop();
     std::unique_lock lock(out_mutex);
     all_done.wait(lock, [&] { return pending == 0; });
     lock.unlock();

@@ -4,6 +4,8 @@
 #include <future>
 
 #include "app/assemble.h"
+#include "http/curl_global.h"
+#include "http/io_loop.h"
 
 using namespace ostrelan;
 
@@ -24,10 +26,12 @@ Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const 
 }
 
 TEST(Assemble, PluginsInOrderAndHostCommands) {
+  http::CurlGlobal curl;
+  http::IoLoop io_loop;
   ThreadPool pool(2);
   CommandRegistry registry(pool);
   CountingApp app;
-  assemble_commands(registry, app);
+  assemble_commands(registry, app, {io_loop});
   EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
