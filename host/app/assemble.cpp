@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "core/call_format.h"
 #include "db/sql_plugin.h"
 #include "http/cancel_command.h"
 #include "http/http_command.h"
@@ -21,6 +22,7 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   // Ordered: a cancel reaches every request dispatched before it, even one still being built.
   registry.add_ordered_host_command("make_http_request", http::make_http_request_on(services.io_loop));
   registry.add_ordered_host_command("cancel_http_request", http::cancel_http_request_on(services.io_loop));
+  registry.add_caller_command(kLargeStringPieceCommand, large_string_piece(services.large_strings));
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
     app.close_splashscreen();
     reply(Answer::success(nullptr));

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/app_handle.h"
 #include "core/command_registry.h"
+#include "core/large_string_store.h"
 #include "http/io_loop.h"
 
 namespace ostrelan {
@@ -11,7 +12,8 @@ namespace ostrelan {
 // lets them go at exit after the registry's last call: the loop stopped before curl's global
 // clean-up.
 struct CommandServices {
-  http::IoLoop& io_loop;  // make_http_request's transfers, and their cancelling
+  http::IoLoop& io_loop;            // make_http_request's transfers, and their cancelling
+  LargeStringStore& large_strings;  // the strings answered apart, handed out by large_string_piece
 };
 
 void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandServices services);

@@ -8,16 +8,22 @@
 
 #include "core/json.h"
 #include "core/answer.h"
+#include "core/page_load.h"
 #include "core/plugin.h"
 #include "core/thread_pool.h"
 
 namespace ostrelan {
 
-// Who is calling: the window label and the URL of the page the call came from.
+// Who is calling: the window label and the URL of the page the call came from, and that load of
+// the page (empty for a caller that is no page, such as a test).
 struct CallOrigin {
   std::string window;
   std::string page_url;
+  PageRef page = {};
 };
+
+// A command whose answer depends on who calls: a page takes only the strings kept for it.
+using CallerHandler = std::function<void(const Json& args, const CallOrigin& origin, Reply reply)>;
 
 class CommandRegistry {
  public:
@@ -26,6 +32,8 @@ class CommandRegistry {
   void add_host_command(const std::string& name, CommandHandler handler);
   // A command whose preparer runs at dispatch, in arrival order (see CommandPreparer).
   void add_ordered_host_command(const std::string& name, CommandPreparer prepare);
+  // A command told who calls; it runs on a worker like any other.
+  void add_caller_command(const std::string& name, CallerHandler handler);
   void add_plugin(Plugin plugin);  // in registration order
 
   // Answers through `reply` exactly once, on a worker thread or (for refusals) right away.
@@ -37,8 +45,11 @@ class CommandRegistry {
   void run_exit_hooks();
 
  private:
+  // What every kind of command becomes: the handler to queue, made at dispatch.
+  using Preparer = std::function<CommandHandler(const Json& args, const CallOrigin& origin)>;
+
   ThreadPool& pool_;
-  std::map<std::string, CommandPreparer> commands_;
+  std::map<std::string, Preparer> commands_;
   std::vector<Plugin> plugins_;
 };
 

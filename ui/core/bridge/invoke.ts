@@ -1,9 +1,10 @@
 // The one way the interface reaches the host: a named command with an object of arguments,
 // answered asynchronously with a JSON result or rejected with the host's error string.
-// The transport underneath is swappable so tests can talk to a real host process instead.
+// The transport underneath is swappable so tests can talk to a real host process instead; the
+// headless host speaks the window's call format too (host/core/call_format.h), large strings and all.
 
 import { bridgeHandler } from "@assets/page_contract.json";
-import { askForLargeStringsApart, withLargeStrings } from "./largeStrings";
+import { largeStringsApart, type Post } from "./largeStrings";
 import { serializeCommand } from "./serializeArgs";
 
 /** Delivers one serialised {cmd, args} message and settles with the host's answer. */
@@ -13,13 +14,15 @@ interface WebkitBridge {
   webkit?: { messageHandlers?: Record<string, { postMessage(message: string): Promise<unknown> } | undefined> };
 }
 
-/** The web view's script message handler with reply (its name is shared with the host). */
-export const webkitTransport: InvokeTransport = async (message) => {
+/** Posts to the web view's script message handler with reply (its name is shared with the host). */
+const webkitPost: Post = async (message) => {
   const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.[bridgeHandler];
   if (!handler) throw "the host command bridge is not available";
-  const post = (text: string) => handler.postMessage(text);
-  return withLargeStrings(await post(askForLargeStringsApart(message)), post);
+  return handler.postMessage(message);
 };
+
+/** The window's bridge: every call asks for its large strings apart and reads their pieces. */
+export const webkitTransport: InvokeTransport = largeStringsApart(webkitPost);
 
 let transport: InvokeTransport = webkitTransport;
 

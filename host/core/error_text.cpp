@@ -1,0 +1,19 @@
+#include "core/error_text.h"
+
+#include "core/memory_budget.h"
+#include "core/untrusted_json.h"
+
+namespace ostrelan::errors {
+
+std::string call_too_deep() { return "malformed call: " + too_deep_message(); }
+
+std::string call_member_not_string(std::string_view member) {
+  return "malformed call: " + std::string(member) + " must be a string";
+}
+
+std::string large_answer_refused() {
+  return "the answer is too large to hand to the page: responses held in memory would exceed the " +
+         std::to_string(kLargeDataMiB) + " MiB limit";
+}
+
+}  // namespace ostrelan::errors
