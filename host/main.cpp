@@ -9,7 +9,10 @@
 #include <string>
 
 #include "app/assemble.h"
+#include "core/large_string_store.h"
 #include "core/thread_pool.h"
+#include "http/curl_global.h"
+#include "http/io_loop.h"
 #include "manifest/identity.h"
 #include "shell/gtk_app_handle.h"
 #include "shell/shell.h"
@@ -47,11 +50,19 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
+    ostrelan::http::CurlGlobal curl;  // before any thread that uses libcurl, gone after its last handle
+    // Each outlives what is built after it: a command still queued on the pool at exit finds the
+    // loop it submits to, which by then answers it at once.
+    ostrelan::http::IoLoop io_loop;
+    ostrelan::LargeStringStore large_strings;
     ostrelan::ThreadPool pool;
     ostrelan::CommandRegistry registry(pool, ostrelan::manifest::allows_call);
     ostrelan::shell::GtkAppHandle app;
-    ostrelan::assemble_commands(registry, app);
-    status = ostrelan::shell::run_shell(registry, app, options);
+    ostrelan::assemble_commands(registry, app, {io_loop, large_strings});
+    status = ostrelan::shell::run_shell(registry, app, large_strings, options);
+    // The windows are gone, so no call comes in any more: requests still in flight answer now
+    // (to nobody), and no transfer outlives the program.
+    io_loop.stop();
     registry.run_exit_hooks();
   }
   return status;

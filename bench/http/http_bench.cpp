@@ -25,13 +25,17 @@
 #include "core/thread_pool.h"
 #include "db/migration.h"
 #include "db/sql_plugin.h"
+#include "http/curl_global.h"
 #include "http/http_command.h"
+#include "http/io_loop.h"
 #include "server_process.h"
 #include "manifest/capabilities.h"
 
 extern char** environ;
 
 namespace {
+
+ostrelan::http::IoLoop* bench_loop = nullptr;  // main's own
 
 using ostrelan::Answer;
 using ostrelan::Json;
@@ -136,7 +140,7 @@ struct App {
     root = pattern;
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     registry.add_plugin(ostrelan::db::sql_plugin({{"sqlite:bench.db", ostrelan::db::ostrelan_migrations()}}));
-    registry.add_host_command("make_http_request", ostrelan::http::make_http_request_command);
+    registry.add_ordered_host_command("make_http_request", ostrelan::http::make_http_request_on(*bench_loop));
     if (!call("plugin:sql|load", {{"db", "sqlite:bench.db"}}).ok) throw std::runtime_error("load failed");
   }
   ~App() {
@@ -227,14 +231,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+namespace ostrelan::testing {
+http::IoLoop& test_loop() { return *bench_loop; }
+}  // namespace ostrelan::testing
+
 int main(int argc, char** argv) {
   for (const char* name : {"ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"})
     unsetenv(name);
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  // Owned as the application owns them (host/main.cpp).
+  ostrelan::http::CurlGlobal curl;
+  ostrelan::http::IoLoop loop;
+  bench_loop = &loop;
   benchmark::Initialize(&argc, argv);
   server();  // started before any timing
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  loop.stop();  // the hung requests of the last benchmark answer now
   return 0;
 }

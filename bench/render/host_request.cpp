@@ -15,7 +15,9 @@
 #include "core/answer.h"
 #include "core/args.h"
 #include "core/json.h"
+#include "http/curl_global.h"
 #include "http/http_command.h"
+#include "http/io_loop.h"
 
 namespace {
 
@@ -25,12 +27,12 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-ostrelan::Answer run_command(const std::string& url) {
+ostrelan::Answer run_command(ostrelan::http::IoLoop& loop, const std::string& url) {
   auto promise = std::make_shared<std::promise<ostrelan::Answer>>();
   auto future = promise->get_future();
   ostrelan::Json args{{"method", "GET"}, {"url", url}, {"headers", ostrelan::Json::object()}, {"body", nullptr}};
   try {
-    ostrelan::http::make_http_request_command(args,
+    ostrelan::http::make_http_request_command(loop, args,
                                               [promise](ostrelan::Answer a) { promise->set_value(std::move(a)); });
   } catch (const ostrelan::ArgumentError& e) {
     return ostrelan::Answer::failure(e.what());
@@ -41,11 +43,14 @@ ostrelan::Answer run_command(const std::string& url) {
 }  // namespace
 
 int main() {
+  // Owned as the application owns them (host/main.cpp).
+  ostrelan::http::CurlGlobal curl;
+  ostrelan::http::IoLoop loop;
   std::string url;
   while (std::getline(std::cin, url)) {
     if (url.empty()) continue;
     Clock::time_point start = Clock::now();
-    ostrelan::Answer answer = run_command(url);
+    ostrelan::Answer answer = run_command(loop, url);
     double command_ms = ms_since(start);
     if (!answer.ok) {
       std::printf("error %s\n", answer.error().c_str());
@@ -57,6 +62,6 @@ int main() {
     }
     std::fflush(stdout);
   }
-  ostrelan::http::stop_requests();
+  loop.stop();
   return 0;
 }

@@ -38,7 +38,7 @@ if (!window.__bench) {
       const current = bench.send;
       current.call = performance.now();
       answer.then(() => { current.reply = performance.now(); }, () => { current.reply = -1; });
-    } else if (bench.send && message.startsWith('{"largeString":')) {
+    } else if (bench.send && message.startsWith('{"cmd":"large_string_piece"')) {
       const current = bench.send;
       answer.then(() => { current.pieces = performance.now(); });
     }
@@ -49,7 +49,9 @@ if (!window.__bench) {
   const readLargeStrings = async ({ value, largeStrings }) => {
     for (const { path, id, pieces } of largeStrings) {
       const parts = [];
-      for (let piece = 0; piece < pieces; piece++) parts.push(await post(JSON.stringify({ largeString: id, piece })));
+      for (let piece = 0; piece < pieces; piece++) {
+        parts.push(await post(JSON.stringify({ cmd: "large_string_piece", args: { id, piece } })));
+      }
       value[path[0]] = parts.join("");
     }
     return value;

@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "core/call_format.h"
 #include "db/sql_plugin.h"
 #include "http/cancel_command.h"
 #include "http/http_command.h"
@@ -10,7 +11,7 @@
 
 namespace ostrelan {
 
-void assemble_commands(CommandRegistry& registry, AppHandle& app) {
+void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandServices services) {
   registry.add_plugin(db::sql_plugin({{"sqlite:ostrelan.db", db::ostrelan_migrations()}}));
   registry.add_plugin(plugins::opener_plugin());
   registry.add_plugin(plugins::http_plugin());
@@ -19,8 +20,9 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app) {
   registry.add_plugin(secrets::secrets_plugin());
 
   // Ordered: a cancel reaches every request dispatched before it, even one still being built.
-  registry.add_ordered_host_command("make_http_request", http::prepare_make_http_request);
-  registry.add_ordered_host_command("cancel_http_request", http::prepare_cancel_http_request);
+  registry.add_ordered_host_command("make_http_request", http::make_http_request_on(services.io_loop));
+  registry.add_ordered_host_command("cancel_http_request", http::cancel_http_request_on(services.io_loop));
+  registry.add_caller_command(kLargeStringPieceCommand, large_string_piece(services.large_strings));
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
     app.close_splashscreen();
     reply(Answer::success(nullptr));

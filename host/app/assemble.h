@@ -3,9 +3,19 @@
 #pragma once
 #include "app/app_handle.h"
 #include "core/command_registry.h"
+#include "core/large_string_store.h"
+#include "http/io_loop.h"
 
 namespace ostrelan {
 
-void assemble_commands(CommandRegistry& registry, AppHandle& app);
+// What the commands work with beyond their arguments. Each executable builds these at start and
+// lets them go at exit after the registry's last call: the loop stopped before curl's global
+// clean-up.
+struct CommandServices {
+  http::IoLoop& io_loop;            // make_http_request's transfers, and their cancelling
+  LargeStringStore& large_strings;  // the strings answered apart, handed out by large_string_piece
+};
+
+void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandServices services);
 
 }  // namespace ostrelan

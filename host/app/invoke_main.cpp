@@ -1,9 +1,12 @@
 // ostrelan-invoke: the command registry, permissions and plugins without any window.
-// Reads one JSON request per line on standard input and prints one JSON answer per line as
-// each completes. When input ends, requests still in flight are answered with their sending error
-// (as the windowed program does at exit), so it exits as soon as the other calls are answered.
+// Reads one JSON call per line on standard input and prints one JSON answer per line as each
+// completes (app/invoke_protocol.h). When input ends, requests still in flight are answered with
+// their sending error (as the windowed program does at exit), so it exits as soon as the other
+// calls are answered.
 //   {"id": 1, "cmd": "plugin:sql|load", "args": {...}, "window": "main", "origin": "<page URL>"}
-//   {"id": 2, "asset": "/index.html"}
+//   {"id": 2, "cmd": "make_http_request", "args": {...}, "largeStrings": true}
+//   {"id": 3, "cmd": "large_string_piece", "args": {"id": "<from the answer to 2>", "piece": 0}}
+//   {"id": 4, "asset": "/index.html"}
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
@@ -11,8 +14,12 @@
 
 #include "app/assemble.h"
 #include "assets/asset_server.h"
+#include "core/call_format.h"
+#include "core/large_string_store.h"
+#include "core/page_load.h"
 #include "core/thread_pool.h"
-#include "http/http_command.h"
+#include "http/curl_global.h"
+#include "http/io_loop.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
 #include "app/invoke_protocol.h"
@@ -37,9 +44,15 @@ int main() {
 
   HeadlessApp app;
   {
+    // Built and torn down as the windowed program does (main.cpp).
+    http::CurlGlobal curl;
+    http::IoLoop io_loop;
+    LargeStringStore large_strings;
     ThreadPool pool;
     CommandRegistry registry(pool, manifest::allows_call);
-    assemble_commands(registry, app);
+    assemble_commands(registry, app, {io_loop, large_strings});
+    // The one page every line comes from, there until input ends.
+    auto page = std::make_shared<PageLoad>();
 
     std::string text;
     while (std::getline(std::cin, text)) {
@@ -58,14 +71,16 @@ int main() {
         ++pending;
       }
       Json id = request.id;
-      registry.dispatch(request.cmd, std::move(request.args), request.origin, [&, id](Answer answer) {
+      request.origin.page = page;
+      answer_call(registry, large_strings, std::move(*request.call), request.origin, [&, id](Answer answer) {
         emit(invoke::answer_line(id, std::move(answer)));
         std::lock_guard lock(out_mutex);
         if (--pending == 0) all_done.notify_all();
       });
     }
-    // Nothing more will come to wait for a request that hangs.
-    http::stop_requests();
+    // Nothing more will come to wait for a request that hangs: the loop answers every call in
+    // flight with its sending error, and any still queued on the pool at once when it gets there.
+    io_loop.stop();
     std::unique_lock lock(out_mutex);
     all_done.wait(lock, [&] { return pending == 0; });
     lock.unlock();

@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include "core/ascii.h"
-#include "core/untrusted_json.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
 
@@ -33,50 +32,19 @@ std::string default_page(const std::string& window) {
 
 Request parse_request(const std::string& line) {
   Request r;
-  UntrustedJson parsed = parse_untrusted_json(line);
-  if (parsed.outcome == UntrustedJson::Outcome::too_deep) {
-    r.error = "malformed request line: " + too_deep_message();
-    return r;
-  }
-  if (parsed.outcome != UntrustedJson::Outcome::parsed) {
-    r.error = "malformed request line: not JSON";
-    return r;
-  }
-  Json& j = parsed.value;
-  if (!j.is_object()) {
-    r.error = "malformed request line: expected an object";
-    return r;
-  }
-  if (j.contains("id")) r.id = std::move(j["id"]);
-  if (j.contains("asset")) {
-    if (!j["asset"].is_string())
-      r.error = "malformed request line: asset must be a string";
-    else
-      r.asset = j["asset"].get<std::string>();
-    return r;
-  }
-  if (!j.contains("cmd") || !j["cmd"].is_string()) {
-    r.error = "malformed request line: cmd must be a string";
-    return r;
-  }
-  r.cmd = j["cmd"].get<std::string>();
-  if (j.contains("args")) r.args = std::move(j["args"]);
-  r.origin.window = manifest::kMainLabel;
-  if (j.contains("window")) {
-    if (!j["window"].is_string()) {
-      r.error = "malformed request line: window must be a string";
+  try {
+    Json object = read_call_object(line);
+    if (auto id = object.find("id"); id != object.end()) r.id = std::move(*id);
+    if (object.contains("asset")) {
+      r.asset = read_string_member(object, "asset");
       return r;
     }
-    r.origin.window = j["window"].get<std::string>();
-  }
-  if (j.contains("origin")) {
-    if (!j["origin"].is_string()) {
-      r.error = "malformed request line: origin must be a string";
-      return r;
-    }
-    r.origin.page_url = j["origin"].get<std::string>();
-  } else {
-    r.origin.page_url = default_page(r.origin.window);
+    r.origin.window = object.contains("window") ? read_string_member(object, "window") : manifest::kMainLabel;
+    r.origin.page_url =
+        object.contains("origin") ? read_string_member(object, "origin") : default_page(r.origin.window);
+    r.call = read_call(std::move(object));
+  } catch (const MalformedCall& malformed) {
+    r.error = malformed.what();
   }
   return r;
 }

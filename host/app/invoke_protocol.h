@@ -1,10 +1,19 @@
-// Parsing of ostrelan-invoke's input lines and formatting of its asset answers.
+// ostrelan-invoke's lines. Each input line is one call in the window's call format
+// (core/call_format.h), read by the same reader, with members of the harness's own beside it:
+//   {"id": any, "window": label, "origin": page URL, ...the call}
+// "id" is echoed in the answer (null when absent); "window" defaults to the main window and
+// "origin" to that window's own packaged page. Or the line asks for a packaged asset instead:
+//   {"id": any, "asset": path}
+// Each answer is a line {"id": id, "ok": the call's answer} or {"id": id, "err": text}, malformed
+// lines answered with the call format's texts; an asset's is {"id", "status", "content_type",
+// "bytes", "sha256"}. Every line comes from one caller, the one page the harness stands for.
 #pragma once
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "assets/asset_server.h"
+#include "core/call_format.h"
 #include "core/command_registry.h"
 #include "core/json.h"
 
@@ -12,11 +21,10 @@ namespace ostrelan::invoke {
 
 struct Request {
   Json id;  // echoed back as is; null when absent
-  std::string cmd;
-  Json args = Json::object();
   CallOrigin origin;
-  std::optional<std::string> asset;  // an asset request instead of a command
-  std::string error;                 // non-empty: the line was malformed
+  std::optional<Call> call;
+  std::optional<std::string> asset;  // an asset request instead of a call
+  std::string error;                 // non-empty: the line was malformed, and neither is set
 };
 
 Request parse_request(const std::string& line);

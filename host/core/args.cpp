@@ -128,6 +128,15 @@ Json Args::required_string_map(std::string_view key) const {
   return v;
 }
 
+std::size_t Args::required_index(std::string_view key) const {
+  const Json& v = need(key);
+  if (v.is_number_unsigned()) return v.get<std::size_t>();
+  if (!v.is_number_integer()) fail(key, invalid_type_message(v, "usize"));
+  // Built in C++ rather than parsed, a count is signed even when it is not below 0.
+  if (v.get<std::int64_t>() < 0) fail(key, "invalid value: " + describe_json_value(v) + ", expected usize");
+  return static_cast<std::size_t>(v.get<std::int64_t>());
+}
+
 std::optional<Json> Args::optional_string_map(std::string_view key) const {
   const Json* v = find(key);
   if (!v || v->is_null()) return std::nullopt;

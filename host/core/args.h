@@ -1,6 +1,7 @@
 // Reading command arguments out of the call's JSON object, with the exact argument-error texts
 // the page sees: "invalid args `url` for command `make_http_request`: <reason>".
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ class Args {
   Json required_value(std::string_view key) const;
   // A map of string values, e.g. headers; null or missing is an error ("expected a map").
   Json required_string_map(std::string_view key) const;
+  // A position or a count: an integer of 0 or more ("expected usize").
+  std::size_t required_index(std::string_view key) const;
 
   // Optional: missing or null both mean absent.
   std::optional<std::string> optional_string(std::string_view key) const;

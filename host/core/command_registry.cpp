@@ -18,10 +18,6 @@ struct OnceState {
   }
 };
 
-CommandPreparer unordered(CommandHandler handler) {
-  return [handler = std::move(handler)](const Json&) { return handler; };
-}
-
 }  // namespace
 
 Reply once_only(Reply reply, std::string command) {
@@ -36,15 +32,21 @@ Reply once_only(Reply reply, std::string command) {
 CommandRegistry::CommandRegistry(ThreadPool& pool, CallPolicy allowed) : pool_(pool), allowed_(std::move(allowed)) {}
 
 void CommandRegistry::add_host_command(const std::string& name, CommandHandler handler) {
-  commands_[name] = unordered(std::move(handler));
+  commands_[name] = [handler = std::move(handler)](const Json&, const CallOrigin&) { return handler; };
 }
 
 void CommandRegistry::add_ordered_host_command(const std::string& name, CommandPreparer prepare) {
-  commands_[name] = std::move(prepare);
+  commands_[name] = [prepare = std::move(prepare)](const Json& args, const CallOrigin&) { return prepare(args); };
+}
+
+void CommandRegistry::add_caller_command(const std::string& name, CallerHandler handler) {
+  commands_[name] = [handler = std::move(handler)](const Json&, const CallOrigin& origin) -> CommandHandler {
+    return [handler, origin](const Json& args, Reply reply) { handler(args, origin, std::move(reply)); };
+  };
 }
 
 void CommandRegistry::add_plugin(Plugin plugin) {
-  for (auto& [cmd, handler] : plugin.commands) commands_["plugin:" + plugin.name + "|" + cmd] = unordered(handler);
+  for (auto& [cmd, handler] : plugin.commands) add_host_command("plugin:" + plugin.name + "|" + cmd, handler);
   plugins_.push_back(std::move(plugin));
 }
 
@@ -61,7 +63,7 @@ void CommandRegistry::dispatch(const std::string& command, Json args, const Call
   }
   CommandHandler handler;
   try {
-    handler = it->second(args);
+    handler = it->second(args, origin);
   } catch (const std::exception& e) {
     answer(Answer::failure(e.what()));
     return;

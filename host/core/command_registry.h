@@ -15,6 +15,9 @@
 
 namespace ostrelan {
 
+// A command whose answer depends on who calls: a page takes only the strings kept for it.
+using CallerHandler = std::function<void(const Json& args, const CallOrigin& origin, Reply reply)>;
+
 class CommandRegistry {
  public:
   CommandRegistry(ThreadPool& pool, CallPolicy allowed);
@@ -22,6 +25,8 @@ class CommandRegistry {
   void add_host_command(const std::string& name, CommandHandler handler);
   // A command whose preparer runs at dispatch, in arrival order (see CommandPreparer).
   void add_ordered_host_command(const std::string& name, CommandPreparer prepare);
+  // A command told who calls; it runs on a worker like any other.
+  void add_caller_command(const std::string& name, CallerHandler handler);
   void add_plugin(Plugin plugin);  // in registration order
 
   // Answers through `reply` exactly once, on a worker thread or (for refusals) right away.
@@ -33,9 +38,12 @@ class CommandRegistry {
   void run_exit_hooks();
 
  private:
+  // What every kind of command becomes: the handler to queue, made at dispatch.
+  using Preparer = std::function<CommandHandler(const Json& args, const CallOrigin& origin)>;
+
   ThreadPool& pool_;
   CallPolicy allowed_;
-  std::map<std::string, CommandPreparer> commands_;
+  std::map<std::string, Preparer> commands_;
   std::vector<Plugin> plugins_;
 };
 

@@ -7,21 +7,22 @@ namespace ostrelan::http {
 
 namespace {
 
-void cancel_in_place(const Json& args, std::uint64_t sequence, Reply reply) {
+void cancel_in_place(IoLoop& loop, const Json& args, std::uint64_t sequence, Reply reply) {
   std::string request_id = Args(args, "cancel_http_request").required_string("requestId");
-  IoLoop::shared().cancel(std::move(request_id), sequence,
-                          [reply = std::move(reply)] { reply(Answer::success(nullptr)); });
+  loop.cancel(std::move(request_id), sequence, [reply = std::move(reply)] { reply(Answer::success(nullptr)); });
 }
 
 }  // namespace
 
-void cancel_http_request_command(const Json& args, Reply reply) {
-  cancel_in_place(args, IoLoop::shared().next_sequence(), std::move(reply));
+void cancel_http_request_command(IoLoop& loop, const Json& args, Reply reply) {
+  cancel_in_place(loop, args, loop.next_sequence(), std::move(reply));
 }
 
-CommandHandler prepare_cancel_http_request(const Json&) {
-  const std::uint64_t sequence = IoLoop::shared().next_sequence();
-  return [sequence](const Json& args, Reply reply) { cancel_in_place(args, sequence, std::move(reply)); };
+CommandPreparer cancel_http_request_on(IoLoop& loop) {
+  return [&loop](const Json&) -> CommandHandler {
+    const std::uint64_t sequence = loop.next_sequence();
+    return [&loop, sequence](const Json& a, Reply r) { cancel_in_place(loop, a, sequence, std::move(r)); };
+  };
 }
 
 }  // namespace ostrelan::http

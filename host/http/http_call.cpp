@@ -46,15 +46,13 @@ void deliver(FinishedResponse& r) {
 
 }  // namespace
 
-HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
-                   ThreadPool& answer_builders)
-    : request_(std::move(request)),
-      started_(started),
-      request_id_(std::move(request_id)),
-      reply_(std::move(reply)),
-      answer_builders_(answer_builders) {}
+HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply)
+    : request_(std::move(request)), started_(started), request_id_(std::move(request_id)), reply_(std::move(reply)) {}
 
-CURL* HttpCall::begin() { return start_hop(); }
+CURL* HttpCall::begin(ThreadPool& answer_builders) {
+  answer_builders_ = &answer_builders;
+  return start_hop();
+}
 
 CURL* HttpCall::start_hop() {
   transfer_ = std::make_unique<Transfer>(request_);
@@ -116,7 +114,7 @@ void HttpCall::answer_response() {
   if (response->body.size() < kBuildInPlaceBytes)
     deliver(*response);
   else
-    answer_builders_.post([response] { deliver(*response); });
+    answer_builders_->post([response] { deliver(*response); });
 }
 
 void HttpCall::abandon() { finish(Answer::failure(errors::sending_for(request_.url))); }

@@ -19,18 +19,17 @@ namespace ostrelan::http {
 class HttpCall {
  public:
   // `started` is the clock reading taken before the request was built. `request_id` is the
-  // caller's name for the call, by which it can be cancelled. A large response's answer is built
-  // (decoded, written out) on `answer_builders`, not on the I/O thread.
-  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
-           ThreadPool& answer_builders);
+  // caller's name for the call, by which it can be cancelled.
+  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply);
 
   const std::optional<std::string>& request_id() const { return request_id_; }
   // The call's place in arrival order (IoLoop::Ticket); cancels reach only calls before them.
   std::uint64_t sequence() const { return sequence_; }
   void set_sequence(std::uint64_t sequence) { sequence_ = sequence; }
 
-  // Starts the first hop. nullptr means the call has already answered.
-  CURL* begin();
+  // Starts the first hop, on the I/O thread. A large response's answer is built (decoded, written
+  // out) on `answer_builders`, not on the I/O thread. nullptr means the call has already answered.
+  CURL* begin(ThreadPool& answer_builders);
   // The current hop ended with `code` and its handle is out of the multi. Returns the next hop's
   // handle, or nullptr once the call has answered.
   CURL* hop_finished(CURLcode code);
@@ -48,7 +47,7 @@ class HttpCall {
   Clock::time_point started_;
   std::optional<std::string> request_id_;
   Reply reply_;
-  ThreadPool& answer_builders_;
+  ThreadPool* answer_builders_ = nullptr;  // set by begin
   std::uint64_t sequence_ = 0;
   int redirects_ = 0;
   std::unique_ptr<Transfer> transfer_;

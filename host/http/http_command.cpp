@@ -15,7 +15,7 @@ namespace ostrelan::http {
 
 namespace {
 
-void make_http_request(const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket) {
+void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket) {
   Args a(args, "make_http_request");
   std::string method_text = a.required_string("method");
   std::string url_text = a.required_string("url");
@@ -51,28 +51,30 @@ void make_http_request(const Json& args, Reply reply, std::shared_ptr<IoLoop::Ti
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
     request.headers.emplace_back("authorization", *auth);
 
-  IoLoop::shared().submit(
-      std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply),
-                                 IoLoop::shared().answer_builders()),
-      std::move(ticket));
+  loop.submit(std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply)),
+              std::move(ticket));
 }
 
 }  // namespace
 
-void make_http_request_command(const Json& args, Reply reply) { make_http_request(args, std::move(reply), nullptr); }
-
-CommandHandler prepare_make_http_request(const Json& args) {
-  // Only the id is read here; the arguments are checked on the worker, with their usual errors.
-  std::optional<std::string> request_id;
-  if (args.is_object()) {
-    auto id = args.find("requestId");
-    if (id != args.end() && id->is_string()) request_id = id->get<std::string>();
-  }
-  if (!request_id) return make_http_request_command;  // nothing can name it, so nothing can cancel it
-  auto ticket = IoLoop::shared().take_ticket(std::move(*request_id));
-  return [ticket](const Json& call_args, Reply reply) { make_http_request(call_args, std::move(reply), ticket); };
+void make_http_request_command(IoLoop& loop, const Json& args, Reply reply) {
+  make_http_request(loop, args, std::move(reply), nullptr);
 }
 
-void stop_requests() { IoLoop::shared().stop_calls(); }
+CommandPreparer make_http_request_on(IoLoop& loop) {
+  return [&loop](const Json& args) -> CommandHandler {
+    // Only the id is read here; the arguments are checked on the worker, with their usual errors.
+    std::optional<std::string> request_id;
+    if (args.is_object()) {
+      auto id = args.find("requestId");
+      if (id != args.end() && id->is_string()) request_id = id->get<std::string>();
+    }
+    std::shared_ptr<IoLoop::Ticket> ticket;  // none when nothing can name the call, so nothing can cancel it
+    if (request_id) ticket = loop.take_ticket(std::move(*request_id));
+    return [&loop, ticket](const Json& call_args, Reply reply) {
+      make_http_request(loop, call_args, std::move(reply), ticket);
+    };
+  };
+}
 
 }  // namespace ostrelan::http

@@ -4,20 +4,18 @@
 #include "core/answer.h"
 #include "core/json.h"
 #include "core/plugin.h"
+#include "http/io_loop.h"
 
 namespace ostrelan::http {
 
-// Reads the arguments (ArgumentError on a bad shape), starts the transfer on the HTTP I/O thread
-// and answers through `reply` when the response is complete. Returns without waiting. An optional
+// Reads the arguments (ArgumentError on a bad shape), starts the transfer on `loop` and answers
+// through `reply` when the response is complete. Returns without waiting. An optional
 // `requestId` string names the call for cancel_http_request.
-void make_http_request_command(const Json& args, Reply reply);
+void make_http_request_command(IoLoop& loop, const Json& args, Reply reply);
 
-// The same command for the registry: takes the call's place in arrival order when it is
-// dispatched, so a cancel dispatched after it always reaches it (see IoLoop::Ticket).
-CommandHandler prepare_make_http_request(const Json& args);
-
-// For a process about to end: every call still in flight answers with its sending error, as at
-// exit, and so does every later call, at once.
-void stop_requests();
+// The same command for the registry, on `loop`, which must outlive the registry's workers: takes
+// the call's place in arrival order when it is dispatched, so a cancel dispatched after it always
+// reaches it (see IoLoop::Ticket).
+CommandPreparer make_http_request_on(IoLoop& loop);
 
 }  // namespace ostrelan::http

@@ -3,31 +3,31 @@
 namespace ostrelan::http {
 
 IoLoop::IoLoop() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
   // No multiplexing onto another call's connection.
   curl_multi_setopt(multi_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
   thread_ = std::thread([this] { run(); });
 }
 
-IoLoop::~IoLoop() {
+IoLoop::~IoLoop() { stop(); }
+
+void IoLoop::stop() {
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
+    if (stopped_) return;
+    stopped_ = true;
+    calls_stopped_ = true;
   }
   curl_multi_wakeup(multi_);
   thread_.join();
   abandon_active();
+  // Whatever came in while the thread was ending: nothing adds to these once stopped_ is set.
   for (auto& call : submitted_) call->abandon();
   submitted_.clear();
-  for (auto& cancellation : cancellations_) cancellation.done();
-  cancellations_.clear();
+  finish_cancellations();
+  answer_builders_.reset();  // the answers being built are given first
   curl_multi_cleanup(multi_);
-}
-
-IoLoop& IoLoop::shared() {
-  static IoLoop loop;
-  return loop;
+  multi_ = nullptr;
 }
 
 std::shared_ptr<IoLoop::Ticket> IoLoop::take_ticket(std::string request_id) {
@@ -68,17 +68,17 @@ void IoLoop::submit(std::unique_ptr<HttpCall> call, std::shared_ptr<Ticket> tick
     } else {
       call->set_sequence(next_sequence_++);
     }
-    if (!calls_stopped_ && !cancelled) submitted_.push_back(std::move(call));
+    if (!calls_stopped_ && !cancelled) {
+      submitted_.push_back(std::move(call));
+      curl_multi_wakeup(multi_);  // under the lock, so stop cannot have cleaned the multi up yet
+    }
   }
   // Answered outside the lock, since answering runs the caller's reply.
-  if (call) {
-    if (cancelled)
-      call->cancel();
-    else
-      call->abandon();  // refused: the loop is stopping
-    return;
-  }
-  curl_multi_wakeup(multi_);
+  if (!call) return;
+  if (cancelled)
+    call->cancel();
+  else
+    call->abandon();  // refused: the loop is stopping
 }
 
 void IoLoop::cancel(std::string request_id, std::uint64_t sequence, std::function<void()> done) {
@@ -87,16 +87,19 @@ void IoLoop::cancel(std::string request_id, std::uint64_t sequence, std::functio
     auto [first, last] = tickets_.equal_range(request_id);
     for (auto it = first; it != last; ++it)
       if (it->second->sequence_ < sequence) it->second->cancelled_ = true;
-    cancellations_.push_back({std::move(request_id), sequence, std::move(done)});
+    if (!stopped_) {
+      cancellations_.push_back({std::move(request_id), sequence, std::move(done)});
+      curl_multi_wakeup(multi_);
+      return;
+    }
   }
-  curl_multi_wakeup(multi_);
+  done();  // stopped: every call has answered already
 }
 
 void IoLoop::stop_calls() {
-  {
-    std::lock_guard lock(mutex_);
-    calls_stopped_ = true;
-  }
+  std::lock_guard lock(mutex_);
+  if (stopped_) return;
+  calls_stopped_ = true;
   curl_multi_wakeup(multi_);
 }
 
@@ -130,8 +133,13 @@ void IoLoop::adopt_submitted() {
     return;
   }
   for (auto& call : calls) {
-    if (CURL* easy = call->begin()) add(easy, std::move(call));
+    if (CURL* easy = call->begin(*answer_builders_)) add(easy, std::move(call));
   }
+}
+
+void IoLoop::finish_cancellations() {
+  for (auto& cancellation : cancellations_) cancellation.done();
+  cancellations_.clear();
 }
 
 // Runs after adopt_submitted, so a call submitted before its cancellation is already active here.
@@ -175,7 +183,7 @@ void IoLoop::run() {
   for (;;) {
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) return;
+      if (stopped_) return;
     }
     adopt_submitted();
     apply_cancellations();

@@ -1,6 +1,10 @@
 // The one HTTP I/O thread: drives every in-flight transfer through libcurl's multi interface,
 // so a server that never answers holds a socket, not a worker thread. Calls in flight can be
 // cancelled by the caller's request id, or all ended at once when the process is about to end.
+//
+// The application owns it: built at start, after curl's global set-up (http/curl_global.h), beside
+// the thread pool that runs the commands, and stopped at exit once no command can be called any
+// more, before curl's global clean-up.
 #pragma once
 #include <curl/curl.h>
 
@@ -22,13 +26,11 @@ namespace ostrelan::http {
 
 class IoLoop {
  public:
+  // Starts the I/O thread. curl's global set-up must have run (CurlGlobal).
   IoLoop();
-  ~IoLoop();  // answers every call still in flight with its sending error
+  ~IoLoop();  // stops the loop, if stop has not
   IoLoop(const IoLoop&) = delete;
   IoLoop& operator=(const IoLoop&) = delete;
-
-  // The process-wide loop, started on first use.
-  static IoLoop& shared();
 
   // A call's place in the order calls arrived, taken when it is dispatched, before it is built
   // on a worker. Until its call is submitted, a cancel that arrived after it marks it, and the
@@ -47,12 +49,16 @@ class IoLoop {
   // thread), also when nothing matched.
   void cancel(std::string request_id, std::uint64_t sequence, std::function<void()> done);
 
-  // Where large responses are decoded and answered, off the I/O thread.
-  ThreadPool& answer_builders() { return answer_builders_; }
-
-  // Any thread, for a process about to end: every call in flight answers with its sending error
-  // (as at exit), and every call submitted from now on does so at once.
+  // Any thread, for a process about to end: every call in flight answers with its sending error,
+  // and every call submitted from now on does so at once. Returns at once; the answers follow on
+  // the I/O thread.
   void stop_calls();
+
+  // Any thread but the loop's own, at exit: stop_calls, then waits until every call has answered,
+  // exactly once, and the loop's threads have ended. Nothing of the loop runs after it returns: a
+  // call submitted later answers with its sending error, and a cancel reports done, both at once
+  // on the caller's thread. No libcurl handle is left, so curl's global clean-up may follow.
+  void stop();
 
  private:
   struct Cancellation {
@@ -64,6 +70,7 @@ class IoLoop {
   void forget_locked(Ticket* ticket);  // caller holds mutex_
 
   void run();
+  void finish_cancellations();
   void adopt_submitted();
   void apply_cancellations();
   void collect_finished();
@@ -75,12 +82,14 @@ class IoLoop {
   std::vector<std::unique_ptr<HttpCall>> submitted_;   // guarded by mutex_
   std::vector<Cancellation> cancellations_;            // guarded by mutex_
   bool calls_stopped_ = false;                         // guarded by mutex_
-  bool stopping_ = false;                              // guarded by mutex_
+  bool stopped_ = false;                               // guarded by mutex_; the I/O thread ends
   std::uint64_t next_sequence_ = 0;                    // guarded by mutex_
   std::unordered_multimap<std::string, Ticket*> tickets_;  // not yet submitted; guarded by mutex_
   std::map<CURL*, std::unique_ptr<HttpCall>> active_;  // I/O thread only
   std::thread thread_;
-  ThreadPool answer_builders_{2};
+  // Where large responses are decoded and answered, off the I/O thread; emptied by stop, which
+  // waits for the answers being built.
+  std::optional<ThreadPool> answer_builders_{std::in_place, 2};
 };
 
 class IoLoop::Ticket {

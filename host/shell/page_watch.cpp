@@ -20,19 +20,19 @@ std::shared_ptr<PageWatch> PageWatch::attach(WebKitWebView* view) {
   return watch;
 }
 
-glib::Object<WebKitWebView> PageWatch::view_showing(PageNumber page) const {
-  if (page != page_) return {};
+glib::Object<WebKitWebView> PageWatch::view_showing(const PageRef& page) const {
+  if (!same_page(page, page_)) return {};
   return view();
 }
 
 // A committed load has replaced the document. Messages of one page process arrive in order, so
 // every call of the old document came in before this, and every call of the new one after it.
 void PageWatch::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_COMMITTED) ++watch_of(self).page_;
+  if (event == WEBKIT_LOAD_COMMITTED) watch_of(self).next_page();
 }
 
 void PageWatch::on_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
-  ++watch_of(self).page_;
+  watch_of(self).next_page();
 }
 
 }  // namespace ostrelan::shell

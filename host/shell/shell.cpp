@@ -21,11 +21,15 @@ namespace {
 // the other fatal ones.
 constexpr int kPageKeptDyingStatus = 101;
 
+// How often the strings kept for pages are swept: those of a page that went, or that no page
+// came for within their time, give their memory back even while no call comes.
+constexpr guint kSweepSeconds = 30;
+
 struct ShellState {
   CommandRegistry* registry = nullptr;
   GtkAppHandle* handle = nullptr;
+  LargeStringStore* large_strings = nullptr;
   ShellOptions options;
-  LargeStringStore large_strings;  // kept for the windows' bridges, which go before it
   glib::Object<WebKitWebContext> context;
   WebKitWebView* main_view = nullptr;  // read by the automation session; owned by its window
   std::unique_ptr<PageRecovery> recovery;
@@ -62,7 +66,7 @@ void on_activate(GtkApplication* app, gpointer data) {
   WindowOptions options;
   options.context = state->context.get();
   options.automation = state->options.automation;
-  options.large_strings = &state->large_strings;
+  options.large_strings = state->large_strings;
   options.console_to_stderr = state->options.automation || std::getenv("OSTRELAN_CONSOLE") != nullptr;
 
   GtkWindow* main_window = nullptr;
@@ -83,12 +87,19 @@ void on_activate(GtkApplication* app, gpointer data) {
   state->handle->set_windows(main_window, splash_window);
 }
 
+gboolean sweep(gpointer store) {
+  static_cast<LargeStringStore*>(store)->drop_stale();
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
-int run_shell(CommandRegistry& registry, GtkAppHandle& handle, const ShellOptions& options) {
+int run_shell(CommandRegistry& registry, GtkAppHandle& handle, LargeStringStore& large_strings,
+              const ShellOptions& options) {
   ShellState state;
   state.registry = &registry;
   state.handle = &handle;
+  state.large_strings = &large_strings;
   state.options = options;
   // One running copy per user session, so two never share the database file: a second start
   // hands over to the first and exits 0. GApplication does this through the D-Bus session bus;
@@ -97,7 +108,9 @@ int run_shell(CommandRegistry& registry, GtkAppHandle& handle, const ShellOption
   GApplicationFlags flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
   glib::Object<GtkApplication> app(gtk_application_new(std::string(manifest::kIdentifier).c_str(), flags));
   g_signal_connect(app.get(), "activate", G_CALLBACK(on_activate), &state);
+  guint sweeper = g_timeout_add_seconds(kSweepSeconds, sweep, &large_strings);
   int status = g_application_run(G_APPLICATION(app.get()), 0, nullptr);
+  g_source_remove(sweeper);
   if (state.recovery && state.recovery->gave_up()) status = kPageKeptDyingStatus;
   return status;
 }

@@ -8,7 +8,7 @@
 
 #include "core/command_registry.h"
 #include "manifest/windows.h"
-#include "shell/large_string_store.h"
+#include "core/large_string_store.h"
 
 namespace ostrelan::shell {
 

@@ -243,7 +243,7 @@ class HardeningTest(unittest.TestCase):
 
     def test_a_call_nested_60000_deep_is_refused_and_the_program_carries_on(self):
         process, driver = self.launch_driven()
-        too_deep = {"err": "malformed command call: JSON nested deeper than 512 levels"}
+        too_deep = {"err": "malformed call: JSON nested deeper than 512 levels"}
         deep = '{"cmd":"plugin:app|version","args":' + "[" * 60000 + "]" * 60000 + "}"
         self.assertEqual(driver.execute_async(POST_RAW, deep), too_deep)
         unclosed = '{"cmd":"plugin:app|version","id":' + "[" * (4 << 20)

@@ -54,16 +54,16 @@ TAKE_APART = """
 const [url, done] = arguments;
 const post = (call) => window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify(call))
   .then(ok => ({ok}), e => ({err: e.message}));
+const piece = (id, piece) => post({cmd: "large_string_piece", args: {id, piece}});
 (async () => {
   const args = {method: "GET", url, headers: {}, body: null};
   const {value, largeStrings} = (await post({largeStrings: true, cmd: "make_http_request", args})).ok;
   const [{id, path, pieces}] = largeStrings;
   const parts = [];
-  for (let piece = 0; piece < pieces; piece++) parts.push((await post({largeString: id, piece})).ok);
+  for (let index = 0; index < pieces; index++) parts.push((await piece(id, index)).ok);
   done({body: value.body, path, pieces, text: parts.join(""), kept: largeStrings.length,
         bytes: parts.map(p => new TextEncoder().encode(p).length),
-        again: await post({largeString: id, piece: 0}), unknown: await post({largeString: "0".repeat(32), piece: 0}),
-        malformed: await post({largeString: id, piece: -1}),
+        again: await piece(id, 0), unknown: await piece("0".repeat(32), 0), malformed: await piece(id, -1),
         whole: (await post({cmd: "make_http_request", args})).ok.body,
         ...await asText(args)});
 })();
@@ -71,7 +71,7 @@ const asText = async (args) => {
   const apart = (await post({answerAsText: true, largeStrings: true, cmd: "make_http_request", args})).ok;
   const {value, largeStrings: [{id, path, pieces}]} = JSON.parse(apart);
   const parts = [];
-  for (let piece = 0; piece < pieces; piece++) parts.push((await post({largeString: id, piece})).ok);
+  for (let index = 0; index < pieces; index++) parts.push((await piece(id, index)).ok);
   const whole = (await post({answerAsText: true, cmd: "make_http_request", args})).ok;
   return {textKinds: [typeof apart, typeof whole], textApart: {status: value.status, body: value.body, path},
           textPieces: parts.join(""), textWhole: JSON.parse(whole).body};
@@ -396,8 +396,8 @@ class WorkspaceTest(WorkspaceTestCase):
         self.assertTrue(all(0 < n <= 1 << 20 for n in got["bytes"]), got["bytes"])
         self.assertEqual(got["again"], {"err": "no such piece of a large string"})
         self.assertEqual(got["unknown"], {"err": "no such piece of a large string"})
-        self.assertEqual(got["malformed"], {"err": 'malformed large string call: expected {"largeString": string, '
-                                                   '"piece": index}'})
+        self.assertEqual(got["malformed"], {"err": "invalid args `piece` for command `large_string_piece`: "
+                                                   "invalid value: integer `-1`, expected usize"})
         self.assertEqual(got["whole"], BIG, "a call that does not ask for pieces gets the body whole")
         self.assertEqual(got["textKinds"], ["string", "string"], "a call that asks for text gets its answer as JSON text")
         self.assertEqual(got["textApart"], {"status": 200, "body": None, "path": ["body"]})
@@ -414,7 +414,8 @@ class WorkspaceTest(WorkspaceTestCase):
         app.wait('input[aria-label="Search project"]')
         left = app.driver.execute_async("""
             const [id, done] = arguments;
-            window.webkit.messageHandlers.ostrelan.postMessage(JSON.stringify({largeString: id, piece: 0}))
+            window.webkit.messageHandlers.ostrelan.postMessage(
+              JSON.stringify({cmd: "large_string_piece", args: {id, piece: 0}}))
               .then(ok => done({ok}), e => done({err: e.message}));""", answer)
         self.assertEqual(left, {"err": "no such piece of a large string"})
         self.finish(app)

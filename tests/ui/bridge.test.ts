@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "./support/core";
 import { startHost, type HostProcess } from "./support/hostProcess";
+import { DB, sqlSelect } from "./support/sql";
 
 let host: HostProcess;
 let core: Core;
@@ -106,14 +107,15 @@ describe("invoke", () => {
     function pieceServer(strings: Record<string, string[]>) {
       const asked: unknown[] = [];
       const post = async (message: string) => {
-        const call = JSON.parse(message) as { largeString: string; piece: number };
+        const call = JSON.parse(message) as { cmd: string; args: { id: string; piece: number } };
         asked.push(call);
-        const piece = strings[call.largeString]?.[call.piece];
+        const piece = call.cmd === "large_string_piece" ? strings[call.args.id]?.[call.args.piece] : undefined;
         if (piece === undefined) throw new Error("no such piece of a large string");
         return piece;
       };
       return { asked, post };
     }
+    const pieceCall = (id: string, piece: number) => ({ cmd: "large_string_piece", args: { id, piece } });
 
     it.each([
       ["a member", { status: 200, body: null }, ["body"], { status: 200, body: "début ✓ fin" }],
@@ -123,7 +125,7 @@ describe("invoke", () => {
       const host = pieceServer({ s1: ["début ", "✓", " fin"] });
       const reply = { value, largeStrings: [{ path, id: "s1", pieces: 3 }] };
       await expect(core.withLargeStrings(reply, host.post)).resolves.toEqual(expected);
-      expect(host.asked).toEqual([0, 1, 2].map((piece) => ({ largeString: "s1", piece })));
+      expect(host.asked).toEqual([0, 1, 2].map((piece) => pieceCall("s1", piece)));
     });
 
     it("keeps a __proto__ key an ordinary member", async () => {
@@ -149,7 +151,7 @@ describe("invoke", () => {
           ostrelan: {
             postMessage: async (message: string) => {
               posted.push(message);
-              return message.startsWith('{"largeString"')
+              return message.startsWith('{"cmd":"large_string_piece"')
                 ? "BODY"
                 : JSON.stringify({
                     value: { status: 200, body: null },
@@ -164,12 +166,82 @@ describe("invoke", () => {
         await expect(core.invoke("make_http_request", { url: "u" })).resolves.toEqual({ status: 200, body: "BODY" });
         expect(posted).toEqual([
           '{"answerAsText":true,"largeStrings":true,"cmd":"make_http_request","args":{"url":"u"}}',
-          '{"largeString":"s9","piece":0}',
+          '{"cmd":"large_string_piece","args":{"id":"s9","piece":0}}',
         ]);
       } finally {
         delete page.webkit;
         core.setInvokeImplementation((message) => host.transport(message));
       }
+    });
+
+    describe("by the headless host, as by the window", () => {
+      // 2.8 MB of text whose characters take one to four bytes: three pieces of at most 1 MiB.
+      const BIG = "aé✓😀".repeat(280_000);
+      const select = {
+        db: DB,
+        query: "SELECT 7 AS n, replace(hex(zeroblob(280000)), '00', $1) AS big",
+        values: ["aé✓😀"],
+      };
+      const utf8Bytes = (text: string) => new TextEncoder().encode(text).length;
+      const piece = (id: string, index: unknown) =>
+        host.post(JSON.stringify({ cmd: "large_string_piece", args: { id, piece: index } })).then(
+          (text) => ({ ok: text }),
+          (error: Error) => ({ err: error.message }),
+        );
+
+      beforeAll(() => sqlSelect(host, "SELECT 1"));
+
+      it("takes a large answer apart, hands out each piece once, and refuses a malformed piece call", async () => {
+        const reply = (await host.post(
+          JSON.stringify({ largeStrings: true, cmd: "plugin:sql|select", args: select }),
+        )) as {
+          value: unknown;
+          largeStrings: { path: unknown[]; id: string; pieces: number }[];
+        };
+        expect(reply.value).toEqual([{ n: 7, big: null }]);
+        expect(reply.largeStrings).toEqual([{ path: [0, "big"], id: expect.any(String), pieces: 3 }]);
+        const [{ id }] = reply.largeStrings;
+
+        const pieces: string[] = [];
+        for (let index = 0; index < 3; index++) {
+          const answer = await piece(id, index);
+          expect(answer).toEqual({ ok: expect.any(String) });
+          pieces.push((answer as { ok: string }).ok);
+        }
+        expect(pieces.map(utf8Bytes).every((bytes) => bytes > 0 && bytes <= 1 << 20)).toBe(true);
+        expect(pieces.join("")).toBe(BIG);
+
+        expect(await piece(id, 0)).toEqual({ err: "no such piece of a large string" });
+        expect(await piece("0".repeat(32), 0)).toEqual({ err: "no such piece of a large string" });
+        expect(await piece(id, -1)).toEqual({
+          err: "invalid args `piece` for command `large_string_piece`: invalid value: integer `-1`, expected usize",
+        });
+      });
+
+      it("answers a call that does not ask for pieces whole", async () => {
+        await expect(host.post(JSON.stringify({ cmd: "plugin:sql|select", args: select }))).resolves.toEqual([
+          { n: 7, big: BIG },
+        ]);
+      });
+
+      it("answers a call that asks for text with its answer's JSON text, large strings apart or whole", async () => {
+        const asText = (members: Record<string, unknown>) =>
+          host.post(JSON.stringify({ answerAsText: true, ...members, cmd: "plugin:sql|select", args: select }));
+        const whole = await asText({});
+        expect(typeof whole).toBe("string");
+        expect(JSON.parse(whole as string)).toEqual([{ n: 7, big: BIG }]);
+        const apart = JSON.parse((await asText({ largeStrings: true })) as string) as Record<string, unknown>;
+        expect(apart).toEqual({
+          value: [{ n: 7, big: null }],
+          largeStrings: [{ path: [0, "big"], id: expect.any(String), pieces: 3 }],
+        });
+      });
+
+      it("reads the pieces back through invoke, which tells only of the call itself", async () => {
+        host.clearEvents();
+        await expect(core.invoke("plugin:sql|select", select)).resolves.toEqual([{ n: 7, big: BIG }]);
+        expect(host.sent()).toEqual([{ cmd: "plugin:sql|select", args: select }]);
+      });
     });
   });
 });

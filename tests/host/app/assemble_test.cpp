@@ -4,8 +4,10 @@
 #include <future>
 
 #include "app/assemble.h"
-#include "manifest/version.h"
+#include "http/curl_global.h"
+#include "http/io_loop.h"
 #include "manifest/capabilities.h"
+#include "manifest/version.h"
 
 using namespace ostrelan;
 
@@ -26,10 +28,13 @@ Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const 
 }
 
 TEST(Assemble, PluginsInOrderAndHostCommands) {
+  http::CurlGlobal curl;
+  http::IoLoop io_loop;
+  LargeStringStore large_strings;
   ThreadPool pool(2);
   CommandRegistry registry(pool, manifest::allows_call);
   CountingApp app;
-  assemble_commands(registry, app);
+  assemble_commands(registry, app, {io_loop, large_strings});
   EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
@@ -58,6 +63,11 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   EXPECT_EQ(call(registry, "cancel_http_request", Json::object()).value,
             "invalid args `requestId` for command `cancel_http_request`: command cancel_http_request missing required "
             "key requestId");
+  // large_string_piece, from either window: nothing was kept for this caller.
+  for (const char* window : {"main", "splashscreen"})
+    EXPECT_EQ(call(registry, "large_string_piece", {{"id", "0123"}, {"piece", 0}}, window).value,
+              "no such piece of a large string")
+        << window;
 }
 
 }  // namespace

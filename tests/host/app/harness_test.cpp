@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kTooDeep = "malformed request line: JSON nested deeper than 512 levels";
+const std::string kTooDeep = "malformed call: JSON nested deeper than 512 levels";
 
 std::string repeat(std::string_view piece, size_t times) {
   std::string out;
@@ -82,11 +82,12 @@ TEST(Harness, NestingDeeperThanTheLimitIsRefusedAndTheHarnessCarriesOn) {
       {"objects nested 60,000 deep",
        R"({"id":3,"cmd":"no_such","args":)" + repeat(R"({"a":)", 60000) + "1" + repeat("}", 60000) + "}",
        {{"id", nullptr}, {"err", kTooDeep}}},
+      // The line, its args and 510 arrays in them are 512 levels.
       {"one level over the limit",
-       R"({"id":4,"cmd":"no_such","args":)" + nested_arrays(512) + "}",
+       R"({"id":4,"cmd":"no_such","args":{"x":)" + nested_arrays(511) + "}}",
        {{"id", nullptr}, {"err", kTooDeep}}},
       {"exactly at the limit",
-       R"({"id":5,"cmd":"no_such","args":)" + nested_arrays(511) + "}",
+       R"({"id":5,"cmd":"no_such","args":{"x":)" + nested_arrays(510) + "}}",
        {{"id", 5}, {"err", "Command no_such not found"}}},
       {"brackets inside a string are not nesting",
        R"({"id":6,"cmd":"no_such","args":{"text":")" + repeat("[{", 60000) + "\"}}",

@@ -1,4 +1,5 @@
-// The headless harness's line protocol: defaults, malformed lines, and asset answers.
+// The headless harness's lines: the call inside read as the window reads it, the harness's own
+// members and their defaults, malformed lines, and asset answers.
 #include <gtest/gtest.h>
 
 #include "app/invoke_protocol.h"
@@ -8,17 +9,21 @@ using namespace ostrelan;
 namespace {
 
 TEST(InvokeProtocol, CommandLineDefaultsToTheMainWindowsOwnPage) {
-  auto r = invoke::parse_request(R"({"id": 7, "cmd": "plugin:sql|load", "args": {"db": "x"}})");
+  auto r = invoke::parse_request(R"({"id": 7, "cmd": "plugin:sql|load", "args": {"db": "x"}, "largeStrings": true})");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.id, 7);
-  EXPECT_EQ(r.cmd, "plugin:sql|load");
-  EXPECT_EQ(r.args["db"], "x");
+  ASSERT_TRUE(r.call);
+  EXPECT_EQ(r.call->cmd, "plugin:sql|load");
+  EXPECT_EQ(r.call->args["db"], "x");
+  EXPECT_TRUE(r.call->large_strings_apart);
   EXPECT_EQ(r.origin.window, "main");
   EXPECT_EQ(r.origin.page_url, "ostrelan://localhost/index.html");
 
   auto splash = invoke::parse_request(R"({"id": "a", "cmd": "c", "window": "splashscreen"})");
   EXPECT_EQ(splash.origin.page_url, "ostrelan://localhost/splashscreen.html");
-  EXPECT_TRUE(splash.args.is_object());
+  ASSERT_TRUE(splash.call);
+  EXPECT_TRUE(splash.call->args.is_object());
+  EXPECT_FALSE(splash.call->large_strings_apart);
 
   auto remote = invoke::parse_request(R"({"cmd": "c", "origin": "https://example.com/"})");
   EXPECT_EQ(remote.origin.page_url, "https://example.com/");
@@ -26,16 +31,30 @@ TEST(InvokeProtocol, CommandLineDefaultsToTheMainWindowsOwnPage) {
 }
 
 TEST(InvokeProtocol, MalformedLinesGetAnErrorNotACrash) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"not json", "malformed request line: not JSON"},
-      {"[1, 2]", "malformed request line: expected an object"},
-      {R"({"id": 1})", "malformed request line: cmd must be a string"},
-      {R"({"id": 1, "cmd": 5})", "malformed request line: cmd must be a string"},
-      {R"({"id": 1, "cmd": "c", "window": null})", "malformed request line: window must be a string"},
-      {R"({"id": 1, "cmd": "c", "origin": 3})", "malformed request line: origin must be a string"},
-      {R"({"id": 1, "asset": 3})", "malformed request line: asset must be a string"},
+  // The call's own texts are those the window answers (core/call_format_test.cpp has them all);
+  // the harness's members get texts of the same kind. The id is echoed once it could be read.
+  struct Case {
+    const char* line;
+    Json id;
+    const char* error;
   };
-  for (const auto& [line, error] : cases) EXPECT_EQ(invoke::parse_request(line).error, error) << line;
+  const Case cases[] = {
+      {"not json", nullptr, "malformed call: not JSON"},
+      {"[1, 2]", nullptr, "malformed call: expected an object"},
+      {R"({"id": 1})", 1, "malformed call: cmd must be a string"},
+      {R"({"id": 1, "cmd": 5})", 1, "malformed call: cmd must be a string"},
+      {R"({"id": 1, "cmd": "c", "args": [1]})", 1, "malformed call: args must be an object"},
+      {R"({"id": 1, "cmd": "c", "largeStrings": "yes"})", 1, "malformed call: largeStrings must be true or false"},
+      {R"({"id": 1, "cmd": "c", "window": null})", 1, "malformed call: window must be a string"},
+      {R"({"id": 1, "cmd": "c", "origin": 3})", 1, "malformed call: origin must be a string"},
+      {R"({"id": 2, "asset": 3})", 2, "malformed call: asset must be a string"},
+  };
+  for (const auto& c : cases) {
+    auto r = invoke::parse_request(c.line);
+    EXPECT_EQ(r.error, c.error) << c.line;
+    EXPECT_EQ(r.id, c.id) << c.line;
+    EXPECT_FALSE(r.call || r.asset) << c.line;
+  }
 }
 
 TEST(InvokeProtocol, AssetLineCarriesStatusTypeSizeAndDigest) {

@@ -58,6 +58,10 @@ TEST(Capabilities, Matrix) {
       {"cancel_http_request", "splashscreen", splash, true},
       {"cancel_http_request", "main", "https://evil.example/", false},
       {"close_splashscreen", "splashscreen", splash, true},
+      // Pieces of the large strings of an answer: wherever the answer could be asked for.
+      {"large_string_piece", "main", own, true},
+      {"large_string_piece", "splashscreen", splash, true},
+      {"large_string_piece", "main", "https://evil.example/", false},
       {"no_such_command", "main", own, true},  // allowed here, then "not found"
       {"make_http_request", "main", "https://evil.example/", false},
       {"close_splashscreen", "splashscreen", "http://127.0.0.1:8000/", false},

@@ -11,15 +11,20 @@
 #include "core/args.h"
 #include "http/cancel_command.h"
 #include "http/http_command.h"
+#include "http/io_loop.h"
 
 namespace ostrelan::testing {
 
-// Starts a call of `command`; the future holds its answer.
-inline std::future<Answer> start_command(void (*command)(const Json&, Reply), const Json& args) {
+// The loop the calls below go to, built and stopped as the application does with its own: by
+// test_loop.cpp in a test program, by the benchmark's main in a benchmark.
+http::IoLoop& test_loop();
+
+// Starts a call of `command` on the test loop; the future holds its answer.
+inline std::future<Answer> start_command(void (*command)(http::IoLoop&, const Json&, Reply), const Json& args) {
   auto promise = std::make_shared<std::promise<Answer>>();
   auto future = promise->get_future();
   try {
-    command(args, [promise](Answer a) { promise->set_value(std::move(a)); });
+    command(test_loop(), args, [promise](Answer a) { promise->set_value(std::move(a)); });
   } catch (const ArgumentError& e) {
     promise->set_value(Answer::failure(e.what()));
   }

@@ -1,6 +1,8 @@
 // Runs a real ostrelan-invoke process with its own temporary XDG_CONFIG_HOME and speaks its
 // JSON-lines protocol, so the interface core's SQL and HTTP calls run against the real host.
-// `transport` plugs into setInvokeImplementation; `call` talks to the host directly for checks.
+// `transport` plugs into setInvokeImplementation and speaks the window's own call format, as the
+// web view's transport does: each call asks for its large strings apart and reads their pieces.
+// `call` talks to the host directly for checks, answers whole.
 
 import { spawn, type ChildProcessWithoutNullStreams } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
@@ -9,6 +11,7 @@ import path from "node:path";
 import { createInterface } from "node:readline";
 import { setImmediate as nextTurn } from "node:timers/promises";
 import { fileURLToPath } from "node:url";
+import { pageCalls } from "../../../ui/core/bridge/invoke";
 
 export interface SentCommand {
   cmd: string;
@@ -22,9 +25,11 @@ export type BridgeEvent =
 
 export interface HostProcess {
   readonly configHome: string;
-  /** Every command that went through `transport` and its answer, in order. */
+  /** Every command that went through `transport` and its answer, in order (pieces are not told). */
   readonly events: BridgeEvent[];
   transport(message: string): Promise<unknown>;
+  /** One call text posted as the page posts it to the window's bridge; settles with the raw answer. */
+  post(message: string): Promise<unknown>;
   /** A command sent straight to the host; rejects with the host's error string. */
   call<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T>;
   /** Sent commands of `transport` since the last `clearEvents`. */
@@ -106,17 +111,21 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
     } while (pending.size > 0);
   }
 
-  function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
+  // `message` is the text of a call, a JSON object; its line is the same with the harness's id.
+  function post(message: string): Promise<unknown> {
     // Once stop() has closed its input, a view's late load must fail like a call to a host that
     // has gone, not write to the closed stream.
     if (exited || child.stdin.writableEnded) return Promise.reject(new Error("ostrelan-invoke is not running"));
     const id = nextId++;
     return new Promise((resolve, reject) => {
       pending.set(id, { resolve, reject });
-      child.stdin.write(`${JSON.stringify({ id, cmd, args })}\n`);
+      const members = message.slice(1).trimStart();
+      child.stdin.write(members.startsWith("}") ? `{"id":${id}}\n` : `{"id":${id},${members}\n`);
     });
   }
 
+  const send = (cmd: string, args: Record<string, unknown>) => post(JSON.stringify({ cmd, args }));
+  const bridge = pageCalls(post);
   const events: BridgeEvent[] = [];
 
   return {
@@ -126,7 +135,7 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
       const { cmd, args } = JSON.parse(message) as SentCommand;
       events.push({ kind: "sent", cmd, args });
       try {
-        const value = await send(cmd, args);
+        const value = await bridge(message);
         events.push({ kind: "answered", cmd, ok: true, value });
         return value;
       } catch (error) {
@@ -134,6 +143,7 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
         throw error;
       }
     },
+    post,
     async call<T>(cmd: string, args: Record<string, unknown> = {}) {
       try {
         return (await send(cmd, args)) as T;

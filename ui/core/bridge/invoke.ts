@@ -1,9 +1,10 @@
 // The one way the interface reaches the host: a named command with an object of arguments,
 // answered asynchronously with a JSON result or rejected with the host's error string.
-// The transport underneath is swappable so tests can talk to a real host process instead.
+// The transport underneath is swappable so tests can talk to a real host process instead; the
+// headless host speaks the window's call format too (host/core/call_format.h), large strings and all.
 
 import { bridgeHandler } from "@assets/page_contract.json";
-import { askForLargeStringsApart, withLargeStrings } from "./largeStrings";
+import { askForLargeStringsApart, type Post, withLargeStrings } from "./largeStrings";
 import { serializeCommand } from "./serializeArgs";
 
 /** Delivers one serialised {cmd, args} message and settles with the host's answer. */
@@ -13,6 +14,13 @@ interface WebkitBridge {
   webkit?: { messageHandlers?: Record<string, { postMessage(message: string): Promise<unknown> } | undefined> };
 }
 
+/** Posts to the web view's script message handler with reply (its name is shared with the host). */
+const webkitPost: Post = async (message) => {
+  const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.[bridgeHandler];
+  if (!handler) throw "the host command bridge is not available";
+  return handler.postMessage(message);
+};
+
 /**
  * The call text asking for the answer as its JSON text, which the page parses itself: far quicker
  * for an answer of many rows than a script value the host builds and hands over item by item.
@@ -21,14 +29,19 @@ export function askForAnswerAsText(message: string): string {
   return `{"answerAsText":true,${message.slice(1)}`;
 }
 
-/** The web view's script message handler with reply (its name is shared with the host). */
-export const webkitTransport: InvokeTransport = async (message) => {
-  const handler = (globalThis as WebkitBridge).webkit?.messageHandlers?.[bridgeHandler];
-  if (!handler) throw "the host command bridge is not available";
-  const post = (text: string) => handler.postMessage(text);
-  const answer = await post(askForAnswerAsText(askForLargeStringsApart(message)));
-  return withLargeStrings(JSON.parse(answer as string), post);
-};
+/**
+ * Every call the page makes, over `post`: its answer as JSON text, with its large strings apart
+ * and read back in pieces. The headless host speaks the same protocol.
+ */
+export function pageCalls(post: Post): InvokeTransport {
+  return async (message) => {
+    const answer = await post(askForAnswerAsText(askForLargeStringsApart(message)));
+    return withLargeStrings(JSON.parse(answer as string), post);
+  };
+}
+
+/** The window's bridge. */
+export const webkitTransport: InvokeTransport = pageCalls(webkitPost);
 
 let transport: InvokeTransport = webkitTransport;
 

@@ -1,8 +1,9 @@
-// The window's bridge can hand large strings over apart from the rest of an answer. A call that
-// asks for it is answered {value, largeStrings: [{path, id, pieces}]}: each string of 1 MiB or more
-// is null at its path in value, and the page takes its text piece by piece, each with a call
-// {largeString: id, piece: index}. Building a 100 MB script value at once would hold up the window
-// and this page for seconds; a piece costs about a millisecond, and events are served in between.
+// The window's bridge can hand large strings over apart from the rest of an answer, in pieces the
+// page asks for one by one (the call format, host/core/call_format.h, has the shapes). Building a
+// 100 MB script value at once would hold up the window and this page for seconds; a piece costs
+// about a millisecond, and events are served in between.
+
+import { serializeCommand } from "./serializeArgs";
 
 type PathStep = string | number;
 
@@ -20,6 +21,9 @@ interface ReplyWithLargeStrings {
 /** Posts one call text to the host and settles with its answer. */
 export type Post = (message: string) => Promise<unknown>;
 
+/** The command that hands out one piece of a large string. */
+export const LARGE_STRING_PIECE = "large_string_piece";
+
 /** The call text (a JSON object) with the request to send large strings apart. */
 export function askForLargeStringsApart(message: string): string {
   return `{"largeStrings":true,${message.slice(1)}`;
@@ -28,13 +32,12 @@ export function askForLargeStringsApart(message: string): string {
 async function readLargeString(post: Post, large: LargeString): Promise<string> {
   const pieces: string[] = [];
   for (let piece = 0; piece < large.pieces; piece++) {
-    pieces.push((await post(JSON.stringify({ largeString: large.id, piece }))) as string);
+    pieces.push((await post(serializeCommand(LARGE_STRING_PIECE, { id: large.id, piece }))) as string);
   }
   const text = pieces.join("");
   await afterAPaint();
   return text;
 }
-
 // Joining 100 MB of pieces takes about 100 ms, and the caller's first work on the answer (showing
 // it) would follow straight on, before the next frame. The page paints once in between, so that a
 // click which waited for the join is answered on screen first. A hidden page paints nothing: the

@@ -13,7 +13,7 @@
 
 #include "core/json.h"
 
-namespace ostrelan::shell {
+namespace ostrelan {
 
 // Strings of at least this many bytes (UTF-8) travel apart; smaller answers are cheaper whole.
 inline constexpr std::size_t kLargeStringBytes = std::size_t{1} << 20;
@@ -34,4 +34,4 @@ std::vector<LargeString> take_large_strings(Json& value, std::size_t min_bytes =
 // each piece. Cuts fall between characters, so every piece is valid UTF-8 on its own.
 std::vector<std::size_t> piece_ends(std::string_view text, std::size_t piece_bytes = kLargeStringPieceBytes);
 
-}  // namespace ostrelan::shell
+}  // namespace ostrelan

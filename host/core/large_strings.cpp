@@ -1,10 +1,10 @@
-#include "shell/large_strings.h"
+#include "core/large_strings.h"
 
 #include <utility>
 
 #include "core/utf8.h"
 
-namespace ostrelan::shell {
+namespace ostrelan {
 namespace {
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -59,4 +59,4 @@ std::vector<std::size_t> piece_ends(std::string_view text, std::size_t piece_byt
   return ends;
 }
 
-}  // namespace ostrelan::shell
+}  // namespace ostrelan

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "shell/large_strings.h"
+#include "core/large_strings.h"
 
 using ostrelan::Json;
-using ostrelan::shell::piece_ends;
-using ostrelan::shell::take_large_strings;
+using ostrelan::piece_ends;
+using ostrelan::take_large_strings;
 
 namespace {
 
