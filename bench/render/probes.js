@@ -7,27 +7,36 @@ if (!window.__bench) {
 
   // Runs `callback` after the frame now being prepared has been painted: rAF runs just before
   // the paint, and a task queued from it runs after.
-  const afterPaint = (callback) => requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => { channel.port1.close(); callback(); };
-    channel.port2.postMessage(null);
-  });
+  const afterPaint = (callback) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        callback();
+      };
+      channel.port2.postMessage(null);
+    });
 
   const bench = {
     epoch,
     afterPaint,
-    send: null,      // {click, call, reply, pieces}: the last Send click and its make_http_request
-    clicks: [],      // neutral clicks: {handled, painted} epochs
-    ticks: null,     // event-loop and frame gap probe
+    send: null, // {click, call, reply, pieces}: the last Send click and its make_http_request
+    clicks: [], // neutral clicks: {handled, painted} epochs
+    ticks: null, // event-loop and frame gap probe
   };
   window.__bench = bench;
 
   // The Send button's click, and the bridge call it starts: when the page posted the command and
   // when its answer arrived (host command plus bridge transfer, inside that very Send).
-  document.addEventListener("click", (event) => {
-    const button = event.target instanceof Element ? event.target.closest("button") : null;
-    if (button && button.textContent.trim() === "Send") bench.send = { click: event.timeStamp, call: null, reply: null, pieces: null };
-  }, true);
+  document.addEventListener(
+    "click",
+    (event) => {
+      const button = event.target instanceof Element ? event.target.closest("button") : null;
+      if (button && button.textContent.trim() === "Send")
+        bench.send = { click: event.timeStamp, call: null, reply: null, pieces: null };
+    },
+    true,
+  );
   const handler = window.webkit.messageHandlers.ostrelan;
   const post = handler.postMessage.bind(handler);
   // A large body comes apart from the answer, in pieces the page asks for after it: "pieces" is
@@ -37,10 +46,19 @@ if (!window.__bench) {
     if (bench.send && bench.send.call === null && message.includes('"cmd":"make_http_request"')) {
       const current = bench.send;
       current.call = performance.now();
-      answer.then(() => { current.reply = performance.now(); }, () => { current.reply = -1; });
+      answer.then(
+        () => {
+          current.reply = performance.now();
+        },
+        () => {
+          current.reply = -1;
+        },
+      );
     } else if (bench.send && message.startsWith('{"cmd":"large_string_piece"')) {
       const current = bench.send;
-      answer.then(() => { current.pieces = performance.now(); });
+      answer.then(() => {
+        current.pieces = performance.now();
+      });
     }
     return answer;
   };
@@ -62,35 +80,52 @@ if (!window.__bench) {
       const entries = performance.getEntriesByName(name);
       return entries.length ? entries[entries.length - 1].startTime : null;
     };
-    return { parseStart: at("response:parse-start"), parseEnd: at("response:parse-end"), renderEnd: at("response:render-end") };
+    return {
+      parseStart: at("response:parse-start"),
+      parseEnd: at("response:parse-end"),
+      renderEnd: at("response:render-end"),
+    };
   };
 
   bench.clearMarks = () => {
-    for (const name of ["response:parse-start", "response:parse-end", "response:render-end"]) performance.clearMarks(name);
+    for (const name of ["response:parse-start", "response:parse-end", "response:render-end"])
+      performance.clearMarks(name);
     bench.send = null;
   };
 
   // Neutral clicks (on a spot where the interface does nothing): when the page handled each, and
   // when the next frame after it was painted.
   bench.clickSpot = null;
-  document.addEventListener("click", (event) => {
-    if (!bench.clickSpot || event.target !== bench.clickSpot) return;
-    const entry = { handled: epoch(), painted: null };
-    bench.clicks.push(entry);
-    afterPaint(() => { entry.painted = epoch(); });
-  }, true);
+  document.addEventListener(
+    "click",
+    (event) => {
+      if (!bench.clickSpot || event.target !== bench.clickSpot) return;
+      const entry = { handled: epoch(), painted: null };
+      bench.clicks.push(entry);
+      afterPaint(() => {
+        entry.painted = epoch();
+      });
+    },
+    true,
+  );
 
   // Clicks on the tree's collapse toggles: the frame after the handler shows the new tree (a
   // click is a discrete event, so React renders it before the event returns).
   bench.toggles = [];
-  document.addEventListener("click", (event) => {
-    const button = event.target instanceof Element ? event.target.closest("button") : null;
-    const label = button && button.getAttribute("aria-label");
-    if (label !== "Collapse" && label !== "Expand") return;
-    const entry = { label, handled: epoch(), painted: null };
-    bench.toggles.push(entry);
-    afterPaint(() => { entry.painted = epoch(); });
-  }, true);
+  document.addEventListener(
+    "click",
+    (event) => {
+      const button = event.target instanceof Element ? event.target.closest("button") : null;
+      const label = button && button.getAttribute("aria-label");
+      if (label !== "Collapse" && label !== "Expand") return;
+      const entry = { label, handled: epoch(), painted: null };
+      bench.toggles.push(entry);
+      afterPaint(() => {
+        entry.painted = epoch();
+      });
+    },
+    true,
+  );
 
   // Stalls of the page's event loop (a 10 ms interval timer) and between painted frames: every
   // gap over 50 ms, as [page time at its end, length].
@@ -130,22 +165,32 @@ if (!window.__bench) {
   bench.naivePre = (url, done) => {
     const pane = document.querySelector('section[aria-label="Response"]').getBoundingClientRect();
     const pre = document.createElement("pre");
-    pre.style.cssText = `position:fixed;left:${pane.left}px;top:${pane.top}px;width:${pane.width}px;height:${pane.height}px;` +
+    pre.style.cssText =
+      `position:fixed;left:${pane.left}px;top:${pane.top}px;width:${pane.width}px;height:${pane.height}px;` +
       "margin:0;padding:16px;overflow:auto;z-index:1000;background:white;white-space:pre-wrap;overflow-wrap:anywhere;" +
       "font:14px/20px monospace;color:#1f2937";
     document.body.append(pre);
     const call = performance.now();
     // As the interface does: large strings come apart from the answer.
-    const message = JSON.stringify({ largeStrings: true, cmd: "make_http_request", args: { method: "GET", url, headers: {}, body: null } });
-    post(message).then(readLargeStrings).then((response) => {
-      const reply = performance.now();
-      pre.textContent = response.body;
-      afterPaint(() => {
-        const painted = performance.now();
-        pre.remove();
-        afterPaint(() => done({ call, reply, painted, length: response.body.length }));
-      });
-    }, (error) => done({ error: String(error && error.message !== undefined ? error.message : error) }));
+    const message = JSON.stringify({
+      largeStrings: true,
+      cmd: "make_http_request",
+      args: { method: "GET", url, headers: {}, body: null },
+    });
+    post(message)
+      .then(readLargeStrings)
+      .then(
+        (response) => {
+          const reply = performance.now();
+          pre.textContent = response.body;
+          afterPaint(() => {
+            const painted = performance.now();
+            pre.remove();
+            afterPaint(() => done({ call, reply, painted, length: response.body.length }));
+          });
+        },
+        (error) => done({ error: String(error && error.message !== undefined ? error.message : error) }),
+      );
   };
 }
 
@@ -158,11 +203,15 @@ if (!window.__typing) {
   const typing = { armed: null, plain: null };
   window.__typing = typing;
 
-  document.addEventListener("keydown", (event) => {
-    const armed = typing.armed;
-    if (armed && event.target === armed.element && armed.keydowns.length === armed.keydownLimit) return;
-    if (armed && event.target === armed.element) armed.keydowns.push(event.timeStamp);
-  }, true);
+  document.addEventListener(
+    "keydown",
+    (event) => {
+      const armed = typing.armed;
+      if (armed && event.target === armed.element && armed.keydowns.length === armed.keydownLimit) return;
+      if (armed && event.target === armed.element) armed.keydowns.push(event.timeStamp);
+    },
+    true,
+  );
 
   const shown = (armed) => {
     const now = performance.now();
@@ -171,7 +220,10 @@ if (!window.__typing) {
     requestAnimationFrame(() => {
       change.rafAt = performance.now();
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => { channel.port1.close(); change.painted = performance.now(); };
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        change.painted = performance.now();
+      };
       channel.port2.postMessage(null);
     });
   };
@@ -188,12 +240,15 @@ if (!window.__typing) {
     const plain = document.createElement("textarea");
     plain.setAttribute("wrap", "off");
     plain.spellcheck = false;
-    plain.style.cssText = `position:fixed;left:${editor.left}px;top:${pane.top}px;width:${editor.width}px;` +
+    plain.style.cssText =
+      `position:fixed;left:${editor.left}px;top:${pane.top}px;width:${editor.width}px;` +
       `height:${Math.min(editor.height, pane.height)}px;z-index:1000;margin:0;box-sizing:border-box;padding:8px;` +
       "font:14px/20px monospace;white-space:pre;resize:none;border:1px solid #d1d5db;background:#f9fafb;color:#1f2937";
     plain.value = text;
     document.body.append(plain);
-    plain.addEventListener("input", () => { if (typing.armed && typing.armed.kind === "plain") shown(typing.armed); });
+    plain.addEventListener("input", () => {
+      if (typing.armed && typing.armed.kind === "plain") shown(typing.armed);
+    });
     typing.plain = plain;
   };
 
@@ -215,7 +270,11 @@ if (!window.__typing) {
 
   typing.result = () => {
     const armed = typing.armed;
-    return { kind: armed.kind, start: armed.start, keydowns: armed.keydowns,
-             changes: armed.changes.map(({ at, length, rafAt, painted }) => ({ at, length, rafAt, painted })) };
+    return {
+      kind: armed.kind,
+      start: armed.start,
+      keydowns: armed.keydowns,
+      changes: armed.changes.map(({ at, length, rafAt, painted }) => ({ at, length, rafAt, painted })),
+    };
   };
 }

@@ -6,19 +6,28 @@ if (!window.__tree) {
 
   // Runs `callback` after the frame now being prepared has been painted: rAF runs just before
   // the paint, and a task queued from it runs after.
-  const afterPaint = (callback) => requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => { channel.port1.close(); callback(); };
-    channel.port2.postMessage(null);
-  });
+  const afterPaint = (callback) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        callback();
+      };
+      channel.port2.postMessage(null);
+    });
 
   // Checks `shown` before every frame from `start` on; once it holds, notes that frame and the
   // time it was painted.
   const watch = (record, shown) => {
     const frame = () => {
-      if (!shown()) { requestAnimationFrame(frame); return; }
+      if (!shown()) {
+        requestAnimationFrame(frame);
+        return;
+      }
       record.drawn = performance.now();
-      afterPaint(() => { record.painted = performance.now(); });
+      afterPaint(() => {
+        record.painted = performance.now();
+      });
     };
     requestAnimationFrame(frame);
   };

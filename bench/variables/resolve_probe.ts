@@ -14,7 +14,11 @@ const VARIABLES = 1000;
 const BODY_BYTES = 1_000_000;
 
 function scopes(): VariableScope[] {
-  const base = Array.from({ length: VARIABLES / 2 }, (_, i) => ({ key: `var_${i}`, value: `base-${i}`, enabled: true }));
+  const base = Array.from({ length: VARIABLES / 2 }, (_, i) => ({
+    key: `var_${i}`,
+    value: `base-${i}`,
+    enabled: true,
+  }));
   // The environment overrides half of the base and adds as many of its own, some nested.
   const environment = Array.from({ length: VARIABLES / 2 }, (_, i) => ({
     key: i % 2 === 0 ? `var_${i}` : `env_${i}`,

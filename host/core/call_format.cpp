@@ -89,8 +89,8 @@ void answer_call(CommandRegistry& registry, LargeStringStore& large_strings, Cal
     return;
   }
   registry.dispatch(call.cmd, std::move(call.args), origin,
-                    [&large_strings, page = origin.page, apart = call.large_strings_apart,
-                     text = call.answer_as_text, reply = std::move(reply)](Answer answer) {
+                    [&large_strings, page = origin.page, apart = call.large_strings_apart, text = call.answer_as_text,
+                     reply = std::move(reply)](Answer answer) {
                       if (apart) answer = with_strings_apart(std::move(answer), large_strings, page);
                       if (text) answer = as_text(std::move(answer));
                       reply(std::move(answer));

@@ -17,8 +17,7 @@ bool MemoryBudget::take(std::size_t bytes) {
   return true;
 }
 
-MemoryBudget::Share::Share(Share&& other) noexcept
-    : budget_(other.budget_), bytes_(std::exchange(other.bytes_, 0)) {}
+MemoryBudget::Share::Share(Share&& other) noexcept : budget_(other.budget_), bytes_(std::exchange(other.bytes_, 0)) {}
 
 MemoryBudget::Share& MemoryBudget::Share::operator=(Share&& other) noexcept {
   if (this != &other) {

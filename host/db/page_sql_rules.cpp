@@ -13,18 +13,17 @@ namespace {
 
 // Pragmas that only report. Each may be read; none may be set from the page.
 constexpr std::array<std::string_view, 30> kReadablePragmas = {
-    "application_id", "auto_vacuum",    "automatic_index", "busy_timeout",   "cache_size",
-    "collation_list", "compile_options", "data_version",   "database_list",  "defer_foreign_keys",
-    "encoding",       "foreign_keys",    "freelist_count", "function_list",  "journal_mode",
-    "journal_size_limit", "locking_mode", "max_page_count", "module_list",   "page_count",
-    "page_size",      "pragma_list",     "query_only",     "recursive_triggers", "schema_version",
-    "secure_delete",  "synchronous",     "temp_store",     "user_version",   "wal_autocheckpoint",
+    "application_id",  "auto_vacuum",   "automatic_index", "busy_timeout",       "cache_size",   "collation_list",
+    "compile_options", "data_version",  "database_list",   "defer_foreign_keys", "encoding",     "foreign_keys",
+    "freelist_count",  "function_list", "journal_mode",    "journal_size_limit", "locking_mode", "max_page_count",
+    "module_list",     "page_count",    "page_size",       "pragma_list",        "query_only",   "recursive_triggers",
+    "schema_version",  "secure_delete", "synchronous",     "temp_store",         "user_version", "wal_autocheckpoint",
 };
 
 // Pragmas whose argument names what to look at (a table, an index, a row limit), not a setting.
 constexpr std::array<std::string_view, 10> kInspectingPragmas = {
-    "foreign_key_check", "foreign_key_list", "index_info", "index_list",  "index_xinfo",
-    "integrity_check",   "quick_check",      "table_info", "table_list",  "table_xinfo",
+    "foreign_key_check", "foreign_key_list", "index_info", "index_list", "index_xinfo",
+    "integrity_check",   "quick_check",      "table_info", "table_list", "table_xinfo",
 };
 
 // Functions that reach past the database: fts3_tokenizer hands out and takes raw code addresses,
@@ -40,9 +39,7 @@ bool listed(const std::array<std::string_view, N>& list, std::string_view name) 
 
 std::string_view text(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
-bool is_history_table(std::string_view table) {
-  return equals_ignoring_ascii_case(table, kMigrationHistoryTable);
-}
+bool is_history_table(std::string_view table) { return equals_ignoring_ascii_case(table, kMigrationHistoryTable); }
 
 std::optional<std::string> pragma_refusal(std::string_view name_as_written, const char* argument) {
   const std::string name = to_ascii_lower(name_as_written);

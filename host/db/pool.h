@@ -83,7 +83,7 @@ class Pool : public std::enable_shared_from_this<Pool> {
   std::condition_variable changed_;
   std::vector<Idle> idle_;  // most recently returned last
   std::vector<Connection*> leased_;
-  std::size_t open_ = 0;    // idle + leased + being opened
+  std::size_t open_ = 0;  // idle + leased + being opened
   bool closed_ = false;
 };
 

@@ -6,8 +6,7 @@
 namespace ostrelan::http::errors {
 
 std::string too_many_headers(std::size_t count) {
-  return "too many request headers: " + std::to_string(count) + " (at most " + std::to_string(kMaxRequestHeaders) +
-         ")";
+  return "too many request headers: " + std::to_string(count) + " (at most " + std::to_string(kMaxRequestHeaders) + ")";
 }
 
 std::string content_length_mismatch(std::string_view given, std::size_t body_bytes) {

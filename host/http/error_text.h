@@ -24,8 +24,8 @@ inline constexpr const char* kTransferEncodingGiven =
 // The URL as shown in an error suffix: normalised, without credentials.
 std::string shown_url(const url::Url& u);
 
-std::string builder_for(const url::Url& u);             // "builder error for url (...)"
-std::string sending_for(const url::Url& u);             // "error sending request for url (...)"
+std::string builder_for(const url::Url& u);  // "builder error for url (...)"
+std::string sending_for(const url::Url& u);  // "error sending request for url (...)"
 // The same with why, as the transfer told it: "error sending request for url (...): connection refused".
 std::string sending_for(const url::Url& u, std::string_view reason);
 std::string following_redirect_for(const url::Url& u);  // "error following redirect for url (...)"
@@ -33,6 +33,6 @@ std::string body_too_large_for(const url::Url& u);      // "response body exceed
 std::string cancelled_for(const url::Url& u);
 // "responses held in memory would exceed the 1024 MiB limit for url (...)": the process's budget
 // for bodies and kept strings together (core/memory_budget.h).
-std::string memory_limit_for(const url::Url& u);           // "request cancelled for url (...)"
+std::string memory_limit_for(const url::Url& u);  // "request cancelled for url (...)"
 
 }  // namespace ostrelan::http::errors

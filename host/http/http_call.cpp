@@ -106,9 +106,9 @@ CURL* HttpCall::hop_finished(CURLcode code) {
 void HttpCall::answer_response() {
   Transfer& t = *transfer_;
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
-  auto response = std::make_shared<FinishedResponse>(FinishedResponse{
-      t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
-      static_cast<std::uint64_t>(elapsed.count()), request_.url, t.take_memory(), std::move(reply_)});
+  auto response = std::make_shared<FinishedResponse>(
+      FinishedResponse{t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
+                       static_cast<std::uint64_t>(elapsed.count()), request_.url, t.take_memory(), std::move(reply_)});
   reply_ = nullptr;
   transfer_.reset();
   if (response->body.size() < kBuildInPlaceBytes)

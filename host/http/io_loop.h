@@ -79,13 +79,13 @@ class IoLoop {
 
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<HttpCall>> submitted_;   // guarded by mutex_
-  std::vector<Cancellation> cancellations_;            // guarded by mutex_
-  bool calls_stopped_ = false;                         // guarded by mutex_
-  bool stopped_ = false;                               // guarded by mutex_; the I/O thread ends
-  std::uint64_t next_sequence_ = 0;                    // guarded by mutex_
+  std::vector<std::unique_ptr<HttpCall>> submitted_;       // guarded by mutex_
+  std::vector<Cancellation> cancellations_;                // guarded by mutex_
+  bool calls_stopped_ = false;                             // guarded by mutex_
+  bool stopped_ = false;                                   // guarded by mutex_; the I/O thread ends
+  std::uint64_t next_sequence_ = 0;                        // guarded by mutex_
   std::unordered_multimap<std::string, Ticket*> tickets_;  // not yet submitted; guarded by mutex_
-  std::map<CURL*, std::unique_ptr<HttpCall>> active_;  // I/O thread only
+  std::map<CURL*, std::unique_ptr<HttpCall>> active_;      // I/O thread only
   std::thread thread_;
   // Where large responses are decoded and answered, off the I/O thread; emptied by stop, which
   // waits for the answers being built.

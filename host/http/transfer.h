@@ -66,7 +66,7 @@ class Transfer {
   CURL* easy_ = nullptr;
   curl_slist* header_list_ = nullptr;
   curl_slist* proxy_header_list_ = nullptr;
-  std::string target_;  // the URL as sent
+  std::string target_;                // the URL as sent
   char error_[CURL_ERROR_SIZE] = {};  // libcurl's own words for a failure
 
   ResponseHead head_;

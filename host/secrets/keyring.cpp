@@ -71,9 +71,9 @@ glib::HashTable attributes(const Target& target) {
 // was dismissed) is an error, since its value can be neither read nor safely left behind.
 glib::ObjectList search(SecretService* service, GHashTable* match, int flags, const Deadline& deadline) {
   GError* error = nullptr;
-  glib::ObjectList items(secret_service_search_sync(service, &schema(), match,
-                                                    static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | flags),
-                                                    deadline.cancellable(), &error));
+  glib::ObjectList items(secret_service_search_sync(
+      service, &schema(), match, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | flags),
+      deadline.cancellable(), &error));
   if (error) fail(error, deadline, "search for secrets");
   for (GList* l = items.get(); l; l = l->next)
     if (secret_item_get_locked(SECRET_ITEM(l->data))) throw std::runtime_error(errors::kLocked);

@@ -53,7 +53,8 @@ Projects load_secrets_file(const std::filesystem::path& path) {
       expect_object(path, values, "an environment");
       Values scope;
       for (const auto& [name, value] : values.items()) {
-        if (!value.is_string()) throw std::runtime_error(errors::malformed_file(path.string(), "a value is not a string"));
+        if (!value.is_string())
+          throw std::runtime_error(errors::malformed_file(path.string(), "a value is not a string"));
         scope[name] = value.get<std::string>();
       }
       if (!scope.empty()) projects[project][environment] = std::move(scope);
@@ -77,10 +78,10 @@ void save_secrets_file(const std::filesystem::path& path, const Projects& projec
   // O_CREAT|O_EXCL and mode 0600 (never readable by others, not even for a moment), synced, and
   // renamed over the old file, so a crash leaves the old file or the new one, never half of one.
   GError* raw_error = nullptr;
-  if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                   G_FILE_SET_CONTENTS_DURABLE),
-                                0600, &raw_error)) {
+  if (!g_file_set_contents_full(
+          path.c_str(), text.data(), static_cast<gssize>(text.size()),
+          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600,
+          &raw_error)) {
     glib::Error error(raw_error);
     throw std::runtime_error(errors::could_not_write_file(path.string(), error->message));
   }

@@ -57,7 +57,14 @@ describe("auth", () => {
   // Outer folder "a" holds "b", which holds "c"; the request sits in "c".
   it.each<[string, RequestAuth, RequestAuth, RequestAuth, string | undefined, string | null]>([
     ["the nearest folder that sets one", bearer("outer"), bearer("middle"), { type: "inherit" }, "Bearer middle", "b"],
-    ["inherit all the way up to the outermost", bearer("outer"), { type: "inherit" }, { type: "inherit" }, "Bearer outer", "a"],
+    [
+      "inherit all the way up to the outermost",
+      bearer("outer"),
+      { type: "inherit" },
+      { type: "inherit" },
+      "Bearer outer",
+      "a",
+    ],
     ["a folder's No Auth stops the search", bearer("outer"), { type: "none" }, { type: "inherit" }, undefined, "b"],
     ["no folder sets one", { type: "inherit" }, { type: "inherit" }, { type: "inherit" }, undefined, null],
   ])("takes %s", (_, a, b, c, sent, from) => {
@@ -76,7 +83,10 @@ describe("auth", () => {
 
   it("resolves the inherited auth's variables like the request's own", () => {
     const folders = [
-      folder("a", null, { auth: { type: "basic", username: "{{who}}", password: "{{pw}}" }, variables: [variable("pw", "s3")] }),
+      folder("a", null, {
+        auth: { type: "basic", username: "{{who}}", password: "{{pw}}" },
+        variables: [variable("pw", "s3")],
+      }),
     ];
     expect(callIn(folders, "a").headers.Authorization).toBe(`Basic ${btoa("staging:s3")}`);
   });
@@ -159,13 +169,13 @@ describe("variables", () => {
 
 describe("damaged trees", () => {
   it("cuts a loop of parents and skips a folder whose settings cannot be read", () => {
-    const loop = [
-      folder("a", "b", { headers: [on("X-A", "1")] }),
-      folder("b", "a", { headers: [on("X-B", "2")] }),
-    ];
+    const loop = [folder("a", "b", { headers: [on("X-A", "1")] }), folder("b", "a", { headers: [on("X-B", "2")] })];
     expect(callIn(loop, "a").headers).toMatchObject({ "X-A": "1", "X-B": "2" });
 
-    const unreadable = { ...folder("b", "a", { auth: bearer("hidden") }), unreadable: "The stored variables cannot be read." };
+    const unreadable = {
+      ...folder("b", "a", { auth: bearer("hidden") }),
+      unreadable: "The stored variables cannot be read.",
+    };
     const folders = [folder("a", null, { auth: bearer("outer") }), unreadable];
     expect(callIn(folders, "b").headers.Authorization).toBe("Bearer outer");
   });

@@ -286,7 +286,9 @@ describe("folder settings", () => {
 
   it("stores headers, variables and auth as typed, without the tables' blank rows, and reads them back", async () => {
     const folder = await core.folderController.createFolder(projectId, null, "Auth");
-    expect(await stored(folder.id)).toEqual([{ headers: "[]", variables: "[]", auth_type: "inherit", auth_data: "{}" }]);
+    expect(await stored(folder.id)).toEqual([
+      { headers: "[]", variables: "[]", auth_type: "inherit", auth_data: "{}" },
+    ]);
 
     await core.folderController.saveSettings(projectId, folder.id, {
       headers: [
@@ -338,14 +340,16 @@ describe("folder settings", () => {
       { auth_type: "inherit" },
     ]);
 
-    expect(
-      await core.requestController.saveRequest(request.id, projectId, { inheritedHeadersOff: ["x-team"] }),
-    ).toBe(true);
+    expect(await core.requestController.saveRequest(request.id, projectId, { inheritedHeadersOff: ["x-team"] })).toBe(
+      true,
+    );
     const copy = await core.requestController.duplicateRequest(request.id, projectId);
     expect(
-      await sqlSelect(host, "SELECT name, inherited_headers_off FROM requests WHERE project_id = $1 ORDER BY sort_key", [
-        projectId,
-      ]),
+      await sqlSelect(
+        host,
+        "SELECT name, inherited_headers_off FROM requests WHERE project_id = $1 ORDER BY sort_key",
+        [projectId],
+      ),
     ).toEqual([
       { name: "Login", inherited_headers_off: '["x-team"]' },
       { name: "Login copy", inherited_headers_off: '["x-team"]' },

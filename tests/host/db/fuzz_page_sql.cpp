@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(trusted(c, "PRAGMA writable_schema")[0]["writable_schema"] == 0, "a writable schema", query);
   for (const auto& entry : std::filesystem::directory_iterator(box.dir)) {
     const std::string name = entry.path().filename().string();
-    require(name == "f.db" || name == "f.db-wal" || name == "f.db-shm" || name == "f.db-journal", "a new file",
-            query);
+    require(name == "f.db" || name == "f.db-wal" || name == "f.db-shm" || name == "f.db-journal", "a new file", query);
   }
   return 0;
 }

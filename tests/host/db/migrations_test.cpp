@@ -12,9 +12,8 @@
 namespace ostrelan::db::test {
 namespace {
 
-const Json kTableNames = {"collections",    "environments",    "project_variables", "projects",
-                          "request_auth",   "request_body",    "request_headers",   "request_params",
-                          "requests",       "settings"};
+const Json kTableNames = {"collections",  "environments",    "project_variables", "projects", "request_auth",
+                          "request_body", "request_headers", "request_params",    "requests", "settings"};
 
 Json user_tables(SqlApp& app) {
   Json out = Json::array();
@@ -275,15 +274,17 @@ TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
   ASSERT_TRUE(loaded.ok) << loaded.value;
   EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"), all_versions());
   EXPECT_EQ(user_tables(app), kTableNames);
-  EXPECT_EQ(app.rows("SELECT id, name, variables FROM environments ORDER BY id"),
-            Json::parse(R"([{"id":"e1","name":"Local","variables":"[{\"key\":\"host\",\"value\":\"localhost\",\"enabled\":true}]"},
+  EXPECT_EQ(
+      app.rows("SELECT id, name, variables FROM environments ORDER BY id"),
+      Json::parse(
+          R"([{"id":"e1","name":"Local","variables":"[{\"key\":\"host\",\"value\":\"localhost\",\"enabled\":true}]"},
                             {"id":"e2","name":"Broken","variables":"not json"}])"));
   EXPECT_EQ(app.rows("SELECT url FROM requests"), Json::parse(R"([{"url":"{{host}}/today"}])"));
   EXPECT_EQ(app.rows("SELECT value FROM settings WHERE key = 'theme'"), Json::parse(R"([{"value":"dark"}])"));
 
-  ASSERT_TRUE(app.execute("INSERT INTO project_variables (project_id, active_environment_id) VALUES ($1, $2)",
-                          {"p1", "e1"})
-                  .ok);
+  ASSERT_TRUE(
+      app.execute("INSERT INTO project_variables (project_id, active_environment_id) VALUES ($1, $2)", {"p1", "e1"})
+          .ok);
   EXPECT_EQ(app.rows("SELECT variables, active_environment_id FROM project_variables"),
             Json::parse(R"([{"variables":"[]","active_environment_id":"e1"}])"));
   // The active environment may only name an environment that exists, and leaves with it.
@@ -312,9 +313,11 @@ TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
               {"c1", "p1", nullptr, "Auth"}},
              {"INSERT INTO collections (id, project_id, parent_id, name) VALUES ($1, $2, $3, $4)",
               {"c2", "p1", "c1", "Tokens"}},
-             {"INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, 'GET', '')",
+             {"INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, 'GET', "
+              "'')",
               {"r1", nullptr, "p1", "Top"}},
-             {"INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, 'GET', '')",
+             {"INSERT INTO requests (id, collection_id, project_id, name, method, url) VALUES ($1, $2, $3, $4, 'GET', "
+              "'')",
               {"r2", "c2", "p1", "Refresh"}},
              {"INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, 'json', '{}')",
               {"b2", "r2"}},
@@ -389,8 +392,9 @@ TEST_F(MigrationTest, AFileFromBeforeFolderSettingsUpgradesInPlace) {
   EXPECT_EQ(app.rows("SELECT request_id, auth_type, auth_data FROM request_auth"),
             Json::parse(R"([{"request_id":"r1","auth_type":"bearer","auth_data":"{\"token\":\"t\"}"}])"));
   // The new columns may not be emptied to NULL; a folder made without them takes the defaults.
-  for (const char* sql : {"UPDATE collections SET headers = NULL", "UPDATE collections SET variables = NULL",
-                          "UPDATE collections SET auth_type = NULL", "UPDATE requests SET inherited_headers_off = NULL"})
+  for (const char* sql :
+       {"UPDATE collections SET headers = NULL", "UPDATE collections SET variables = NULL",
+        "UPDATE collections SET auth_type = NULL", "UPDATE requests SET inherited_headers_off = NULL"})
     EXPECT_FALSE(app.execute(sql).ok) << sql;
   ASSERT_TRUE(app.execute("INSERT INTO collections (id, project_id, name) VALUES ('c2', 'p1', 'New')").ok);
   EXPECT_EQ(app.rows("SELECT headers, variables, auth_type FROM collections WHERE id = 'c2'"),

@@ -107,8 +107,9 @@ TEST_F(PageSqlTest, RefusedStatementsSayWhyAndLeaveTheConnectionAsFresh) {
       EXPECT_EQ(a.error(), c.error);
     }
     Answer batch = app.call("batch", {{"db", kDb},
-                                      {"statements", Json::array({{{"query", "INSERT INTO projects (uid, name) "
-                                                                             "VALUES ('batch', 'B')"},
+                                      {"statements", Json::array({{{"query",
+                                                                    "INSERT INTO projects (uid, name) "
+                                                                    "VALUES ('batch', 'B')"},
                                                                    {"values", Json::array()}},
                                                                   {{"query", c.query}, {"values", Json::array()}}})}});
     ASSERT_FALSE(batch.ok);
@@ -148,12 +149,13 @@ TEST_F(PageSqlTest, WhatTheInterfaceUsesStillWorks) {
 }
 
 TEST_F(PageSqlTest, TheSchemaAttackLeavesAFileThatLoads) {
-  Answer attack =
-      app.call("batch", {{"db", kDb},
-                         {"statements", Json::array({{{"query", "PRAGMA writable_schema = ON"}, {"values", Json::array()}},
-                                                     {{"query", "UPDATE sqlite_master SET sql = 'CREATE TABLE settings(' "
-                                                                "WHERE name = 'settings'"},
-                                                      {"values", Json::array()}}})}});
+  Answer attack = app.call(
+      "batch", {{"db", kDb},
+                {"statements", Json::array({{{"query", "PRAGMA writable_schema = ON"}, {"values", Json::array()}},
+                                            {{"query",
+                                              "UPDATE sqlite_master SET sql = 'CREATE TABLE settings(' "
+                                              "WHERE name = 'settings'"},
+                                             {"values", Json::array()}}})}});
   EXPECT_FALSE(attack.ok);
   app.execute("PRAGMA writable_schema = ON");
   app.execute("UPDATE sqlite_master SET sql = 'CREATE TABLE settings(' WHERE name = 'settings'");
@@ -174,10 +176,11 @@ TEST_F(PageSqlTest, AStatementPastItsTimeLimitStopsAndGivesTheLockBack) {
 
   // In a batch: the write before it is rolled back, and the write lock is free again.
   Answer batch = app.call(
-      "batch", {{"db", kDb},
-                {"statements", Json::array({{{"query", "INSERT INTO projects (uid, name) VALUES ('lost', 'L')"},
-                                             {"values", Json::array()}},
-                                            {{"query", kEndless}, {"values", Json::array()}}})}});
+      "batch",
+      {{"db", kDb},
+       {"statements",
+        Json::array({{{"query", "INSERT INTO projects (uid, name) VALUES ('lost', 'L')"}, {"values", Json::array()}},
+                     {{"query", kEndless}, {"values", Json::array()}}})}});
   ASSERT_FALSE(batch.ok);
   EXPECT_EQ(batch.error(), past);
   EXPECT_EQ(read_file(home.db_file(), "SELECT count(*) AS n FROM projects"), Json::parse(R"([{"n":0}])"));

@@ -294,7 +294,8 @@ TEST_F(HttpCommand, BuilderErrors) {
 
 TEST_F(HttpCommand, RefusedConnectionNamesTheUrlWithoutCredentials) {
   int port = unused_port();
-  std::string expected = "error sending request for url (http://127.0.0.1:" + std::to_string(port) + "/): connection refused";
+  std::string expected =
+      "error sending request for url (http://127.0.0.1:" + std::to_string(port) + "/): connection refused";
   for (const std::string& u :
        {"http://127.0.0.1:" + std::to_string(port), "http://alice:s3cret@127.0.0.1:" + std::to_string(port)}) {
     Answer a = call(request("GET", u));

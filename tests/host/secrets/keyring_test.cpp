@@ -36,7 +36,8 @@ struct Item {
 // Every item of the schema whose attributes include `match`, read with libsecret directly.
 std::vector<Item> items_matching(const std::map<std::string, std::string>& match) {
   glib::HashTable table(g_hash_table_new(g_str_hash, g_str_equal));
-  for (const auto& [k, v] : match) g_hash_table_insert(table.get(), const_cast<char*>(k.c_str()), const_cast<char*>(v.c_str()));
+  for (const auto& [k, v] : match)
+    g_hash_table_insert(table.get(), const_cast<char*>(k.c_str()), const_cast<char*>(v.c_str()));
   GError* raw_error = nullptr;
   glib::Object<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw_error));
   glib::Error error(raw_error);
@@ -130,16 +131,19 @@ TEST_F(KeyringTest, FileEntriesMergeUntilTheScopeIsWrittenAgain) {
       "q": {"": {"other-project": "q"}}}})");
 
   Json merged = app.read("p", nullptr);
-  EXPECT_EQ(plain(merged), plain(Json({{"values", {{"both", "newer, from the file"}, {"keyring-only", "k"}, {"file-only", "f"}}},
-                                       {"store", "secret-service"}})));
+  EXPECT_EQ(plain(merged),
+            plain(Json({{"values", {{"both", "newer, from the file"}, {"keyring-only", "k"}, {"file-only", "f"}}},
+                        {"store", "secret-service"}})));
   EXPECT_EQ(plain(app.read("p", "dev")["values"]), plain(Json({{"other-scope", "o"}})));
 
   // The interface writes back what it read: now all in the keyring, and the scope gone from the file.
   app.replace("p", nullptr, merged["values"]);
   EXPECT_EQ(plain(app.read("p", nullptr)), plain(merged));
   EXPECT_EQ(items_matching({{"project", "p"}, {"environment", ""}}).size(), 3u);
-  EXPECT_EQ(plain(Json::parse(read_bytes(secrets_file(home)))),
-            plain(Json({{"version", 1}, {"projects", {{"p", {{"dev", {{"other-scope", "o"}}}}}, {"q", {{"", {{"other-project", "q"}}}}}}}})));
+  EXPECT_EQ(
+      plain(Json::parse(read_bytes(secrets_file(home)))),
+      plain(Json({{"version", 1},
+                  {"projects", {{"p", {{"dev", {{"other-scope", "o"}}}}}, {"q", {{"", {{"other-project", "q"}}}}}}}})));
   EXPECT_EQ(file_mode(secrets_file(home)), 0600u);
 
   // A delete clears both places.
@@ -162,8 +166,8 @@ void lock_default_collection() {
   glib::Object<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw_error));
   glib::Error error(raw_error);
   ASSERT_TRUE(service) << error->message;
-  glib::Object<SecretCollection> collection(
-      secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &raw_error));
+  glib::Object<SecretCollection> collection(secret_collection_for_alias_sync(
+      service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &raw_error));
   glib::Error alias_error(raw_error);
   ASSERT_TRUE(collection) << (alias_error ? alias_error->message : "no default collection");
   GList objects{collection.get(), nullptr, nullptr};

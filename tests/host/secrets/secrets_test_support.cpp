@@ -43,7 +43,8 @@ Json SecretsApp::read(const std::string& project, const Json& environment) {
 }
 
 Json SecretsApp::replace(const std::string& project, const Json& environment, Json values) {
-  Answer a = secrets("replace", {{"projectId", project}, {"environmentId", environment}, {"values", std::move(values)}});
+  Answer a =
+      secrets("replace", {{"projectId", project}, {"environmentId", environment}, {"values", std::move(values)}});
   EXPECT_TRUE(a.ok) << a.value.dump();
   return a.value;
 }
@@ -85,7 +86,7 @@ void check_scopes(const std::string& store) {
   const Json kBaseP2 = {{"token", "t-2"}};
   struct Case {
     const char* name;
-    Json deletion;  // the delete call's arguments
+    Json deletion;                           // the delete call's arguments
     bool base_p1, dev_p1, prod_p1, base_p2;  // which scopes keep their values
   };
   const Case cases[] = {
@@ -109,7 +110,9 @@ void check_scopes(const std::string& store) {
     EXPECT_EQ(plain(app.read("p1", "dev")), plain(Json({{"values", kDevP1}, {"store", store}})));
 
     app.remove(c.deletion);
-    auto expect = [&](bool kept, const Json& values) { return Json({{"values", kept ? values : Json::object()}, {"store", store}}); };
+    auto expect = [&](bool kept, const Json& values) {
+      return Json({{"values", kept ? values : Json::object()}, {"store", store}});
+    };
     EXPECT_EQ(plain(app.read("p1", nullptr)), plain(expect(c.base_p1, kBaseP1)));
     EXPECT_EQ(plain(app.read("p1", "dev")), plain(expect(c.dev_p1, kDevP1)));
     EXPECT_EQ(plain(app.read("p1", "prod")), plain(expect(c.prod_p1, kProdP1)));
@@ -146,7 +149,8 @@ void check_odd_values(const std::string& store) {
   }
   // Read by a fresh instance: nothing is answered from memory.
   SecretsApp app;
-  EXPECT_EQ(plain(app.read("odd \"project\"", "env/with/slashes")), plain(Json({{"values", values}, {"store", store}})));
+  EXPECT_EQ(plain(app.read("odd \"project\"", "env/with/slashes")),
+            plain(Json({{"values", values}, {"store", store}})));
 }
 
 }  // namespace ostrelan::secrets::test

@@ -2,9 +2,9 @@
 // Usage: node reference.mjs url_cases.json
 // Prints one JSON object: category -> array of {href, username, password, hostname, port,
 // pathname} (null when Node fails to parse), in the table's order.
-import { readFileSync } from 'node:fs';
+import { readFileSync } from "node:fs";
 
-const table = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+const table = JSON.parse(readFileSync(process.argv[2], "utf8"));
 const out = {};
 for (const [category, cases] of Object.entries(table)) {
   out[category] = cases.map((c) => {
