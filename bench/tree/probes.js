@@ -1,20 +1,11 @@
 // Page-side probes of the tree benchmark, installed into the running interface through WebDriver
 // (the script runs as a function body; it defines window.__tree). Times are the page's
-// performance.now(), which event time stamps share.
+// performance.now(), which event time stamps share. The render benchmarks' probes
+// (bench/render/probes.js) are installed first: afterPaint is theirs.
 if (!window.__tree) {
   const LIST = 'ul[aria-label="Requests"]';
 
-  // Runs `callback` after the frame now being prepared has been painted: rAF runs just before
-  // the paint, and a task queued from it runs after.
-  const afterPaint = (callback) =>
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        callback();
-      };
-      channel.port2.postMessage(null);
-    });
+  const { afterPaint } = window.__bench;
 
   // Checks `shown` before every frame from `start` on; once it holds, notes that frame and the
   // time it was painted.

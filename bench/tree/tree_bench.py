@@ -64,8 +64,10 @@ def press(app, key, needle):
 def run_session(appmod, workdir, name, keys):
     app = appmod.App(workdir).start()
     try:
-        with open(os.path.join(HERE, "probes.js")) as f:
-            app.js(f.read())
+        # The render benchmarks' probes first: these use their afterPaint.
+        for probes in (os.path.join(HERE, "..", "render", "probes.js"), os.path.join(HERE, "probes.js")):
+            with open(probes) as f:
+                app.js(f.read())
         session.settle(app, 0.5)
         app.js("__tree.armOpen()")
         app.click(f'[aria-label="Open project {name}"]')
