@@ -2,6 +2,7 @@
 
 #include "core/call_format.h"
 #include "db/sql_plugin.h"
+#include "files/files_plugin.h"
 #include "http/cancel_command.h"
 #include "http/http_command.h"
 #include "plugins/app_info_plugin.h"
@@ -18,6 +19,9 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   // The shell's own read-only group, after the three plugins.
   registry.add_plugin(plugins::app_info_plugin());
   registry.add_plugin(secrets::secrets_plugin());
+  registry.add_plugin(files::files_plugin([&app](files::FileDialogRequest request, auto answered) {
+    app.choose_files(std::move(request), std::move(answered));
+  }));
 
   // Ordered: a cancel reaches every request dispatched before it, even one still being built.
   registry.add_ordered_host_command("make_http_request", http::make_http_request_on(services.io_loop));

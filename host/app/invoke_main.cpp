@@ -7,6 +7,7 @@
 //   {"id": 2, "cmd": "make_http_request", "args": {...}, "largeStrings": true}
 //   {"id": 3, "cmd": "large_string_piece", "args": {"id": "<from the answer to 2>", "piece": 0}}
 //   {"id": 4, "asset": "/index.html"}
+//   {"id": 5, "fileDialogAnswer": ["/tmp/collection.json"]}
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
@@ -60,6 +61,11 @@ int main() {
       invoke::Request request = invoke::parse_request(text);
       if (!request.error.empty()) {
         emit(Json{{"id", request.id}, {"err", request.error}});
+        continue;
+      }
+      if (request.file_dialog_answer) {
+        app.queue_file_dialog_answer(std::move(*request.file_dialog_answer));
+        emit(Json{{"id", request.id}, {"ok", nullptr}});
         continue;
       }
       if (request.asset) {

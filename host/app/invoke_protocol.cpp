@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "app/error_text.h"
 #include "core/ascii.h"
 #include "manifest/identity.h"
 #include "manifest/windows.h"
@@ -28,6 +29,17 @@ std::string default_page(const std::string& window) {
   return std::string(manifest::kOrigin) + "/index.html";
 }
 
+files::FileDialogAnswer read_file_dialog_answer(const Json& answer) {
+  if (answer.is_null()) return std::nullopt;
+  if (!answer.is_array()) throw MalformedCall(errors::kFileDialogAnswerNotPaths);
+  std::vector<std::string> paths;
+  for (const Json& path : answer) {
+    if (!path.is_string()) throw MalformedCall(errors::kFileDialogAnswerNotPaths);
+    paths.push_back(path.get<std::string>());
+  }
+  return paths;
+}
+
 }  // namespace
 
 Request parse_request(const std::string& line) {
@@ -37,6 +49,10 @@ Request parse_request(const std::string& line) {
     if (auto id = object.find("id"); id != object.end()) r.id = std::move(*id);
     if (object.contains("asset")) {
       r.asset = read_string_member(object, "asset");
+      return r;
+    }
+    if (auto answer = object.find("fileDialogAnswer"); answer != object.end()) {
+      r.file_dialog_answer = read_file_dialog_answer(*answer);
       return r;
     }
     r.origin.window = object.contains("window") ? read_string_member(object, "window") : manifest::kMainLabel;

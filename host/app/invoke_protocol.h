@@ -4,6 +4,9 @@
 // "id" is echoed in the answer (null when absent); "window" defaults to the main window and
 // "origin" to that window's own packaged page. Or the line asks for a packaged asset instead:
 //   {"id": any, "asset": path}
+// or queues the answer of the next file dialog, as if the user had chosen those files (null: the
+// user cancelled), answered {"id": id, "ok": null}:
+//   {"id": any, "fileDialogAnswer": [path, ...] or null}
 // Each answer is a line {"id": id, "ok": the call's answer} or {"id": id, "err": text}, malformed
 // lines answered with the call format's texts; an asset's is {"id", "status", "content_type",
 // "bytes", "sha256"}. Every line comes from one caller, the one page the harness stands for.
@@ -16,6 +19,7 @@
 #include "core/call_format.h"
 #include "core/command_registry.h"
 #include "core/json.h"
+#include "files/file_dialog.h"
 
 namespace ostrelan::invoke {
 
@@ -24,7 +28,9 @@ struct Request {
   CallOrigin origin;
   std::optional<Call> call;
   std::optional<std::string> asset;  // an asset request instead of a call
-  std::string error;                 // non-empty: the line was malformed, and neither is set
+  // A file dialog's answer to queue instead of a call (set: queue it; its value may be nullopt).
+  std::optional<files::FileDialogAnswer> file_dialog_answer;
+  std::string error;  // non-empty: the line was malformed, and neither is set
 };
 
 Request parse_request(const std::string& line);

@@ -25,6 +25,8 @@ const std::set<std::string, std::less<>>& granted() {
       "plugin:secrets|replace",
       "plugin:secrets|delete",
       "plugin:secrets|store",
+      "plugin:files|choose_import",
+      "plugin:files|save_export",
       // app
       "plugin:app|version",
       "plugin:app|name",

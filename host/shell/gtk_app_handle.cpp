@@ -20,6 +20,26 @@ void GtkAppHandle::close_splashscreen() {
   });
 }
 
+void GtkAppHandle::choose_files(files::FileDialogRequest request,
+                                std::function<void(files::FileDialogAnswer)> answered) {
+  // Kept here, not only in the posted work: work posted after the main loop has ended never runs.
+  auto pending = std::make_shared<PendingFileDialog>(std::move(answered));
+  {
+    std::lock_guard lock(dialogs_mutex_);
+    std::erase_if(dialogs_, [](const auto& dialog) { return dialog->answered(); });
+    dialogs_.push_back(pending);
+  }
+  post_to_main([this, request = std::move(request), pending]() mutable {
+    auto main = main_.get();
+    show_file_dialog(main ? main.get() : nullptr, request, std::move(pending));
+  });
+}
+
+GtkAppHandle::~GtkAppHandle() {
+  std::lock_guard lock(dialogs_mutex_);
+  for (auto& dialog : dialogs_) dialog->answer(std::nullopt);
+}
+
 void GtkAppHandle::present() {
   auto main = main_.get();
   auto splash = splash_.get();

@@ -13,7 +13,8 @@ using namespace ostrelan;
 
 namespace {
 
-class CountingApp : public AppHandle {
+// The harness's application (no windows, scripted file dialogs), counting the splash's closing.
+class CountingApp : public HeadlessApp {
  public:
   void close_splashscreen() override { ++calls; }
   std::atomic<int> calls{0};
@@ -35,7 +36,7 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   CommandRegistry registry(pool, manifest::allows_call);
   CountingApp app;
   assemble_commands(registry, app, {io_loop, large_strings});
-  EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets"}));
+  EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets", "files"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
   // close_splashscreen: from either window, answers null every time.
@@ -45,6 +46,12 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
     EXPECT_TRUE(a.value.is_null());
   }
   EXPECT_EQ(app.calls, 3);
+
+  // The file dialogs are the application's: a dialog the user cancels answers null.
+  app.queue_file_dialog_answer(std::nullopt);
+  EXPECT_EQ(call(registry, "plugin:files|choose_import", Json::object()).value, nullptr);
+  EXPECT_EQ(call(registry, "plugin:files|choose_import", Json::object(), "splashscreen").value,
+            "Command plugin:files|choose_import not allowed by ACL");
 
   EXPECT_EQ(call(registry, "plugin:app|version", Json::object()).value, std::string(manifest::kVersion));
   EXPECT_EQ(call(registry, "plugin:app|identifier", Json::object()).value, "dev.pelloric.ostrelan");

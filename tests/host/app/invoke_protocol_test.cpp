@@ -48,13 +48,30 @@ TEST(InvokeProtocol, MalformedLinesGetAnErrorNotACrash) {
       {R"({"id": 1, "cmd": "c", "window": null})", 1, "malformed call: window must be a string"},
       {R"({"id": 1, "cmd": "c", "origin": 3})", 1, "malformed call: origin must be a string"},
       {R"({"id": 2, "asset": 3})", 2, "malformed call: asset must be a string"},
+      {R"({"id": 3, "fileDialogAnswer": "/tmp/a.json"})", 3,
+       "malformed line: fileDialogAnswer must be a list of paths, or null for a cancelled dialog"},
+      {R"({"id": 3, "fileDialogAnswer": ["/tmp/a.json", 7]})", 3,
+       "malformed line: fileDialogAnswer must be a list of paths, or null for a cancelled dialog"},
   };
   for (const auto& c : cases) {
     auto r = invoke::parse_request(c.line);
     EXPECT_EQ(r.error, c.error) << c.line;
     EXPECT_EQ(r.id, c.id) << c.line;
-    EXPECT_FALSE(r.call || r.asset) << c.line;
+    EXPECT_FALSE(r.call || r.asset || r.file_dialog_answer) << c.line;
   }
+}
+
+TEST(InvokeProtocol, AFileDialogAnswerIsQueuedInsteadOfACall) {
+  auto chosen = invoke::parse_request(R"({"id": 4, "fileDialogAnswer": ["/tmp/a.json", "/tmp/b c.yaml"]})");
+  EXPECT_EQ(chosen.error, "");
+  EXPECT_EQ(chosen.id, 4);
+  EXPECT_FALSE(chosen.call);
+  ASSERT_TRUE(chosen.file_dialog_answer);
+  EXPECT_EQ(*chosen.file_dialog_answer, (std::vector<std::string>{"/tmp/a.json", "/tmp/b c.yaml"}));
+
+  auto cancelled = invoke::parse_request(R"({"id": 5, "fileDialogAnswer": null})");
+  ASSERT_TRUE(cancelled.file_dialog_answer);
+  EXPECT_FALSE(cancelled.file_dialog_answer->has_value());
 }
 
 TEST(InvokeProtocol, AssetLineCarriesStatusTypeSizeAndDigest) {

@@ -44,6 +44,11 @@ TEST(Capabilities, Matrix) {
       {"plugin:secrets|read", "main", "https://evil.example/", false},
       {"plugin:secrets|replace", "main", "ostrelan://localhost.example.com/", false},
       {"plugin:secrets|dump", "main", own, false},
+      {"plugin:files|choose_import", "main", own, true},
+      {"plugin:files|save_export", "main", own, true},
+      {"plugin:files|choose_import", "splashscreen", splash, false},
+      {"plugin:files|save_export", "main", "https://evil.example/", false},
+      {"plugin:files|read", "main", own, false},
       // Window operations and the http plugin are never granted.
       {"plugin:window|close", "main", own, false},
       {"plugin:window|hide", "main", own, false},

@@ -1,0 +1,63 @@
+#include "files/files_plugin.h"
+
+#include <future>
+#include <memory>
+#include <utility>
+
+#include "core/args.h"
+#include "files/export_write.h"
+#include "files/import_read.h"
+
+namespace ostrelan::files {
+namespace {
+
+// Shows the dialog and waits for the user's answer.
+FileDialogAnswer ask(const FileChooser& chooser, FileDialogRequest request) {
+  auto answer = std::make_shared<std::promise<FileDialogAnswer>>();
+  std::future<FileDialogAnswer> chosen = answer->get_future();
+  chooser(std::move(request), [answer](FileDialogAnswer paths) { answer->set_value(std::move(paths)); });
+  return chosen.get();
+}
+
+std::vector<Companion> read_companions(const Json& json) {
+  std::vector<Companion> companions;
+  Args args(json, "save_export");
+  if (!json.contains("companions") || json["companions"].is_null()) return companions;
+  for (const Json& item : args.required_array("companions")) {
+    Args companion(item, "save_export");
+    companions.push_back({companion.required_string("name"), companion.required_string("text")});
+  }
+  return companions;
+}
+
+CommandHandler choose_import(FileChooser chooser) {
+  return [chooser = std::move(chooser)](const Json&, Reply reply) {
+    FileDialogAnswer paths = ask(chooser, {FileDialogRequest::Kind::open_many, "Import", "Import", ""});
+    reply(Answer::success(paths ? read_import_files(*paths) : Json(nullptr)));
+  };
+}
+
+CommandHandler save_export(FileChooser chooser) {
+  return [chooser = std::move(chooser)](const Json& json, Reply reply) {
+    // Every argument is checked before the dialog shows: nothing to choose a place for otherwise.
+    Args args(json, "save_export");
+    std::string suggested_name = args.required_string("suggested_name");
+    std::string text = args.required_string("text");
+    std::vector<Companion> companions = read_companions(json);
+    check_companion_names(companions);
+    FileDialogAnswer paths = ask(chooser, {FileDialogRequest::Kind::save, "Export", "Export", suggested_name});
+    if (!paths || paths->empty()) {
+      reply(Answer::success(nullptr));
+      return;
+    }
+    reply(Answer::success(write_export(paths->front(), text, companions)));
+  };
+}
+
+}  // namespace
+
+Plugin files_plugin(FileChooser chooser) {
+  return Plugin{"files", {{"choose_import", choose_import(chooser)}, {"save_export", save_export(chooser)}}, "", {}};
+}
+
+}  // namespace ostrelan::files

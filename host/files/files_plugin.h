@@ -1,0 +1,16 @@
+// The "files" group: the dialogs of import and export and the user's files they name. Granted to
+// the main window's own page only (manifest/capabilities.cpp), like the database.
+//   choose_import {}                          -> null (cancelled) or read_import_files' answer
+//   save_export {suggested_name, text, companions?: [{name, text}]}
+//                                             -> null (cancelled) or write_export's answer
+// Each shows its dialog through `chooser` and waits for it on its worker thread; the reading and
+// writing happen there too, never on the windows' main loop.
+#pragma once
+#include "core/plugin.h"
+#include "files/file_dialog.h"
+
+namespace ostrelan::files {
+
+Plugin files_plugin(FileChooser chooser);
+
+}  // namespace ostrelan::files
