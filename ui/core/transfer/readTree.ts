@@ -86,6 +86,8 @@ export function parseYaml(text: string, name: string): unknown {
   try {
     const doc = parseDocument(text, { merge: true, uniqueKeys: false, prettyErrors: true, keepSourceTokens: false });
     const problem = doc.errors[0];
+    // The YAML reader catches its own stack overflow on deep nesting and reports it as an error.
+    if (problem && /call stack/i.test(problem.message)) throw tooDeep(name);
     if (problem) {
       const line = problem.linePos?.[0]?.line;
       throw new ImportError(
