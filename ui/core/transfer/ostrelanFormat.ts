@@ -195,7 +195,7 @@ export function readOstrelanFile(tree: JsonObject): ProjectDocument {
   const version = tree.version;
   if (typeof version !== "number" || !Number.isInteger(version) || version < 1)
     throw new ImportError(
-      `The field version should be a whole number from 1 up, but it is ${JSON.stringify(version)}.`,
+      `The field version should be a whole number from 1 up, but it is ${version === undefined ? "missing" : JSON.stringify(version)}.`,
     );
   if (version > OSTRELAN_VERSION)
     throw new ImportError(
