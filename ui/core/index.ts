@@ -146,3 +146,23 @@ export { isRegExpSpace } from "./jsonText/characters";
 export { jsonNumberEnd, rawNumber } from "./jsonText/numbers";
 export { decodeString, jsonStringEnd, rawString } from "./jsonText/jsonStrings";
 export { hashKey, isArrayIndexKey } from "./jsonText/objectKeys";
+
+export type {
+  EnvironmentDocument,
+  FolderDocument,
+  ItemCounts,
+  ItemDocument,
+  ProjectDocument,
+  RequestDocument,
+} from "./transfer/projectDocument";
+export { countItems } from "./transfer/projectDocument";
+export { ImportError } from "./transfer/importErrors";
+export type { Loss } from "./transfer/importErrors";
+export { parseImport } from "./transfer/parseImport";
+export type { ImportFile, ImportResult } from "./transfer/parseImport";
+export { MAX_IMPORT_BYTES } from "./transfer/readTree";
+export { exportOstrelan } from "./transfer/ostrelanFormat";
+export { exportPostman } from "./transfer/postmanExport";
+export type { PostmanExport } from "./transfer/postmanExport";
+export { exportNotices } from "./transfer/exportNotices";
+export type { ExportNotices } from "./transfer/exportNotices";
