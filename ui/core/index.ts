@@ -166,3 +166,10 @@ export { exportPostman } from "./transfer/postmanExport";
 export type { PostmanExport } from "./transfer/postmanExport";
 export { exportNotices } from "./transfer/exportNotices";
 export type { ExportNotices } from "./transfer/exportNotices";
+
+// Import and export as the screens use them: the dialogs' state and the controller.
+export { transferController, fileNameFor } from "./transfer/TransferController";
+export type { ExportFormat, PreparedExport, SavedExport } from "./transfer/TransferController";
+export { transferStore } from "./transfer/TransferStore";
+export type { ImportState, ImportedProjectReport } from "./transfer/TransferStore";
+export { ExportError } from "./transfer/projectFromStore";

@@ -30,6 +30,8 @@ export interface HostProcess {
   transport(message: string): Promise<unknown>;
   /** One call text posted as the page posts it to the window's bridge; settles with the raw answer. */
   post(message: string): Promise<unknown>;
+  /** The next file dialog is answered with these paths, as if the user chose them (null: cancelled). */
+  answerFileDialog(paths: readonly string[] | null): Promise<void>;
   /** A command sent straight to the host; rejects with the host's error string. */
   call<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T>;
   /** Sent commands of `transport` since the last `clearEvents`. */
@@ -144,6 +146,9 @@ export function startHost(options: { configHome?: string } = {}): HostProcess {
       }
     },
     post,
+    async answerFileDialog(paths) {
+      await post(JSON.stringify({ fileDialogAnswer: paths }));
+    },
     async call<T>(cmd: string, args: Record<string, unknown> = {}) {
       try {
         return (await send(cmd, args)) as T;

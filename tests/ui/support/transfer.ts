@@ -58,3 +58,126 @@ export function importFailure(files: ImportFile[]): string {
   }
   throw new Error("the import did not fail");
 }
+
+export const on = (key: string, value: string) => ({ key, value, active: true });
+export const off = (key: string, value: string) => ({ key, value, active: false });
+
+export function request(name: string, fields: Partial<RequestDocument>): RequestDocument {
+  return {
+    kind: "request",
+    name,
+    method: "GET",
+    url: "{{base}}/items",
+    params: [],
+    headers: [],
+    auth: { type: "inherit" },
+    body_type: "none",
+    body: "",
+    formFields: [],
+    inheritedHeadersOff: [],
+    ...fields,
+  };
+}
+
+/** A project with a part of every kind: nested folders with settings, every auth and body type,
+ * switched-off rows, environments and secrets. */
+export function richProject(): ProjectDocument {
+  return {
+    name: "Shop API",
+    description: "Orders, users and the rest.\nSecond line.",
+    variables: [
+      { key: "base", value: "https://shop.test/v1", enabled: true },
+      { key: "unused", value: "x", enabled: false },
+      { key: "apiSecret", value: "s3cr3t", enabled: true, secret: true },
+    ],
+    environments: [
+      { name: "Staging", variables: [{ key: "base", value: "https://staging.shop.test", enabled: true }] },
+      {
+        name: "Production",
+        variables: [
+          { key: "token", value: "live-token", enabled: true, secret: true },
+          { key: "region", value: "eu", enabled: false },
+        ],
+      },
+    ],
+    items: [
+      {
+        kind: "folder",
+        name: "Orders",
+        headers: [on("X-Tenant", "{{tenant}}"), off("X-Debug", "1")],
+        variables: [{ key: "tenant", value: "acme", enabled: true }],
+        auth: { type: "bearer", token: "{{token}}" },
+        items: [
+          request("List orders", {
+            url: "{{base}}/orders?page=1&sort=date%20desc",
+            params: [on("page", "1"), off("status", "open"), on("sort", "date desc")],
+            headers: [on("Accept", "application/json")],
+            inheritedHeadersOff: ["x-tenant"],
+          }),
+          {
+            kind: "folder",
+            name: "Lines",
+            headers: [],
+            variables: [{ key: "pin", value: "0000", enabled: true, secret: true }],
+            auth: { type: "none" },
+            items: [
+              request("Add line", {
+                method: "POST",
+                url: "{{base}}/orders/{{orderId}}/lines",
+                auth: { type: "inherit" },
+                body_type: "json",
+                body: '{\n  "sku": "A-1",\n  "qty": 2\n}',
+                headers: [on("Content-Type", "application/json")],
+              }),
+            ],
+          },
+        ],
+      },
+      request("Upload note", {
+        method: "PUT",
+        url: "https://files.test/notes",
+        auth: { type: "basic", username: "{{user}}", password: "{{password}}" },
+        body_type: "raw",
+        body: "plain text\nwith two lines",
+      }),
+      request("Search", {
+        method: "POST",
+        url: "https://search.test/q",
+        auth: { type: "apikey", key: "api_key", value: "{{apiSecret}}", in: "query" },
+        body_type: "x-www-form-urlencoded",
+        formFields: [on("q", "red shoes"), off("limit", "10")],
+      }),
+      request("Profile picture", {
+        method: "PATCH",
+        url: "https://users.test/me",
+        auth: { type: "apikey", key: "X-Api-Key", value: "{{apiSecret}}", in: "header" },
+        body_type: "form-data",
+        formFields: [on("caption", "me"), off("crop", "true")],
+      }),
+      request("Ping", {
+        method: "HEAD",
+        url: "https://status.test/",
+        auth: { type: "none" },
+        body: "kept beside none",
+      }),
+      { kind: "folder", name: "Empty", headers: [], variables: [], auth: { type: "inherit" }, items: [] },
+    ],
+  };
+}
+
+/** The project as it is once secrets are left out: every secret value empty. */
+export function withoutSecrets(doc: ProjectDocument): ProjectDocument {
+  const clone = structuredClone(doc);
+  const blank = (rows: ProjectDocument["variables"]) => rows.forEach((row) => row.secret && (row.value = ""));
+  blank(clone.variables);
+  clone.environments.forEach((env) => blank(env.variables));
+  const visit = (items: ItemDocument[]) =>
+    items.forEach((item) => {
+      if (item.kind === "folder") {
+        blank(item.variables);
+        visit(item.items);
+      }
+    });
+  visit(clone.items);
+  return clone;
+}

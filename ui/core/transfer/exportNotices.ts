@@ -48,7 +48,8 @@ function headerCredentials(headers: readonly KeyValueRow[]): string[] {
 export function exportNotices(doc: ProjectDocument): ExportNotices {
   const secretsLeftOut: string[] = [];
   const secrets = (rows: readonly VariableRow[], scope: string) => {
-    for (const row of rows) if (row.secret && row.value !== "") secretsLeftOut.push(`${row.key} (${scope})`);
+    // Every secret row, whatever its value: a stored one is blank here, its value in the secret store.
+    for (const row of rows) if (row.secret && row.key !== "") secretsLeftOut.push(`${row.key} (${scope})`);
   };
   secrets(doc.variables, "base variables");
   for (const env of doc.environments) secrets(env.variables, `environment ${env.name}`);
