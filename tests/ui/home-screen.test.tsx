@@ -177,9 +177,11 @@ describe("card menu and delete dialog", () => {
 
     fireEvent.click(within(second).getByRole("button", { name: "Project menu" }));
     fireEvent.click(screen.getByRole("menuitem", { name: "Export" }));
-    expect(ui.toasts).toEqual([{ kind: "success", text: "Export not implemented yet" }]);
+    expect(screen.getByRole("dialog", { name: 'Export "Second"' })).toBeInTheDocument();
     expect(screen.queryByRole("menu")).toBeNull();
     expect(ui.core.workspaceStore.getSnapshot().tabs).toHaveLength(1);
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
   });
 
   it("deletes the chosen project after confirmation and closes its tab", async () => {

@@ -12,10 +12,11 @@ import { ProjectCardMenu } from "./ProjectCardMenu";
 
 export interface ProjectCardProps {
   project: Project;
+  onExport: (project: Project) => void;
   onDelete: (project: Project) => void;
 }
 
-export function ProjectCard({ project, onDelete }: ProjectCardProps) {
+export function ProjectCard({ project, onExport, onDelete }: ProjectCardProps) {
   const [menuOpen, setMenuOpen] = useState(false);
   const [menuButton, setMenuButton] = useState<HTMLButtonElement | null>(null);
   const open = () => projectController.openProject(project);
@@ -45,6 +46,7 @@ export function ProjectCard({ project, onDelete }: ProjectCardProps) {
             <ProjectCardMenu
               anchor={menuButton}
               onClose={() => setMenuOpen(false)}
+              onExport={() => onExport(project)}
               onDelete={() => onDelete(project)}
             />
           )}

@@ -1,7 +1,6 @@
 // A project card's menu, drawn in the floating layer under its button (or above it, when the card
 // sits too low in the window). While it is open a transparent layer covers the window, so the
 // first click outside the menu only closes it and never acts on what lies below.
-import { notify } from "../../core";
 import { FLOATING_LAYER_LOOK, FloatingLayer } from "../shared/FloatingLayer";
 import { DeleteIcon, ExportIcon } from "../shared/icons";
 import { useFloatingPlacement } from "../shared/useFloatingPlacement";
@@ -10,6 +9,7 @@ export interface ProjectCardMenuProps {
   /** The menu button the menu opens from. */
   anchor: HTMLElement | null;
   onClose: () => void;
+  onExport: () => void;
   onDelete: () => void;
 }
 
@@ -17,7 +17,7 @@ const MENU_MAX_HEIGHT = 240;
 
 const entry = "flex w-full items-center gap-2 px-4 py-2 text-left text-sm transition-colors";
 
-export function ProjectCardMenu({ anchor, onClose, onDelete }: ProjectCardMenuProps) {
+export function ProjectCardMenu({ anchor, onClose, onExport, onDelete }: ProjectCardMenuProps) {
   const { refs, floatingStyles } = useFloatingPlacement({
     isOpen: true,
     placement: "bottom-end",
@@ -45,7 +45,7 @@ export function ProjectCardMenu({ anchor, onClose, onDelete }: ProjectCardMenuPr
           type="button"
           role="menuitem"
           onClick={() => {
-            notify.success("Export not implemented yet");
+            onExport();
             onClose();
           }}
           className={`${entry} text-gray-600 hover:bg-brand/5 hover:text-brand dark:text-gray-200`}

@@ -9,6 +9,7 @@ export {
   EllipsisVertical as MenuIcon,
   Ellipsis as RowMenuIcon,
   Download as ExportIcon,
+  Import as ImportIcon,
   Trash2 as DeleteIcon,
   TriangleAlert as WarningIcon,
   Settings as SettingsIcon,
