@@ -16,6 +16,8 @@ import {
 import { shellWords } from "../../ui/core/requests/curl/shellWords";
 
 const on = (key: string, value = ""): KeyValueRow => ({ key, value, active: true });
+/** A form row read from a pasted body, with its text as it came. */
+const pasted = (typed: string, key: string, value: string): KeyValueRow => ({ ...on(key, value), typed });
 
 /** The words a real shell (bash, for $'…') passes to curl for this command line. */
 function wordsOfRealShell(command: string): string[] {
@@ -81,7 +83,7 @@ describe("reading a pasted command", () => {
         method: "POST",
         url: "https://x.test/",
         body_type: "x-www-form-urlencoded",
-        formFields: [on("a", "1"), on("b", "two words"), on("c", "✓")],
+        formFields: [pasted("a=1", "a", "1"), pasted("b=two+words", "b", "two words"), pasted("c=%E2%9C%93", "c", "✓")],
       },
     ],
     [
@@ -92,7 +94,11 @@ describe("reading a pasted command", () => {
         method: "POST",
         url: "https://x.test/",
         body_type: "x-www-form-urlencoded",
-        formFields: [on("x", "1"), on("q", "hello world"), on("r", "a&b=c")],
+        formFields: [
+          pasted("x=1", "x", "1"),
+          pasted("q=hello+world", "q", "hello world"),
+          pasted("r=a%26b%3Dc", "r", "a&b=c"),
+        ],
       },
     ],
     [
@@ -214,7 +220,7 @@ describe("reading a pasted command", () => {
         url: "https://x.test/",
         headers: [on("X-A", "1")],
         body_type: "x-www-form-urlencoded",
-        formFields: [on("k", "v")],
+        formFields: [pasted("k=v", "k", "v")],
       },
     ],
     [

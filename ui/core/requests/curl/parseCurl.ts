@@ -4,7 +4,7 @@
 // named in `ignored`, so the editor can say so.
 
 import { decodeBasicCredentials, NO_AUTH, type RequestAuth } from "../auth";
-import { decodeFormPairs } from "../formEncoding";
+import { decodeFormPair } from "../formEncoding";
 import type { KeyValueRow } from "../keyValueRows";
 import { paramsFromUrl, splitUrl } from "../queryString";
 import type { BodyType } from "../types";
@@ -214,6 +214,18 @@ function isFormShaped(data: string): boolean {
   }
   const pieces = data.split("&");
   return pieces.every((piece) => /^[^=\s]+=[^\s]*$/.test(piece));
+}
+
+// Each pair keeps its text as given, so the body is sent byte for byte as curl sends it
+// ("card[cvc]=123", not "card%5Bcvc%5D=123"), while the form table shows it decoded.
+function formRows(data: string): KeyValueRow[] {
+  return data
+    .split("&")
+    .filter((piece) => piece !== "")
+    .map((typed) => {
+      const [key, value] = decodeFormPair(typed);
+      return { key, value, active: true, typed };
+    });
 }
 
 function withScheme(url: string): string {
@@ -437,8 +449,7 @@ export function parseCurl(text: string): CurlImport | null {
       body_type = "raw";
       headers = [...headers, { key: "Content-Type", value: "application/x-www-form-urlencoded", active: true }];
     }
-    if (body_type === "x-www-form-urlencoded")
-      formFields = decodeFormPairs(data).map(([key, value]) => ({ key, value, active: true }));
+    if (body_type === "x-www-form-urlencoded") formFields = formRows(data);
     else body = data;
   }
 
