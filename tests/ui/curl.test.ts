@@ -370,6 +370,17 @@ describe("Copy as cURL", () => {
     expect(wordsOfRealShell(command)).toEqual(shellWords(command));
   });
 
+  it.each([
+    [
+      "escaped by the URL standard, with --globoff for its brackets and braces",
+      'http://X.test:80/<t>/张?q="a"&b[]={x}#f',
+      "curl 'http://x.test/%3Ct%3E/%E5%BC%A0?q=%22a%22&b[]={x}#f' \\\n  --globoff",
+    ],
+    ["as typed, where it is no URL yet", "{{base}}/a", "curl '{{base}}/a' \\\n  --globoff"],
+  ])("writes the URL as the host sends it: %s", (_case, url, command) => {
+    expect(toCurl({ method: "GET", url })).toBe(command);
+  });
+
   it("writes one option per line and the method only where curl would not infer it", () => {
     expect(
       toCurl({ method: "POST", url: "https://x.test/", body_type: "json", body: '{"a":1}', headers: [on("X-A", "1")] }),
