@@ -202,6 +202,26 @@ describe("reading a pasted command", () => {
       },
     ],
     [
+      "-G writes the escapes of the data it adds in lower case, as curl's URL parser does",
+      "curl -G --data-urlencode 'q={a}' -d 'r=%7C' 'https://x.test/s?t=%7C'",
+      {
+        ...plain,
+        method: "GET",
+        url: "https://x.test/s?t=%7C&q=%7ba%7d&r=%7c",
+        params: [on("t", "|"), on("q", "{a}"), on("r", "|")],
+      },
+    ],
+    [
+      "--url-query encodes as --data-urlencode, or takes the text as it is after a +",
+      "curl 'https://x.test/s?' --url-query 'a={b}' --url-query '+c=%7C'",
+      {
+        ...plain,
+        method: "GET",
+        url: "https://x.test/s?a=%7bb%7d&c=%7c",
+        params: [on("a", "{b}"), on("c", "|")],
+      },
+    ],
+    [
       "-I, -A, -e and -b",
       "curl -I -A 'Agent/1' -e https://from.test/ -b 'a=1; b=2' https://x.test/",
       {
@@ -235,6 +255,12 @@ describe("reading a pasted command", () => {
     ],
   ])("%s", (_case, command, request) => {
     expect(parseCurl(command)?.request).toEqual(request);
+  });
+
+  it("takes -g and --globoff without a note: the URL is sent as it stands either way", () => {
+    const imported = parseCurl("curl -g 'https://x.test/a?b[]={1}' --globoff -sg");
+    expect(imported?.ignored).toEqual(["-s"]);
+    expect(imported?.request.url).toBe("https://x.test/a?b[]={1}");
   });
 
   it("ignores options that do not shape the request, with their values where curl takes one", () => {

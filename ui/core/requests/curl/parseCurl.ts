@@ -51,7 +51,8 @@ type Option =
   | "cookie"
   | "oauth2-bearer"
   | "get"
-  | "head";
+  | "head"
+  | "globoff";
 
 const LONG_OPTIONS: Record<string, Option> = {
   "--request": "request",
@@ -73,6 +74,7 @@ const LONG_OPTIONS: Record<string, Option> = {
   "--oauth2-bearer": "oauth2-bearer",
   "--get": "get",
   "--head": "head",
+  "--globoff": "globoff",
 };
 
 const SHORT_OPTIONS: Record<string, Option> = {
@@ -86,9 +88,10 @@ const SHORT_OPTIONS: Record<string, Option> = {
   b: "cookie",
   G: "get",
   I: "head",
+  g: "globoff",
 };
 
-const FLAGS = new Set<Option>(["get", "head"]);
+const FLAGS = new Set<Option>(["get", "head", "globoff"]);
 
 // Options curl reads a value for that say nothing about the request sent; their value is skipped.
 const IGNORED_WITH_VALUE = new Set([
@@ -228,6 +231,13 @@ function formRows(data: string): KeyValueRow[] {
     });
 }
 
+// curl -G and --url-query hand their text to curl's URL parser as more query, and that parser
+// (in curl 7.88) writes each escape it meets with lower-case hex digits ("%7b"); a server that
+// checks a signature over the URL sees those bytes.
+function lowerCaseEscapes(query: string): string {
+  return query.replace(/%[0-9A-Fa-f]{2}/g, (escape) => escape.toLowerCase());
+}
+
 function withScheme(url: string): string {
   return /^[A-Za-z][A-Za-z0-9+.-]*:\/\//.test(url) ? url : `http://${url}`;
 }
@@ -284,6 +294,11 @@ function take(option: Option, value: string, written: string, c: Collected): voi
       return;
     case "data-urlencode":
     case "url-query": {
+      // --url-query takes the text after a leading "+" as it is, not encoded.
+      if (option === "url-query" && value.startsWith("+")) {
+        c.urlQuery.push(value.slice(1));
+        return;
+      }
       const encoded = urlencodeData(value);
       if (encoded === null) return note();
       (option === "url-query" ? c.urlQuery : c.data).push(encoded);
@@ -322,6 +337,10 @@ function take(option: Option, value: string, written: string, c: Collected): voi
       return;
     case "head":
       c.head = true;
+      return;
+    case "globoff":
+      // curl reads "[1-3]" and "{a,b}" in a URL as patterns unless told not to; Send never does,
+      // so the URL goes as it stands either way.
       return;
   }
 }
@@ -412,7 +431,7 @@ export function parseCurl(text: string): CurlImport | null {
 
   const urlIndex = c.urls.findIndex((url) => url.includes("://"));
   let url = c.urls.length === 0 ? "" : withScheme(c.urls[Math.max(urlIndex, 0)]);
-  for (const extra of c.urlQuery) url = appendQuery(url, extra);
+  for (const extra of c.urlQuery) url = appendQuery(url, lowerCaseEscapes(extra));
 
   let headers = c.headers;
   let body_type: BodyType = "none";
@@ -422,7 +441,7 @@ export function parseCurl(text: string): CurlImport | null {
   const data = c.data.join(c.json ? "" : "&");
 
   if (c.get && hasData) {
-    url = appendQuery(url, data);
+    url = appendQuery(url, lowerCaseEscapes(data));
   } else if (c.form.length > 0) {
     body_type = "form-data";
     formFields = c.form;
