@@ -42,6 +42,7 @@ const HARMLESS_LEFT_OUT: Array<[RegExp, string]> = [
   [/^(-s|-i|-v|--no-buffer|--compressed|-k|--insecure)$/, "how curl runs or shows the answer"],
   [/^(-o|--output) /, "where curl writes the answer"],
   [/^(-H|--header) [^:;]*$/, "a header without a colon, which curl does not send either"],
+  [/^after the command: /, "what a shell runs as a command of its own"],
 ];
 
 /**

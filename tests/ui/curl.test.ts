@@ -43,6 +43,12 @@ describe("shell words", () => {
     ["an empty quoted word is a word", "curl '' \"\"", ["curl", "", ""]],
     ["quoted pieces join into one word", `curl a'b'"c"$'d'`, ["curl", "abcd"]],
     ["line breaks inside quotes are kept", "curl 'a\nb' \"c\nd\"", ["curl", "a\nb", "c\nd"]],
+    ["redirections are no words", "curl a 2> /dev/null -s 2>&1 b", ["curl", "a", "-s", "b"]],
+    ["the command ends at ;", "curl a; echo b", ["curl", "a"]],
+    ["the command ends at |", "curl a|cat", ["curl", "a"]],
+    ["the command ends at &&", "curl 'a&b' c&&true", ["curl", "a&b", "c"]],
+    ["the command ends at a line break", "\ncurl a\ntrue -H x", ["curl", "a"]],
+    ["a # that starts a word begins a comment", "curl a#b # c d", ["curl", "a#b"]],
   ])("%s", (_case, text, words) => {
     expect(shellWords(text)).toEqual(words);
     expect(wordsOfRealShell(text)).toEqual(words);
@@ -261,6 +267,19 @@ describe("reading a pasted command", () => {
     const imported = parseCurl("curl -g 'https://x.test/a?b[]={1}' --globoff -sg");
     expect(imported?.ignored).toEqual(["-s"]);
     expect(imported?.request.url).toBe("https://x.test/a?b[]={1}");
+  });
+
+  it.each([
+    ["a pipe", "curl https://x.test/a -s 2> /dev/null | jq '.items[0]'", ["-s", "after the command: | jq '.items[0]'"]],
+    [
+      "a stray line of the page it came from, shortened",
+      "curl https://x.test/a\n```\nThe answer is a JSON object with the items and their count.",
+      ["after the command: ```\nThe answer is a JSON object with the…"],
+    ],
+  ])("names what follows the command's end, which a shell runs on its own: %s", (_case, command, ignored) => {
+    const imported = parseCurl(command);
+    expect(imported?.request.url).toBe("https://x.test/a");
+    expect(imported?.ignored).toEqual(ignored);
   });
 
   it("ignores options that do not shape the request, with their values where curl takes one", () => {

@@ -1,14 +1,14 @@
 // Reads a pasted `curl …` command line into what the editor shows: method, URL and its params,
 // headers, auth and body. What curl would read from files (-d @file, -F field=@file, cookie
-// jars), and every option that changes how curl runs rather than what it sends, is left out and
-// named in `ignored`, so the editor can say so.
+// jars), every option that changes how curl runs rather than what it sends, and what follows the
+// command's end in the text, is left out and named in `ignored`, so the editor can say so.
 
 import { decodeBasicCredentials, NO_AUTH, type RequestAuth } from "../auth";
 import { decodeFormPair } from "../formEncoding";
 import type { KeyValueRow } from "../keyValueRows";
 import { paramsFromUrl, splitUrl } from "../queryString";
 import type { BodyType } from "../types";
-import { shellWords } from "./shellWords";
+import { shellCommand } from "./shellWords";
 
 export interface CurlRequest {
   method: string;
@@ -425,9 +425,11 @@ function authFrom(c: Collected): { auth: RequestAuth; headers: KeyValueRow[] } {
 
 /** The editor's fields for the command, or null when the text is not a curl command. */
 export function parseCurl(text: string): CurlImport | null {
-  const words = shellWords(text);
+  const { words, rest } = shellCommand(text);
   if (words.length === 0 || !/(^|\/)curl$/.test(words[0])) return null;
   const c = collect(words);
+  // A shell runs it as a command of its own (a pipe, a second command, a stray line of the page).
+  if (rest !== "") c.ignored.push(`after the command: ${rest.length > 40 ? `${rest.slice(0, 40)}…` : rest}`);
 
   const urlIndex = c.urls.findIndex((url) => url.includes("://"));
   let url = c.urls.length === 0 ? "" : withScheme(c.urls[Math.max(urlIndex, 0)]);
