@@ -148,6 +148,10 @@ function readableBytes(bytes: Buffer): string {
 }
 
 const OWN_HEADERS = new Set(["user-agent", "host", "content-length"]);
+// The host writes two headers of its own in lower case where curl capitalises them: its default
+// "accept: */*", and the Authorization of a URL's user info. Those names are compared without
+// case; every other name must be sent as written.
+const NAMES_WITHOUT_CASE = new Set(["accept", "authorization"]);
 
 /** What the server got, without what only one sender adds or randomises. */
 function onTheWire(received: Received, keepAcceptEncoding: boolean) {
@@ -158,12 +162,11 @@ function onTheWire(received: Received, keepAcceptEncoding: boolean) {
     const name = received.rawHeaders[k];
     const lower = name.toLowerCase();
     if (OWN_HEADERS.has(lower) || (lower === "accept-encoding" && !keepAcceptEncoding)) continue;
-    headers.push([lower, `${lower}: ${unbounded(received.rawHeaders[k + 1])}`]);
+    const written = NAMES_WITHOUT_CASE.has(lower) ? lower : name;
+    headers.push([lower, `${written}: ${unbounded(received.rawHeaders[k + 1])}`]);
   }
-  // Names are compared without case: the host writes its own default "accept: */*" in lower
-  // case, where curl writes "Accept". Where curl puts a header among the others says nothing
-  // either (it puts the one from -u near the top); the order of headers of one name does, so
-  // the sort keeps it.
+  // Where curl puts a header among the others says nothing (it puts the one from -u near the top);
+  // the order of headers of one name does, so the sort keeps it.
   headers.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
   const body = boundary ? unbounded(received.bytes.toString("latin1")) : readableBytes(received.bytes);
   return { method: received.method, target: received.url, headers: headers.map(([, line]) => line), body };
