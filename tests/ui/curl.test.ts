@@ -16,6 +16,8 @@ import {
 import { shellWords } from "../../ui/core/requests/curl/shellWords";
 
 const on = (key: string, value = ""): KeyValueRow => ({ key, value, active: true });
+/** A form row read from a pasted body, with its text as it came. */
+const pasted = (typed: string, key: string, value: string): KeyValueRow => ({ ...on(key, value), typed });
 
 /** The words a real shell (bash, for $'…') passes to curl for this command line. */
 function wordsOfRealShell(command: string): string[] {
@@ -41,6 +43,12 @@ describe("shell words", () => {
     ["an empty quoted word is a word", "curl '' \"\"", ["curl", "", ""]],
     ["quoted pieces join into one word", `curl a'b'"c"$'d'`, ["curl", "abcd"]],
     ["line breaks inside quotes are kept", "curl 'a\nb' \"c\nd\"", ["curl", "a\nb", "c\nd"]],
+    ["redirections are no words", "curl a 2> /dev/null -s 2>&1 b", ["curl", "a", "-s", "b"]],
+    ["the command ends at ;", "curl a; echo b", ["curl", "a"]],
+    ["the command ends at |", "curl a|cat", ["curl", "a"]],
+    ["the command ends at &&", "curl 'a&b' c&&true", ["curl", "a&b", "c"]],
+    ["the command ends at a line break", "\ncurl a\ntrue -H x", ["curl", "a"]],
+    ["a # that starts a word begins a comment", "curl a#b # c d", ["curl", "a#b"]],
   ])("%s", (_case, text, words) => {
     expect(shellWords(text)).toEqual(words);
     expect(wordsOfRealShell(text)).toEqual(words);
@@ -81,7 +89,7 @@ describe("reading a pasted command", () => {
         method: "POST",
         url: "https://x.test/",
         body_type: "x-www-form-urlencoded",
-        formFields: [on("a", "1"), on("b", "two words"), on("c", "✓")],
+        formFields: [pasted("a=1", "a", "1"), pasted("b=two+words", "b", "two words"), pasted("c=%E2%9C%93", "c", "✓")],
       },
     ],
     [
@@ -92,7 +100,11 @@ describe("reading a pasted command", () => {
         method: "POST",
         url: "https://x.test/",
         body_type: "x-www-form-urlencoded",
-        formFields: [on("x", "1"), on("q", "hello world"), on("r", "a&b=c")],
+        formFields: [
+          pasted("x=1", "x", "1"),
+          pasted("q=hello+world", "q", "hello world"),
+          pasted("r=a%26b%3Dc", "r", "a&b=c"),
+        ],
       },
     ],
     [
@@ -196,6 +208,26 @@ describe("reading a pasted command", () => {
       },
     ],
     [
+      "-G writes the escapes of the data it adds in lower case, as curl's URL parser does",
+      "curl -G --data-urlencode 'q={a}' -d 'r=%7C' 'https://x.test/s?t=%7C'",
+      {
+        ...plain,
+        method: "GET",
+        url: "https://x.test/s?t=%7C&q=%7ba%7d&r=%7c",
+        params: [on("t", "|"), on("q", "{a}"), on("r", "|")],
+      },
+    ],
+    [
+      "--url-query encodes as --data-urlencode, or takes the text as it is after a +",
+      "curl 'https://x.test/s?' --url-query 'a={b}' --url-query '+c=%7C'",
+      {
+        ...plain,
+        method: "GET",
+        url: "https://x.test/s?a=%7bb%7d&c=%7c",
+        params: [on("a", "{b}"), on("c", "|")],
+      },
+    ],
+    [
       "-I, -A, -e and -b",
       "curl -I -A 'Agent/1' -e https://from.test/ -b 'a=1; b=2' https://x.test/",
       {
@@ -214,7 +246,7 @@ describe("reading a pasted command", () => {
         url: "https://x.test/",
         headers: [on("X-A", "1")],
         body_type: "x-www-form-urlencoded",
-        formFields: [on("k", "v")],
+        formFields: [pasted("k=v", "k", "v")],
       },
     ],
     [
@@ -229,6 +261,25 @@ describe("reading a pasted command", () => {
     ],
   ])("%s", (_case, command, request) => {
     expect(parseCurl(command)?.request).toEqual(request);
+  });
+
+  it("takes -g and --globoff without a note: the URL is sent as it stands either way", () => {
+    const imported = parseCurl("curl -g 'https://x.test/a?b[]={1}' --globoff -sg");
+    expect(imported?.ignored).toEqual(["-s"]);
+    expect(imported?.request.url).toBe("https://x.test/a?b[]={1}");
+  });
+
+  it.each([
+    ["a pipe", "curl https://x.test/a -s 2> /dev/null | jq '.items[0]'", ["-s", "after the command: | jq '.items[0]'"]],
+    [
+      "a stray line of the page it came from, shortened",
+      "curl https://x.test/a\n```\nThe answer is a JSON object with the items and their count.",
+      ["after the command: ```\nThe answer is a JSON object with the…"],
+    ],
+  ])("names what follows the command's end, which a shell runs on its own: %s", (_case, command, ignored) => {
+    const imported = parseCurl(command);
+    expect(imported?.request.url).toBe("https://x.test/a");
+    expect(imported?.ignored).toEqual(ignored);
   });
 
   it("ignores options that do not shape the request, with their values where curl takes one", () => {
@@ -362,6 +413,17 @@ describe("Copy as cURL", () => {
   it.each(contents)("%s is read by a real shell as by the parser", (_case, content) => {
     const command = toCurl(content);
     expect(wordsOfRealShell(command)).toEqual(shellWords(command));
+  });
+
+  it.each([
+    [
+      "escaped by the URL standard, with --globoff for its brackets and braces",
+      'http://X.test:80/<t>/张?q="a"&b[]={x}#f',
+      "curl 'http://x.test/%3Ct%3E/%E5%BC%A0?q=%22a%22&b[]={x}#f' \\\n  --globoff",
+    ],
+    ["as typed, where it is no URL yet", "{{base}}/a", "curl '{{base}}/a' \\\n  --globoff"],
+  ])("writes the URL as the host sends it: %s", (_case, url, command) => {
+    expect(toCurl({ method: "GET", url })).toBe(command);
   });
 
   it("writes one option per line and the method only where curl would not infer it", () => {

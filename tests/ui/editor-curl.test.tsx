@@ -8,7 +8,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { parseCurl } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { withEchoServer, type EchoServer } from "./support/echoServer";
-import { addRow, chooseIn, openSection, rowsOf, tabNames, typeInField } from "./support/editorSections";
+import { addRow, chooseIn, openSection, rowsOf, tabNames, typeIn, typeInField } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
 import { sqlSelect } from "./support/sql";
@@ -87,6 +87,35 @@ describe("pasting a curl command into the URL field", () => {
       [true, "name", "Ada"],
       [true, "note", "two words"],
     ]);
+  });
+
+  it("sends a pasted form body as curl does, byte for byte, after Save too; a row changed in the table is encoded afresh", async () => {
+    const saved = await editorFor();
+    paste(`curl ${echo.url}/pay -d 'card[cvc]=123' -d 'note=a%20b'`);
+    expect(rowsOf("Form fields")).toEqual([
+      [true, "card[cvc]", "123"],
+      [true, "note", "a b"],
+    ]);
+    fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
+    await waitFor(() => expect(toasts).toEqual([{ kind: "success", text: "Request saved" }]));
+    expect(await sqlSelect(host, "SELECT raw_data FROM request_body WHERE request_id = $1", [saved.id])).toEqual([
+      {
+        raw_data:
+          '[{"key":"card[cvc]","value":"123","active":true,"typed":"card[cvc]=123"},' +
+          '{"key":"note","value":"a b","active":true,"typed":"note=a%20b"}]',
+      },
+    ]);
+
+    const sentBody = async () => {
+      echo.received.length = 0;
+      fireEvent.click(sendButton());
+      await waitFor(() => expect(echo.received).toHaveLength(1));
+      await waitFor(() => expect(sendButton()).toHaveTextContent(/^Send$/));
+      return echo.received[0].body;
+    };
+    expect(await sentBody()).toBe("card[cvc]=123&note=a%20b");
+    typeIn("Form fields", "Value 2", "c d");
+    expect(await sentBody()).toBe("card[cvc]=123&note=c+d");
   });
 
   it.each([

@@ -6,6 +6,7 @@ import { describe, expect, it } from "vitest";
 import {
   buildHttpRequest,
   countActiveRows,
+  effectiveRequest,
   joinHeaders,
   paramsFromUrl,
   syncParamsFromUrl,
@@ -15,6 +16,7 @@ import {
   type RequestContent,
 } from "../../ui/core";
 import { authData, authFromRow } from "../../ui/core/requests/auth";
+import { formFieldsText } from "../../ui/core/requests/formFields";
 import { encodeBody } from "../../ui/core/requests/httpRequest";
 import { multipartBody } from "../../ui/core/requests/multipart";
 
@@ -152,6 +154,27 @@ describe("form bodies", () => {
         formFields: [on("a", "1 2"), on("k&=", "v=w"), off("skip", "me"), blank, on("ü", "é\n")],
       }),
     ).toEqual({ body: "a=1+2&k%26%3D=v%3Dw&%C3%BC=%C3%A9%0A", contentType: "application/x-www-form-urlencoded" });
+  });
+
+  it("x-www-form-urlencoded: a row that came as text is sent as that text while it still reads the same, stored or not", () => {
+    const typed = (text: string, key: string, value: string): KeyValueRow => ({ ...on(key, value), typed: text });
+    const rows = [
+      typed("card[cvc]=123", "card[cvc]", "123"),
+      typed("n=a%20b", "n", "a b"),
+      typed("x=%zz", "x", "%zz"),
+      // Changed in the table since it was pasted: encoded afresh.
+      typed("k=v", "k", "changed"),
+      typed("a[b]=1", "a[c]", "1"),
+      on("typed[in]", "the table"),
+    ];
+    const sent = "card[cvc]=123&n=a%20b&x=%zz&k=changed&a%5Bc%5D=1&typed%5Bin%5D=the+table";
+    const form = { method: "POST", url: "", body_type: "x-www-form-urlencoded" };
+    expect(encodeBody({ ...form, formFields: rows }).body).toBe(sent);
+    expect(encodeBody({ ...form, body: formFieldsText(rows) }).body).toBe(sent);
+    // A variable in it is resolved: the row no longer reads as its text, so it is encoded.
+    const scopes = [{ source: "Env", variables: [{ key: "tok", value: "a b&c", enabled: true }] }];
+    const withVariable = { ...form, formFields: [typed("t={{tok}}", "t", "{{tok}}"), typed("u=[1]", "u", "[1]")] };
+    expect(effectiveRequest(withVariable, scopes).call.body).toBe("t=a+b%26c&u=[1]");
   });
 
   it("multipart: CRLF framing, one part per field, the closing delimiter, names escaped, line breaks as CRLF", () => {

@@ -15,12 +15,17 @@ export interface SendingCore {
 }
 
 /** For one test file: all of the above, started before its tests and stopped after them. */
-export function withSendingCore(project: string, request: string, take: (started: SendingCore) => void): void {
+export function withSendingCore(
+  project: string,
+  request: string,
+  take: (started: SendingCore) => void,
+  serverOptions: Parameters<typeof startEchoServer>[0] = {},
+): void {
   let host: HostProcess | undefined;
   let server: EchoServer | undefined;
   beforeAll(async () => {
     host = startHost();
-    server = await startEchoServer();
+    server = await startEchoServer(serverOptions);
     const core = await loadCore(host);
     const projectId = (await core.projectController.createNewProject(project, "", "")).uid;
     const record = await core.requestController.createRequest(projectId, request, "GET");

@@ -1,5 +1,6 @@
 // The fields of a form body ('form-data' or 'x-www-form-urlencoded') are kept in the body row's
-// raw_data as a JSON list of {key, value, active}; a request of another body type keeps its text.
+// raw_data as a JSON list of {key, value, active}, plus the pair's text as it was pasted ("typed")
+// where there is one; a request of another body type keeps its text.
 
 import type { KeyValueRow } from "./keyValueRows";
 
@@ -10,7 +11,11 @@ export function isFormBodyType(bodyType: string | null | undefined): boolean {
 }
 
 export function formFieldsText(rows: readonly KeyValueRow[]): string {
-  return JSON.stringify(rows.map(({ key, value, active }) => ({ key, value, active })));
+  return JSON.stringify(
+    rows.map(({ key, value, active, typed }) =>
+      typed === undefined ? { key, value, active } : { key, value, active, typed },
+    ),
+  );
 }
 
 /** The rows of a stored form body; anything that is not such a list reads as no rows. */
@@ -25,8 +30,9 @@ export function parseFormFields(text: string | null | undefined): KeyValueRow[] 
   if (!Array.isArray(parsed)) return [];
   return parsed.flatMap((item: unknown) => {
     if (!item || typeof item !== "object") return [];
-    const { key, value, active } = item as Record<string, unknown>;
+    const { key, value, active, typed } = item as Record<string, unknown>;
     if (typeof key !== "string") return [];
-    return [{ key, value: typeof value === "string" ? value : "", active: active !== false }];
+    const row: KeyValueRow = { key, value: typeof value === "string" ? value : "", active: active !== false };
+    return [typeof typed === "string" ? { ...row, typed } : row];
   });
 }

@@ -5,7 +5,7 @@
 // auth or form body sends exactly method, URL, an empty headers object and the body text or null.
 
 import { applyAuth } from "./auth";
-import { encodeFormPairs } from "./formEncoding";
+import { encodeFormPair } from "./formEncoding";
 import { parseFormFields } from "./formFields";
 import { findHeader, joinHeaders, type HeaderMap } from "./headers";
 import { sentRows, type KeyValueRow } from "./keyValueRows";
@@ -37,15 +37,19 @@ export function formFieldsOf(content: RequestContent): KeyValueRow[] {
 
 /**
  * The body as sent. Text bodies go as typed (an empty text sends no body), whatever the type, as
- * before there were forms; form bodies are encoded from their switched-on, named rows.
+ * before there were forms; form bodies are encoded from their switched-on, named rows (a
+ * url-encoded row that came as text goes as that text, see encodeFormPair).
  */
 export function encodeBody(content: RequestContent, boundary?: string): EncodedBody {
   const type = content.body_type ?? "none";
   if (type === "x-www-form-urlencoded" || type === "form-data") {
-    const fields = sentRows(formFieldsOf(content)).map((row): [string, string] => [row.key, row.value]);
-    if (fields.length === 0) return { body: null, contentType: null };
-    if (type === "x-www-form-urlencoded")
-      return { body: encodeFormPairs(fields), contentType: "application/x-www-form-urlencoded" };
+    const rows = sentRows(formFieldsOf(content));
+    if (rows.length === 0) return { body: null, contentType: null };
+    if (type === "x-www-form-urlencoded") {
+      const body = rows.map((row) => encodeFormPair(row.key, row.value, row.typed)).join("&");
+      return { body, contentType: "application/x-www-form-urlencoded" };
+    }
+    const fields = rows.map((row): [string, string] => [row.key, row.value]);
     const multipart = multipartBody(fields, boundary);
     return { body: multipart.body, contentType: multipartContentType(multipart.boundary) };
   }

@@ -5,6 +5,11 @@ export interface KeyValueRow {
   key: string;
   value: string;
   active: boolean;
+  /**
+   * A url-encoded form row only: the pair as it came in a pasted body ("card[cvc]=123"), sent as
+   * it stands for as long as it still reads as this row's name and value (see formEncoding.ts).
+   */
+  typed?: string;
 }
 
 /** A row with nothing typed in it, such as the table's empty last row. */

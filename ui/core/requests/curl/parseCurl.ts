@@ -1,14 +1,14 @@
 // Reads a pasted `curl …` command line into what the editor shows: method, URL and its params,
 // headers, auth and body. What curl would read from files (-d @file, -F field=@file, cookie
-// jars), and every option that changes how curl runs rather than what it sends, is left out and
-// named in `ignored`, so the editor can say so.
+// jars), every option that changes how curl runs rather than what it sends, and what follows the
+// command's end in the text, is left out and named in `ignored`, so the editor can say so.
 
 import { decodeBasicCredentials, NO_AUTH, type RequestAuth } from "../auth";
-import { decodeFormPairs } from "../formEncoding";
+import { decodeFormPair } from "../formEncoding";
 import type { KeyValueRow } from "../keyValueRows";
 import { paramsFromUrl, splitUrl } from "../queryString";
 import type { BodyType } from "../types";
-import { shellWords } from "./shellWords";
+import { shellCommand } from "./shellWords";
 
 export interface CurlRequest {
   method: string;
@@ -51,7 +51,8 @@ type Option =
   | "cookie"
   | "oauth2-bearer"
   | "get"
-  | "head";
+  | "head"
+  | "globoff";
 
 const LONG_OPTIONS: Record<string, Option> = {
   "--request": "request",
@@ -73,6 +74,7 @@ const LONG_OPTIONS: Record<string, Option> = {
   "--oauth2-bearer": "oauth2-bearer",
   "--get": "get",
   "--head": "head",
+  "--globoff": "globoff",
 };
 
 const SHORT_OPTIONS: Record<string, Option> = {
@@ -86,9 +88,10 @@ const SHORT_OPTIONS: Record<string, Option> = {
   b: "cookie",
   G: "get",
   I: "head",
+  g: "globoff",
 };
 
-const FLAGS = new Set<Option>(["get", "head"]);
+const FLAGS = new Set<Option>(["get", "head", "globoff"]);
 
 // Options curl reads a value for that say nothing about the request sent; their value is skipped.
 const IGNORED_WITH_VALUE = new Set([
@@ -216,6 +219,25 @@ function isFormShaped(data: string): boolean {
   return pieces.every((piece) => /^[^=\s]+=[^\s]*$/.test(piece));
 }
 
+// Each pair keeps its text as given, so the body is sent byte for byte as curl sends it
+// ("card[cvc]=123", not "card%5Bcvc%5D=123"), while the form table shows it decoded.
+function formRows(data: string): KeyValueRow[] {
+  return data
+    .split("&")
+    .filter((piece) => piece !== "")
+    .map((typed) => {
+      const [key, value] = decodeFormPair(typed);
+      return { key, value, active: true, typed };
+    });
+}
+
+// curl -G and --url-query hand their text to curl's URL parser as more query, and that parser
+// (in curl 7.88) writes each escape it meets with lower-case hex digits ("%7b"); a server that
+// checks a signature over the URL sees those bytes.
+function lowerCaseEscapes(query: string): string {
+  return query.replace(/%[0-9A-Fa-f]{2}/g, (escape) => escape.toLowerCase());
+}
+
 function withScheme(url: string): string {
   return /^[A-Za-z][A-Za-z0-9+.-]*:\/\//.test(url) ? url : `http://${url}`;
 }
@@ -272,6 +294,11 @@ function take(option: Option, value: string, written: string, c: Collected): voi
       return;
     case "data-urlencode":
     case "url-query": {
+      // --url-query takes the text after a leading "+" as it is, not encoded.
+      if (option === "url-query" && value.startsWith("+")) {
+        c.urlQuery.push(value.slice(1));
+        return;
+      }
       const encoded = urlencodeData(value);
       if (encoded === null) return note();
       (option === "url-query" ? c.urlQuery : c.data).push(encoded);
@@ -310,6 +337,10 @@ function take(option: Option, value: string, written: string, c: Collected): voi
       return;
     case "head":
       c.head = true;
+      return;
+    case "globoff":
+      // curl reads "[1-3]" and "{a,b}" in a URL as patterns unless told not to; Send never does,
+      // so the URL goes as it stands either way.
       return;
   }
 }
@@ -394,13 +425,15 @@ function authFrom(c: Collected): { auth: RequestAuth; headers: KeyValueRow[] } {
 
 /** The editor's fields for the command, or null when the text is not a curl command. */
 export function parseCurl(text: string): CurlImport | null {
-  const words = shellWords(text);
+  const { words, rest } = shellCommand(text);
   if (words.length === 0 || !/(^|\/)curl$/.test(words[0])) return null;
   const c = collect(words);
+  // A shell runs it as a command of its own (a pipe, a second command, a stray line of the page).
+  if (rest !== "") c.ignored.push(`after the command: ${rest.length > 40 ? `${rest.slice(0, 40)}…` : rest}`);
 
   const urlIndex = c.urls.findIndex((url) => url.includes("://"));
   let url = c.urls.length === 0 ? "" : withScheme(c.urls[Math.max(urlIndex, 0)]);
-  for (const extra of c.urlQuery) url = appendQuery(url, extra);
+  for (const extra of c.urlQuery) url = appendQuery(url, lowerCaseEscapes(extra));
 
   let headers = c.headers;
   let body_type: BodyType = "none";
@@ -410,7 +443,7 @@ export function parseCurl(text: string): CurlImport | null {
   const data = c.data.join(c.json ? "" : "&");
 
   if (c.get && hasData) {
-    url = appendQuery(url, data);
+    url = appendQuery(url, lowerCaseEscapes(data));
   } else if (c.form.length > 0) {
     body_type = "form-data";
     formFields = c.form;
@@ -437,8 +470,7 @@ export function parseCurl(text: string): CurlImport | null {
       body_type = "raw";
       headers = [...headers, { key: "Content-Type", value: "application/x-www-form-urlencoded", active: true }];
     }
-    if (body_type === "x-www-form-urlencoded")
-      formFields = decodeFormPairs(data).map(([key, value]) => ({ key, value, active: true }));
+    if (body_type === "x-www-form-urlencoded") formFields = formRows(data);
     else body = data;
   }
 

@@ -2,7 +2,9 @@
 // any expansion: blanks separate words; '…' is literal; "…" honours \ before $ ` " \ and a line
 // break; $'…' takes C-style escapes; a backslash outside quotes keeps the next character, and a
 // backslash at the end of a line joins the next line on (with CRLF line ends too). An unclosed
-// quote runs to the end of the text.
+// quote runs to the end of the text. As in a shell, the command ends at a line break, ";", "&" or
+// "|" outside quotes, a "#" that starts a word begins a comment, and a redirection ("2> /dev/null",
+// ">out", "2>&1") is no word of the command.
 
 const BLANK = /[ \t\r\n]/;
 
@@ -63,24 +65,60 @@ function readCString(text: string, start: number): [string, number] {
   return [new TextDecoder().decode(new Uint8Array(bytes)), i + 1];
 }
 
-export function shellWords(text: string): string[] {
+export interface ShellCommand {
+  /** The words of the first command. */
+  words: string[];
+  /** What follows the command's end ("| jq .", a second command), trimmed; "" when nothing does. */
+  rest: string;
+}
+
+const REDIRECTION = /^(>>|>&|>\||>|<)/;
+
+export function shellCommand(text: string): ShellCommand {
   const words: string[] = [];
   let word = "";
   let inWord = false;
+  // Whether the word holds a quoted or escaped piece: "2" before ">" is a descriptor only bare.
+  let quoted = false;
+  // The next word names a redirection's target, and is dropped.
+  let target = false;
   let i = 0;
   const end = () => {
-    if (inWord) words.push(word);
+    if (inWord && !target) words.push(word);
+    if (inWord) target = false;
     word = "";
     inWord = false;
+    quoted = false;
   };
+  // Blank lines and comment lines before the command are not its end.
+  const started = () => words.length > 0 || inWord;
   while (i < text.length) {
     const c = text[i];
-    if (c === "\\") {
+    if (c === "\n" && !started()) {
+      i += 1;
+    } else if (c === "\n" || c === ";" || c === "|" || (c === "&" && text[i + 1] !== ">")) {
+      end();
+      return { words, rest: text.slice(i).trim() };
+    } else if (c === "#" && !inWord) {
+      while (i < text.length && text[i] !== "\n") i += 1;
+    } else if (c === "&" || c === ">" || c === "<") {
+      // "&>" and ">" and "<" start a redirection; a bare number just before it is its descriptor.
+      const descriptor = inWord && !quoted && /^\d+$/.test(word);
+      if (!descriptor) end();
+      word = "";
+      inWord = false;
+      quoted = false;
+      const operator = c === "&" ? "&>" : (REDIRECTION.exec(text.slice(i))?.[1] ?? c);
+      i += operator.length;
+      // Its target (a file, or the descriptor after ">&") is the next word.
+      target = true;
+    } else if (c === "\\") {
       if (text[i + 1] === "\n") i += 2;
       else if (text[i + 1] === "\r" && text[i + 2] === "\n") i += 3;
       else if (i + 1 < text.length) {
         word += text[i + 1];
         inWord = true;
+        quoted = true;
         i += 2;
       } else i += 1;
     } else if (BLANK.test(c)) {
@@ -91,15 +129,18 @@ export function shellWords(text: string): string[] {
       const stop = close < 0 ? text.length : close;
       word += text.slice(i + 1, stop);
       inWord = true;
+      quoted = true;
       i = stop + 1;
     } else if (c === "$" && text[i + 1] === "'") {
       const [value, next] = readCString(text, i + 2);
       word += value;
       inWord = true;
+      quoted = true;
       i = next;
     } else if (c === '"' || (c === "$" && text[i + 1] === '"')) {
       i += c === "$" ? 2 : 1;
       inWord = true;
+      quoted = true;
       while (i < text.length && text[i] !== '"') {
         if (text[i] === "\\" && i + 1 < text.length && '$`"\\\n'.includes(text[i + 1])) {
           if (text[i + 1] !== "\n") word += text[i + 1];
@@ -119,5 +160,10 @@ export function shellWords(text: string): string[] {
     }
   }
   end();
-  return words;
+  return { words, rest: "" };
+}
+
+/** The words of the text's first command; see shellCommand. */
+export function shellWords(text: string): string[] {
+  return shellCommand(text).words;
 }

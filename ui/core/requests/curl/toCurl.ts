@@ -1,8 +1,8 @@
 // "Copy as cURL": a command line that, run in a POSIX shell, sends what Send would send — the
-// same method, URL (auth query key included), headers (joined, auth and Content-Type included)
-// and body bytes. Values are single-quoted, which keeps any text literal: quotes, line breaks,
-// "$", non-ASCII. A form-data body is written as --form-string fields when curl would send those
-// fields unchanged; otherwise the encoded body goes as it is.
+// same method, URL (auth query key included, written as the host sends it), headers (joined, auth
+// and Content-Type included) and body bytes. Values are single-quoted, which keeps any text
+// literal: quotes, line breaks, "$", non-ASCII. A form-data body is written as --form-string
+// fields when curl would send those fields unchanged; otherwise the encoded body goes as it is.
 
 import { findHeader, joinHeaders } from "../headers";
 import { buildHttpRequest, formFieldsOf } from "../httpRequest";
@@ -31,15 +31,28 @@ function curlFormFields(content: RequestContent): Array<[string, string]> | null
   return plain ? fields.map((row) => [row.key, row.value]) : null;
 }
 
+// The host reads a URL by the URL standard and sends it as the standard writes it back: "<", '"'
+// and non-ASCII escaped, the host in lower case, a "/" for an empty path. curl sends the bytes it
+// is given, so the copy gives it what the host would send. Text the standard cannot read as a URL
+// (a "{{name}}" left in the host part) is copied as it stands.
+function urlAsSent(url: string): string {
+  try {
+    return new URL(url).href;
+  } catch {
+    return url;
+  }
+}
+
 /** `boundary` makes an encoded multipart body match a send made with that boundary. */
 export function toCurl(content: RequestContent, settings: { boundary?: string } = {}): string {
   const call = buildHttpRequest(content, settings);
+  const url = urlAsSent(call.url);
   const form = curlFormFields(content);
   const options: string[] = [];
 
   // curl reads "{a,b}" and "[1-9]" in a URL as patterns to expand (and fails on "{{name}}" left
   // as typed, or "a[]=1"); --globoff makes it send the URL as it stands.
-  if (/[[\]{}]/.test(call.url)) options.push("--globoff");
+  if (/[[\]{}]/.test(url)) options.push("--globoff");
 
   const method = call.method.toUpperCase();
   const hasBody = call.body !== null;
@@ -61,5 +74,5 @@ export function toCurl(content: RequestContent, settings: { boundary?: string } 
     if (findHeader(call.headers, "Content-Type") === undefined) options.push(`-H ${shellQuote("Content-Type:")}`);
     options.push(`--data-raw ${shellQuote(call.body)}`);
   }
-  return [`curl ${shellQuote(call.url)}`, ...options].join(" \\\n  ");
+  return [`curl ${shellQuote(url)}`, ...options].join(" \\\n  ");
 }
