@@ -4,7 +4,7 @@
 // and the pseudo-headers are made from the URL when the request is sent. Content-Length is left
 // out too, as it is worked out again from the body that is sent.
 
-import { decodeFormPairs } from "../requests/formEncoding";
+import { decodeFormPair } from "../requests/formEncoding";
 import { paramsFromUrl } from "../requests/queryString";
 import { isJsonMedia, mediaType, nameFromUrl, newRequest } from "./documentParts";
 import { isObject, listAt, looseText, objectAt, textAt, wrongType, type JsonObject } from "./fieldReaders";
@@ -40,7 +40,14 @@ function body(
   }
   if (media === "application/x-www-form-urlencoded") {
     request.body_type = "x-www-form-urlencoded";
-    request.formFields = decodeFormPairs(text).map(([key, value]) => ({ key, value, active: true }));
+    // Each pair keeps its text as captured, so the body is sent again byte for byte.
+    request.formFields = text
+      .split("&")
+      .filter((piece) => piece !== "")
+      .map((piece) => {
+        const [key, value] = decodeFormPair(piece);
+        return { key, value, active: true, typed: piece };
+      });
     return;
   }
   if (text === "") return;
