@@ -15,7 +15,8 @@ import { exportNotices, type ExportNotices } from "./exportNotices";
 import { importStatements, type ImportedSecrets } from "./importStatements";
 import { ImportError, type Loss } from "./importErrors";
 import { exportOstrelan } from "./ostrelanFormat";
-import { parseImport, type ImportFile } from "./parseImport";
+import type { ImportFile } from "./parseImport";
+import { parseOffThread } from "./parseOffThread";
 import { exportPostman } from "./postmanExport";
 import { countItems, type ProjectDocument } from "./projectDocument";
 import { projectFromStore } from "./projectFromStore";
@@ -79,10 +80,8 @@ export class TransferController extends ServiceUser<TransferService> {
   async openFiles(files: readonly ImportFile[]): Promise<void> {
     const fileNames = files.map((file) => file.name);
     this.store.setImport({ step: "reading", fileNames });
-    // The dialog shows that the files are being read before the page is busy reading them.
-    await new Promise((resolve) => setTimeout(resolve, 0));
     try {
-      const result = parseImport([...files]);
+      const result = await parseOffThread(files);
       this.store.setImport({ step: "preview", fileNames, result });
     } catch (error) {
       if (!(error instanceof ImportError)) console.error("Failed to read the import:", error);
