@@ -257,6 +257,11 @@ describe("Postman files", () => {
     );
     expect(exported.leftOut).toEqual([
       { what: "folder headers (Postman folders have no headers)", count: 1, examples: ["Orders"] },
+      {
+        what: "folder variables (written in the file, where Ostrelan reads them back, but Postman itself does not use them)",
+        count: 2,
+        examples: ["Orders", "Orders / Lines"],
+      },
       { what: "switched-off folder headers of requests", count: 1, examples: ["Orders / List orders"] },
     ]);
   });

@@ -126,23 +126,16 @@ function reportTemplateTags(projects: ProjectDocument[], losses: LossLog): void 
     }
 }
 
+// The dynamic values this program computes ({{$uuid}}, {{$guid}}, {{$timestamp}}, …) are sent as
+// meant; others (Postman's {{$randomEmail}} and the like) would be sent as typed, so are named.
 function reportUnknownDynamicValues(projects: ProjectDocument[], losses: LossLog): void {
-  const names: string[] = [];
-  const log = new LossLog();
+  const found: Array<{ name: string; place: string }> = [];
   for (const doc of projects)
     for (const [text, place] of texts(doc))
-      for (const token of text.includes("{{$") ? findTemplateTokens(text) : []) {
-        if (!isDynamicName(token.name) || isKnownDynamicName(token.name)) continue;
-        if (!names.includes(token.name)) names.push(token.name);
-        log.add("dynamic", place);
-      }
-  const found = log.list()[0];
-  if (!found) return;
-  const shown = names
-    .slice(0, 3)
-    .map((name) => `{{${name}}}`)
-    .join(", ");
-  losses.addAll([{ ...found, what: `dynamic values Ostrelan does not compute, such as ${shown}` }]);
+      for (const token of text.includes("{{$") ? findTemplateTokens(text) : [])
+        if (isDynamicName(token.name) && !isKnownDynamicName(token.name)) found.push({ name: token.name, place });
+  const shown = [...new Set(found.map((entry) => `{{${entry.name}}}`))].slice(0, 3).join(", ");
+  for (const { place } of found) losses.add(`dynamic values Ostrelan does not compute, such as ${shown}`, place);
 }
 
 export function parseImport(files: readonly ImportFile[]): ImportResult {
