@@ -111,6 +111,11 @@ describe("files that are refused", () => {
       ],
       /^c\.json: The field item should be a list, but it is a number\.$/,
     ],
+    [
+      "a truncated file among several, named once",
+      [fileOf("a.json", collection([])), fileOf("cut.json", '{"item": [')],
+      /^The file ends too soon \(it looks truncated\): cut\.json stops in the middle of its JSON\.$/,
+    ],
   ])("%s", (_what, files, message) => {
     expect(importFailure(files)).toMatch(message);
   });

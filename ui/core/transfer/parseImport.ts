@@ -145,8 +145,11 @@ export function parseImport(files: readonly ImportFile[]): ImportResult {
     try {
       return readFile(file, losses);
     } catch (error) {
+      // Among several files, say which one, unless the message already does.
       if (error instanceof ImportError)
-        throw files.length > 1 ? new ImportError(`${file.name}: ${error.message}`) : error;
+        throw files.length > 1 && !error.message.includes(file.name)
+          ? new ImportError(`${file.name}: ${error.message}`)
+          : error;
       // A reader met a shape it did not expect: said as what it is, never as a crash.
       const reason =
         error instanceof RangeError
