@@ -14,10 +14,11 @@ info:
   title: Pets
   description: Pets and their owners.
 servers:
-  - url: "{scheme}://pets.test/{version}/"
+  - url: "{scheme}://pets.test/{version}/{region}"
     variables:
       scheme: { default: https, enum: [https, http] }
       version: { default: v3 }
+      region: { description: no default }
   - url: https://other.test
 tags:
   - name: pets
@@ -124,11 +125,11 @@ describe("an OpenAPI 3 description", () => {
   const result = importOne("pets.yaml", openApi);
   const doc = onlyProject(result);
 
-  it("gives the project its title, and the first server with its defaults as baseUrl", () => {
+  it("gives the project its title, and the first server with its defaults (or a variable) as baseUrl", () => {
     expect(result.format).toBe("OpenAPI 3.1.2");
     expect(doc).toMatchObject({ name: "Pets", description: "Pets and their owners.", environments: [] });
     expect(doc.variables).toEqual([
-      { key: "baseUrl", value: "https://pets.test/v3", enabled: true },
+      { key: "baseUrl", value: "https://pets.test/v3/{{region}}", enabled: true },
       { key: "petId", value: "7", enabled: true },
       { key: "token", value: "", enabled: true, secret: true },
       { key: "username", value: "", enabled: true },

@@ -56,9 +56,12 @@ function serverUrl(server: unknown, refs: RefResolver): string | null {
   if (!fields || typeof fields.url !== "string") return null;
   const variables = isObject(fields.variables) ? fields.variables : {};
   return fields.url
-    .replace(/\{([^}]+)\}/g, (whole, name: string) => {
+    .replace(/\{([^}]+)\}/g, (_whole, name: string) => {
       const variable = variables[name];
-      return isObject(variable) && variable.default !== undefined ? looseText(variable.default) : whole;
+      // A variable without a default is left for the user to fill in, as a variable of ours.
+      return isObject(variable) && variable.default !== undefined
+        ? looseText(variable.default)
+        : `{{${variableName(name)}}}`;
     })
     .replace(/\/+$/, "");
 }
