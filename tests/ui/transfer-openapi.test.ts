@@ -293,3 +293,28 @@ describe("a Swagger 2.0 description", () => {
     expect(lossKinds(result)).toContain("a server address (the description names none: set a baseUrl variable)");
   });
 });
+
+describe("where an OpenAPI description's base URL comes from", () => {
+  const paths = (servers?: unknown) => ({ "/a": { ...(servers ? { servers } : {}), get: { summary: "A" } } });
+  it.each<[string, object, string | null, string | null]>([
+    [
+      "no servers at all",
+      { paths: paths() },
+      null,
+      "a server address (the description names none: set a baseUrl variable)",
+    ],
+    [
+      "a server relative to the description",
+      { servers: [{ url: "/api/v3" }], paths: paths() },
+      "/api/v3",
+      "a server address relative to where the description was published (complete the baseUrl variable)",
+    ],
+    ["servers named on each path only", { paths: paths([{ url: "https://api.test/" }]) }, "https://api.test", null],
+  ])("%s", (_what, fields, baseUrl, loss) => {
+    const result = importOne("a.json", { openapi: "3.0.3", info: { title: "A" }, ...fields });
+    const doc = onlyProject(result);
+    expect(doc.variables.find((row) => row.key === "baseUrl")?.value ?? null).toBe(baseUrl);
+    expect(requestNamed(doc, "A").url).toBe("{{baseUrl}}/a");
+    expect(lossKinds(result)).toEqual(loss ? [loss] : []);
+  });
+});
