@@ -298,6 +298,11 @@ describe("export notices", () => {
       { headers: [on("X-API-Key", "k1"), on("X-Session-Token", "t")] },
       ["R (X-API-Key header)", "R (X-Session-Token header)"],
     ],
+    [
+      "credentials in the query",
+      { params: [on("api_key", "abc"), off("access_token", "t"), on("page", "2"), on("key", "{{key}}")] },
+      ["R (api_key query parameter)", "R (access_token query parameter)"],
+    ],
     ["an ordinary header", { headers: [on("Accept", "text/html")] }, []],
     [
       "an import's note about auth",
