@@ -89,7 +89,7 @@ function richProject(): ProjectDocument {
       },
       request("Upload note", {
         method: "PUT",
-        url: "https://files.test/notes",
+        url: "https://files.test:8443/notes",
         auth: { type: "basic", username: "{{user}}", password: "{{password}}" },
         body_type: "raw",
         body: "plain text\nwith two lines",
@@ -237,13 +237,33 @@ describe("Postman files", () => {
 
   it("write a v2.1 collection without secrets, and say what they could not hold", () => {
     const exported = exportPostman(richProject());
-    const collection = JSON.parse(exported.collection) as { info: Record<string, string>; variable: unknown[] };
+    const collection = JSON.parse(exported.collection) as {
+      info: Record<string, string>;
+      variable: unknown[];
+      item: unknown[];
+    };
     expect(collection.info).toEqual({
       name: "Shop API",
       description: "Orders, users and the rest.\nSecond line.",
       schema: "https://schema.getpostman.com/json/collection/v2.1.0/collection.json",
     });
     expect(collection.variable).toContainEqual({ key: "apiSecret", value: "", type: "secret" });
+    // Postman reads `raw`; the parts are there for tools that read those instead.
+    expect(collection.item[1]).toMatchObject({
+      name: "Upload note",
+      request: {
+        method: "PUT",
+        url: {
+          raw: "https://files.test:8443/notes",
+          protocol: "https",
+          host: ["files", "test"],
+          port: "8443",
+          path: ["notes"],
+        },
+        auth: { type: "basic" },
+        body: { mode: "raw", raw: "plain text\nwith two lines", options: { raw: { language: "text" } } },
+      },
+    });
     expect(exported.environments.map((env) => JSON.parse(env.text))).toContainEqual({
       name: "Production",
       values: [

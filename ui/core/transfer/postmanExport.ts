@@ -50,8 +50,10 @@ function url(request: RequestDocument): JsonObject {
   const rest = scheme ? base.slice(scheme[0].length) : base;
   const slash = rest.indexOf("/");
   const host = slash < 0 ? rest : rest.slice(0, slash);
+  const port = /:(\d+)$/.exec(host);
   if (scheme) out.protocol = scheme[1];
-  if (host !== "") out.host = host.split(".");
+  if (host !== "") out.host = (port ? host.slice(0, port.index) : host).split(".");
+  if (port) out.port = port[1];
   if (slash >= 0) out.path = rest.slice(slash + 1).split("/");
   if (request.params.length > 0) out.query = rows(request.params);
   return out;
