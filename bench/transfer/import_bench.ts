@@ -40,7 +40,11 @@ function bigCollection(): ImportFile {
           ],
           variable: [{ key: "itemId", value: String(r) }],
         },
-        body: { mode: "raw", raw: JSON.stringify({ folder: f, request: r, tags: ["a", "b"], note: "x".repeat(200) }), options: { raw: { language: "json" } } },
+        body: {
+          mode: "raw",
+          raw: JSON.stringify({ folder: f, request: r, tags: ["a", "b"], note: "x".repeat(200) }),
+          options: { raw: { language: "json" } },
+        },
         ...(r % 10 === 0 ? { auth: { type: "bearer", bearer: [{ key: "token", value: "{{token}}" }] } } : {}),
       },
     })),
@@ -66,7 +70,9 @@ function measure(label: string, rounds: number, run: () => void): void {
   }
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
-  console.log(`${label}: median ${median.toFixed(1)} ms, slowest ${times[times.length - 1].toFixed(1)} ms, first (cold) ${coldMs.toFixed(1)} ms`);
+  console.log(
+    `${label}: median ${median.toFixed(1)} ms, slowest ${times[times.length - 1].toFixed(1)} ms, first (cold) ${coldMs.toFixed(1)} ms`,
+  );
 }
 
 const rounds = Number(process.argv[2] ?? 10);
@@ -88,5 +94,7 @@ for (const file of ["box.openapi.json", "twilio-api-v2010.openapi.yaml"]) {
     continue;
   }
   const bytes = readFileSync(full);
-  measure(`parseImport, ${file} (${(bytes.length / 1e6).toFixed(1)} MB)`, rounds, () => parseImport([{ name: file, bytes }]));
+  measure(`parseImport, ${file} (${(bytes.length / 1e6).toFixed(1)} MB)`, rounds, () =>
+    parseImport([{ name: file, bytes }]),
+  );
 }
