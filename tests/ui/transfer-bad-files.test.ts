@@ -2,6 +2,8 @@
 // Files an import must refuse, each with the message the user reads: nothing here may crash,
 // hang or exhaust memory, whatever the bytes.
 
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { MAX_IMPORT_BYTES, parseImport, type ImportFile } from "../../ui/core";
 import { fileOf, importFailure } from "./support/transfer";
@@ -109,6 +111,11 @@ describe("files that are refused", () => {
       ],
       /^c\.json: The field item should be a list, but it is a number\.$/,
     ],
+    [
+      "a truncated file among several, named once",
+      [fileOf("a.json", collection([])), fileOf("cut.json", '{"item": [')],
+      /^The file ends too soon \(it looks truncated\): cut\.json stops in the middle of its JSON\.$/,
+    ],
   ])("%s", (_what, files, message) => {
     expect(importFailure(files)).toMatch(message);
   });
@@ -143,5 +150,58 @@ describe("files that are refused", () => {
     });
     for (const bytes of [Uint8Array.from([0xef, 0xbb, 0xbf, ...utf8]), utf16(true), utf16(false)])
       expect(read(bytes)).toEqual(expected);
+  });
+
+  // Real files with fields taken out or replaced by values of other types, chosen by a seeded
+  // generator (the same cases every run): each import either works or fails with a plain
+  // message, never with a crash of the reader that would surface as "could not be read".
+  it.each([
+    "postman/newman-inherited-entities.postman_collection.json",
+    "postman/insomnia-fixture-complex-v2_0.postman_collection.json",
+    "insomnia/yaak-fixture-basic.insomnia.json",
+    "openapi/crapi.openapi.json",
+    "har/mitmproxy-with-bom.har",
+  ])("survives %s with its fields spoilt", (file) => {
+    let seed = 20261217;
+    const random = () => (seed = (seed * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff;
+    const others: unknown[] = [
+      null,
+      5,
+      "text",
+      true,
+      [],
+      {},
+      [1, "a"],
+      { a: 1 },
+      "",
+      [null],
+      { $ref: "#" },
+      { $ref: "#/nowhere" },
+    ];
+    const spoil = (value: unknown, chance: number): unknown => {
+      if (random() < chance) return others[Math.floor(random() * others.length)];
+      if (Array.isArray(value)) return value.map((child) => spoil(child, chance));
+      if (value && typeof value === "object")
+        return Object.fromEntries(
+          Object.entries(value)
+            .filter(() => random() >= chance / 2)
+            .map(([key, child]) => [key, spoil(child, chance)]),
+        );
+      return value;
+    };
+    const text = readFileSync(path.resolve(__dirname, "../../../shared/corpora/import", file), "utf8").replace(
+      /^\uFEFF/,
+      "",
+    );
+    const original: unknown = JSON.parse(text);
+    for (let round = 0; round < 60; round++) {
+      const bytes = new TextEncoder().encode(JSON.stringify(spoil(original, 0.02 + random() * 0.1)));
+      try {
+        parseImport([{ name: "spoilt.json", bytes }]);
+      } catch (error) {
+        expect((error as Error).name).toBe("ImportError");
+        expect((error as Error).message).not.toMatch(/could not be read|undefined|is not a function|Cannot read/);
+      }
+    }
   });
 });

@@ -14,10 +14,11 @@ info:
   title: Pets
   description: Pets and their owners.
 servers:
-  - url: "{scheme}://pets.test/{version}/"
+  - url: "{scheme}://pets.test/{version}/{region}"
     variables:
       scheme: { default: https, enum: [https, http] }
       version: { default: v3 }
+      region: { description: no default }
   - url: https://other.test
 tags:
   - name: pets
@@ -124,11 +125,11 @@ describe("an OpenAPI 3 description", () => {
   const result = importOne("pets.yaml", openApi);
   const doc = onlyProject(result);
 
-  it("gives the project its title, and the first server with its defaults as baseUrl", () => {
+  it("gives the project its title, and the first server with its defaults (or a variable) as baseUrl", () => {
     expect(result.format).toBe("OpenAPI 3.1.2");
     expect(doc).toMatchObject({ name: "Pets", description: "Pets and their owners.", environments: [] });
     expect(doc.variables).toEqual([
-      { key: "baseUrl", value: "https://pets.test/v3", enabled: true },
+      { key: "baseUrl", value: "https://pets.test/v3/{{region}}", enabled: true },
       { key: "petId", value: "7", enabled: true },
       { key: "token", value: "", enabled: true, secret: true },
       { key: "username", value: "", enabled: true },
@@ -290,5 +291,30 @@ describe("a Swagger 2.0 description", () => {
     expect(onlyProject(result).variables.map((row) => row.key)).not.toContain("baseUrl");
     expect(requestNamed(onlyProject(result), "Update order").url).toBe("{{baseUrl}}/api/orders/{{id}}");
     expect(lossKinds(result)).toContain("a server address (the description names none: set a baseUrl variable)");
+  });
+});
+
+describe("where an OpenAPI description's base URL comes from", () => {
+  const paths = (servers?: unknown) => ({ "/a": { ...(servers ? { servers } : {}), get: { summary: "A" } } });
+  it.each<[string, object, string | null, string | null]>([
+    [
+      "no servers at all",
+      { paths: paths() },
+      null,
+      "a server address (the description names none: set a baseUrl variable)",
+    ],
+    [
+      "a server relative to the description",
+      { servers: [{ url: "/api/v3" }], paths: paths() },
+      "/api/v3",
+      "a server address relative to where the description was published (complete the baseUrl variable)",
+    ],
+    ["servers named on each path only", { paths: paths([{ url: "https://api.test/" }]) }, "https://api.test", null],
+  ])("%s", (_what, fields, baseUrl, loss) => {
+    const result = importOne("a.json", { openapi: "3.0.3", info: { title: "A" }, ...fields });
+    const doc = onlyProject(result);
+    expect(doc.variables.find((row) => row.key === "baseUrl")?.value ?? null).toBe(baseUrl);
+    expect(requestNamed(doc, "A").url).toBe("{{baseUrl}}/a");
+    expect(lossKinds(result)).toEqual(loss ? [loss] : []);
   });
 });

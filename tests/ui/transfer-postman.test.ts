@@ -46,11 +46,12 @@ describe("Postman URLs", () => {
         query: [
           { key: "q", value: "x y" },
           { key: "z", value: "0", disabled: true },
+          { key: "and", value: "a&b#c" },
         ],
         hash: "top",
       },
-      "https://api.shop.test:8443/v1/items?q=x y#top",
-      [on("q", "x y"), off("z", "0")],
+      "https://api.shop.test:8443/v1/items?q=x y&and=a%26b%23c#top",
+      [on("q", "x y"), off("z", "0"), on("and", "a&b#c")],
     ],
     ["no raw: host and path as text", { host: "{{baseUrl}}", path: "orders/1" }, "{{baseUrl}}/orders/1", []],
     [

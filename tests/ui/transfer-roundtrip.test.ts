@@ -116,13 +116,33 @@ describe("Postman files", () => {
 
   it("write a v2.1 collection without secrets, and say what they could not hold", () => {
     const exported = exportPostman(richProject());
-    const collection = JSON.parse(exported.collection) as { info: Record<string, string>; variable: unknown[] };
+    const collection = JSON.parse(exported.collection) as {
+      info: Record<string, string>;
+      variable: unknown[];
+      item: unknown[];
+    };
     expect(collection.info).toEqual({
       name: "Shop API",
       description: "Orders, users and the rest.\nSecond line.",
       schema: "https://schema.getpostman.com/json/collection/v2.1.0/collection.json",
     });
     expect(collection.variable).toContainEqual({ key: "apiSecret", value: "", type: "secret" });
+    // Postman reads `raw`; the parts are there for tools that read those instead.
+    expect(collection.item[1]).toMatchObject({
+      name: "Upload note",
+      request: {
+        method: "PUT",
+        url: {
+          raw: "https://files.test:8443/notes",
+          protocol: "https",
+          host: ["files", "test"],
+          port: "8443",
+          path: ["notes"],
+        },
+        auth: { type: "basic" },
+        body: { mode: "raw", raw: "plain text\nwith two lines", options: { raw: { language: "text" } } },
+      },
+    });
     expect(exported.environments.map((env) => JSON.parse(env.text))).toContainEqual({
       name: "Production",
       values: [
@@ -136,6 +156,11 @@ describe("Postman files", () => {
     );
     expect(exported.leftOut).toEqual([
       { what: "folder headers (Postman folders have no headers)", count: 1, examples: ["Orders"] },
+      {
+        what: "folder variables (written in the file, where Ostrelan reads them back, but Postman itself does not use them)",
+        count: 2,
+        examples: ["Orders", "Orders / Lines"],
+      },
       { what: "switched-off folder headers of requests", count: 1, examples: ["Orders / List orders"] },
     ]);
   });
@@ -171,6 +196,11 @@ describe("export notices", () => {
       "an API-key-looking header",
       { headers: [on("X-API-Key", "k1"), on("X-Session-Token", "t")] },
       ["R (X-API-Key header)", "R (X-Session-Token header)"],
+    ],
+    [
+      "credentials in the query",
+      { params: [on("api_key", "abc"), off("access_token", "t"), on("page", "2"), on("key", "{{key}}")] },
+      ["R (api_key query parameter)", "R (access_token query parameter)"],
     ],
     ["an ordinary header", { headers: [on("Accept", "text/html")] }, []],
     [

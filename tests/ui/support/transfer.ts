@@ -135,7 +135,7 @@ export function richProject(): ProjectDocument {
       },
       request("Upload note", {
         method: "PUT",
-        url: "https://files.test/notes",
+        url: "https://files.test:8443/notes",
         auth: { type: "basic", username: "{{user}}", password: "{{password}}" },
         body_type: "raw",
         body: "plain text\nwith two lines",

@@ -5,6 +5,11 @@
 import { ImportError } from "./importErrors";
 
 function decode(encoding: string, bytes: Uint8Array, name: string): string {
+  // The lenient decoder is several times faster on a large file; only text that came out with a
+  // replacement character is decoded again strictly, to tell a broken file from one that holds
+  // U+FFFD itself.
+  const text = new TextDecoder(encoding, { ignoreBOM: false }).decode(bytes);
+  if (!text.includes("\uFFFD")) return text;
   try {
     return new TextDecoder(encoding, { fatal: true, ignoreBOM: false }).decode(bytes);
   } catch {

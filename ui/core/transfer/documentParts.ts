@@ -58,11 +58,18 @@ export function urlWithQueryRows(url: string, rows: readonly KeyValueRow[]): { u
   return { url: full, params: syncParamsFromUrl(full, rows) };
 }
 
+/** An auth as read from a file, and, for one that could not be brought over, the note that says so. */
+export interface ReadAuth {
+  auth: RequestAuth;
+  /** A switched-off Authorization header naming what was there. */
+  note?: KeyValueRow;
+}
+
 /**
  * An authorization Ostrelan cannot send: the request sends none, and a switched-off header says
  * what was there, so the user sees it where they would look and is not misled into "No Auth".
  */
-export function unsupportedAuth(label: string, source: string): { auth: RequestAuth; note: KeyValueRow } {
+export function unsupportedAuth(label: string, source: string): Required<ReadAuth> {
   return {
     auth: NO_AUTH,
     note: { key: "Authorization", value: `<${source} ${label} authorization: not imported>`, active: false },

@@ -1,6 +1,7 @@
 // What the user is told before a project leaves the program: which secret values are not in the
 // file (they are written empty), and where credentials are typed in literally rather than taken
-// from a `{{variable}}`, since those would travel with the file.
+// from a `{{variable}}` (in the auth, in credential-looking headers and query parameters),
+// since those would travel with the file.
 
 import { findTemplateTokens } from "../variables/templateTokens";
 import type { RequestAuth } from "../requests/auth";
@@ -11,7 +12,7 @@ import { walkItems, type ProjectDocument } from "./projectDocument";
 export interface ExportNotices {
   /** "token (base variables)", "password (environment Staging)", "key (folder Admin / Users)". */
   secretsLeftOut: string[];
-  /** "Users / Create user (Authorization header)", "Admin (bearer token)". */
+  /** "Users / Create user (Authorization header)", "Admin (bearer token)", "Search (api_key query parameter)". */
   literalCredentials: string[];
 }
 
@@ -45,6 +46,15 @@ function headerCredentials(headers: readonly KeyValueRow[]): string[] {
     .map((row) => `${row.key.trim()} header`);
 }
 
+// A key in the query ("?api_key=…", "&access_token=…") travels in the URL the same way.
+const CREDENTIAL_PARAM = /token|secret|passw(or)?d|api[-_]?key|^key$|^sig(nature)?$/i;
+
+function paramCredentials(params: readonly KeyValueRow[]): string[] {
+  return params
+    .filter((row) => CREDENTIAL_PARAM.test(row.key.trim()) && isLiteral(row.value))
+    .map((row) => `${row.key.trim()} query parameter`);
+}
+
 export function exportNotices(doc: ProjectDocument): ExportNotices {
   const secretsLeftOut: string[] = [];
   const secrets = (rows: readonly VariableRow[], scope: string) => {
@@ -56,9 +66,11 @@ export function exportNotices(doc: ProjectDocument): ExportNotices {
   const literalCredentials: string[] = [];
   for (const { item, place } of walkItems(doc.items)) {
     if (item.kind === "folder") secrets(item.variables, `folder ${place}`);
-    const found = [authCredential(item.auth), ...headerCredentials(item.headers)].filter(
-      (x): x is string => x !== null,
-    );
+    const found = [
+      authCredential(item.auth),
+      ...headerCredentials(item.headers),
+      ...(item.kind === "request" ? paramCredentials(item.params) : []),
+    ].filter((x): x is string => x !== null);
     for (const what of found) literalCredentials.push(`${place} (${what})`);
   }
   return { secretsLeftOut, literalCredentials };

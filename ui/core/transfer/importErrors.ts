@@ -32,24 +32,13 @@ export class LossLog {
       this.byWhat.set(what, loss);
     }
     loss.count += count;
-    pushExample(loss, place);
-  }
-
-  addAll(losses: readonly Loss[]): void {
-    for (const loss of losses) {
-      this.add(loss.what, "", loss.count);
-      const merged = this.byWhat.get(loss.what);
-      if (merged) for (const example of loss.examples) pushExample(merged, example);
-    }
+    if (place !== "" && loss.examples.length < EXAMPLES_KEPT && !loss.examples.includes(place))
+      loss.examples.push(place);
   }
 
   list(): Loss[] {
     return [...this.byWhat.values()].map((loss) => ({ ...loss, examples: [...loss.examples] }));
   }
-}
-
-function pushExample(loss: Loss, place: string): void {
-  if (place !== "" && loss.examples.length < EXAMPLES_KEPT && !loss.examples.includes(place)) loss.examples.push(place);
 }
 
 /** A place name for a Loss: "the collection" at the top, otherwise the item's path. */

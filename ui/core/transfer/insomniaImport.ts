@@ -10,7 +10,6 @@
 //   gRPC / WebSocket requests are reported;
 // - auth that is switched off, or of a kind this program cannot send, becomes no auth plus a note.
 
-import type { RequestAuth } from "../requests/auth";
 import type { KeyValueRow } from "../requests/keyValueRows";
 import type { VariableRow } from "../variables/variableScopes";
 import {
@@ -20,6 +19,7 @@ import {
   nameFromUrl,
   unsupportedAuth,
   urlWithQueryRows,
+  type ReadAuth,
 } from "./documentParts";
 import { isObject, isTrue, listAt, looseText, objectAt, textAt, wrongType, type JsonObject } from "./fieldReaders";
 import { ImportError, LossLog, placeOf } from "./importErrors";
@@ -202,7 +202,7 @@ class InsomniaReader {
     });
   }
 
-  private auth(value: unknown, path: string, place: string): { auth: RequestAuth; note?: KeyValueRow } {
+  private auth(value: unknown, path: string, place: string): ReadAuth {
     const block = objectAt(value, path);
     const type = block ? textAt(block.type, `${path}.type`) : "";
     if (!block || type === "" || type === "inherit") return { auth: { type: "inherit" } };

@@ -15,13 +15,12 @@
 import type { KeyValueRow } from "../requests/keyValueRows";
 import type { VariableRow } from "../variables/variableScopes";
 import { isVariableName } from "../variables/templateTokens";
-import { isJsonMedia, newFolder, newRequest, unsupportedAuth, urlWithQueryRows } from "./documentParts";
+import { isJsonMedia, newFolder, newRequest, unsupportedAuth, urlWithQueryRows, type ReadAuth } from "./documentParts";
 import { isObject, listAt, looseText, objectAt, type JsonObject } from "./fieldReaders";
 import { ImportError, type LossLog } from "./importErrors";
 import { exampleText, givenExample, schemaExample } from "./openApiExamples";
 import { RefResolver } from "./openApiRefs";
 import type { FolderDocument, ItemDocument, ProjectDocument, RequestDocument } from "./projectDocument";
-import type { ReadAuth } from "./postmanAuth";
 
 const METHODS = ["get", "put", "post", "delete", "options", "head", "patch", "trace"];
 const TOP = "the description";
@@ -57,9 +56,12 @@ function serverUrl(server: unknown, refs: RefResolver): string | null {
   if (!fields || typeof fields.url !== "string") return null;
   const variables = isObject(fields.variables) ? fields.variables : {};
   return fields.url
-    .replace(/\{([^}]+)\}/g, (whole, name: string) => {
+    .replace(/\{([^}]+)\}/g, (_whole, name: string) => {
       const variable = variables[name];
-      return isObject(variable) && variable.default !== undefined ? looseText(variable.default) : whole;
+      // A variable without a default is left for the user to fill in, as a variable of ours.
+      return isObject(variable) && variable.default !== undefined
+        ? looseText(variable.default)
+        : `{{${variableName(name)}}}`;
     })
     .replace(/\/+$/, "");
 }
@@ -218,7 +220,7 @@ class OpenApiReader {
     request.params = params;
     request.headers = headers;
     if (this.v2) this.swaggerBody(request, operation, bodyParameter, formParameters, place);
-    else this.body(request, this.refs.object(operation.requestBody), place);
+    else this.body(request, this.refs.object(operation.requestBody), `paths.${path}.${method}.requestBody`, place);
     const auth = this.security(operation.security ?? this.tree.security, place);
     request.auth = auth.auth;
     if (auth.note) request.headers.push(auth.note);
@@ -250,8 +252,8 @@ class OpenApiReader {
     this.losses.add("form-data file fields", place, files.length);
   }
 
-  private body(request: RequestDocument, requestBody: JsonObject | undefined, place: string): void {
-    const content = objectAt(requestBody?.content, "requestBody.content");
+  private body(request: RequestDocument, requestBody: JsonObject | undefined, where: string, place: string): void {
+    const content = objectAt(requestBody?.content, `${where}.content`);
     if (!content) return;
     const types = Object.keys(content);
     const media =

@@ -126,23 +126,16 @@ function reportTemplateTags(projects: ProjectDocument[], losses: LossLog): void 
     }
 }
 
+// The dynamic values this program computes ({{$uuid}}, {{$guid}}, {{$timestamp}}, …) are sent as
+// meant; others (Postman's {{$randomEmail}} and the like) would be sent as typed, so are named.
 function reportUnknownDynamicValues(projects: ProjectDocument[], losses: LossLog): void {
-  const names: string[] = [];
-  const log = new LossLog();
+  const found: Array<{ name: string; place: string }> = [];
   for (const doc of projects)
     for (const [text, place] of texts(doc))
-      for (const token of text.includes("{{$") ? findTemplateTokens(text) : []) {
-        if (!isDynamicName(token.name) || isKnownDynamicName(token.name)) continue;
-        if (!names.includes(token.name)) names.push(token.name);
-        log.add("dynamic", place);
-      }
-  const found = log.list()[0];
-  if (!found) return;
-  const shown = names
-    .slice(0, 3)
-    .map((name) => `{{${name}}}`)
-    .join(", ");
-  losses.addAll([{ ...found, what: `dynamic values Ostrelan does not compute, such as ${shown}` }]);
+      for (const token of text.includes("{{$") ? findTemplateTokens(text) : [])
+        if (isDynamicName(token.name) && !isKnownDynamicName(token.name)) found.push({ name: token.name, place });
+  const shown = [...new Set(found.map((entry) => `{{${entry.name}}}`))].slice(0, 3).join(", ");
+  for (const { place } of found) losses.add(`dynamic values Ostrelan does not compute, such as ${shown}`, place);
 }
 
 export function parseImport(files: readonly ImportFile[]): ImportResult {
@@ -152,8 +145,11 @@ export function parseImport(files: readonly ImportFile[]): ImportResult {
     try {
       return readFile(file, losses);
     } catch (error) {
+      // Among several files, say which one, unless the message already does.
       if (error instanceof ImportError)
-        throw files.length > 1 ? new ImportError(`${file.name}: ${error.message}`) : error;
+        throw files.length > 1 && !error.message.includes(file.name)
+          ? new ImportError(`${file.name}: ${error.message}`)
+          : error;
       // A reader met a shape it did not expect: said as what it is, never as a crash.
       const reason =
         error instanceof RangeError

@@ -3,9 +3,8 @@
 // program cannot send (OAuth, Digest, AWS, …) become no auth plus a note, and are reported.
 
 import type { RequestAuth } from "../requests/auth";
-import type { KeyValueRow } from "../requests/keyValueRows";
 import { isObject, looseText, objectAt, textAt, type JsonObject } from "./fieldReaders";
-import { unsupportedAuth } from "./documentParts";
+import { unsupportedAuth, type ReadAuth } from "./documentParts";
 import type { LossLog } from "./importErrors";
 
 const LABELS: Record<string, string> = {
@@ -30,12 +29,6 @@ function fields(block: unknown, path: string): Record<string, string> {
     for (const [key, value] of Object.entries(block)) out[key] = looseText(value);
   } else if (block !== undefined && block !== null) textAt(block, path);
   return out;
-}
-
-export interface ReadAuth {
-  auth: RequestAuth;
-  /** A switched-off header that says which authorization was not brought over. */
-  note?: KeyValueRow;
 }
 
 export function readPostmanAuth(value: unknown, path: string, place: string, losses: LossLog): ReadAuth {

@@ -1,7 +1,8 @@
 // A project written as a Postman Collection v2.1 and one Postman environment file per
 // environment. Postman has no place for some of what a project holds:
 // - folder variables go into the folder's `variable` list, which the v2.1 format allows on
-//   folders (and this program reads back), though Postman's own screens may not show them;
+//   folders and this program reads back, but Postman itself does not use: they are listed in
+//   `leftOut` too;
 // - folder headers, and a request's switched-off inherited headers, have no place at all: they
 //   are left out and listed in `leftOut`;
 // - a body kept beside the type "none" is written as a raw body switched off (`disabled`).
@@ -49,8 +50,10 @@ function url(request: RequestDocument): JsonObject {
   const rest = scheme ? base.slice(scheme[0].length) : base;
   const slash = rest.indexOf("/");
   const host = slash < 0 ? rest : rest.slice(0, slash);
+  const port = /:(\d+)$/.exec(host);
   if (scheme) out.protocol = scheme[1];
-  if (host !== "") out.host = host.split(".");
+  if (host !== "") out.host = (port ? host.slice(0, port.index) : host).split(".");
+  if (port) out.port = port[1];
   if (slash >= 0) out.path = rest.slice(slash + 1).split("/");
   if (request.params.length > 0) out.query = rows(request.params);
   return out;
@@ -75,7 +78,13 @@ function item(value: ItemDocument, place: string, leftOut: LossLog): JsonObject 
   const here = place === "" ? value.name : `${place} / ${value.name}`;
   const auth = writePostmanAuth(value.auth);
   if (value.kind === "folder") {
+    // Said of the folder before anything inside it, so the list reads from the top down.
     leftOut.add("folder headers (Postman folders have no headers)", here, value.headers.length > 0 ? 1 : 0);
+    leftOut.add(
+      "folder variables (written in the file, where Ostrelan reads them back, but Postman itself does not use them)",
+      here,
+      value.variables.length > 0 ? 1 : 0,
+    );
     const out: JsonObject = { name: value.name, item: value.items.map((child) => item(child, here, leftOut)) };
     if (value.variables.length > 0) out.variable = collectionVariables(value.variables);
     if (auth) out.auth = auth;

@@ -20,6 +20,7 @@ import {
   newFolder,
   newRequest,
   nameFromUrl,
+  type ReadAuth,
 } from "./documentParts";
 import {
   isObject,
@@ -33,7 +34,7 @@ import {
   type JsonObject,
 } from "./fieldReaders";
 import { ImportError, placeOf, type LossLog } from "./importErrors";
-import { readPostmanAuth, type ReadAuth } from "./postmanAuth";
+import { readPostmanAuth } from "./postmanAuth";
 import { readPostmanUrl } from "./postmanUrl";
 import type { EnvironmentDocument, ItemDocument, ProjectDocument, RequestDocument } from "./projectDocument";
 

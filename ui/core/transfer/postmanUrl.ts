@@ -28,9 +28,11 @@ function rebuilt(url: Record<string, unknown>, path: string, query: readonly Key
   const port = textAt(url.port, `${path}.port`);
   let pathText = joined(url.path, "/", `${path}.path`);
   if (pathText !== "" && !pathText.startsWith("/")) pathText = `/${pathText}`;
+  // Written as typed, as Postman writes `raw`, but for what would split the query apart.
+  const piece = (text: string) => text.replace(/[&#]/g, (c) => (c === "&" ? "%26" : "%23"));
   const pieces = query
     .filter((row) => row.active)
-    .map((row) => (row.value === "" ? row.key : `${row.key}=${row.value}`));
+    .map((row) => (row.value === "" ? piece(row.key) : `${piece(row.key).replace(/=/g, "%3D")}=${piece(row.value)}`));
   const hash = textAt(url.hash, `${path}.hash`);
   return (
     (protocol ? `${protocol}://` : "") +

@@ -1,6 +1,6 @@
 // From text to a parsed tree, within limits a hostile or broken file cannot get past: a size
-// limit, a nesting limit checked without recursion before anything walks the tree, and YAML
-// aliases capped so a few lines cannot expand into gigabytes.
+// limit, a nesting limit checked without recursion before anything else walks the tree, and
+// YAML aliases capped so a few lines cannot expand into gigabytes.
 
 import { parseDocument } from "yaml";
 import { ImportError } from "./importErrors";
@@ -24,39 +24,41 @@ function tooDeep(name: string): ImportError {
   );
 }
 
-// The deepest run of brackets in JSON text, outside strings; counted over the text itself, so
-// even JSON.parse never sees a file nested deeper than the limit.
-function jsonNesting(text: string): number {
-  let depth = 0;
-  let deepest = 0;
-  let inString = false;
-  for (let i = 0; i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    if (inString) {
-      if (c === 0x5c) i++;
-      else if (c === 0x22) inString = false;
-    } else if (c === 0x22) inString = true;
-    else if (c === 0x7b || c === 0x5b) {
-      if (++depth > deepest) deepest = depth;
-    } else if (c === 0x7d || c === 0x5d) depth--;
-  }
-  return deepest;
-}
-
-/** The nesting depth of a parsed value, walked with a list (a parsed YAML tree may be deep). */
-function treeNesting(root: unknown, limit: number): number {
-  let deepest = 0;
-  const pending: Array<[unknown, number]> = [[root, 0]];
-  const seen = new Set<object>();
-  for (let next = pending.pop(); next !== undefined; next = pending.pop()) {
-    const [value, depth] = next;
+/**
+ * Whether a parsed value nests deeper than the limit. Walked with a list, not by recursion, so
+ * that no depth can overflow the stack here; every reader after it recurses freely. (JSON.parse
+ * itself reads deep text without recursion, in V8 and JavaScriptCore alike.) A YAML tree may
+ * share a node between places through aliases: each node is walked once, at the first depth met.
+ */
+function nestsTooDeep(root: unknown, shared: boolean): boolean {
+  const values: unknown[] = [root];
+  const depths: number[] = [1];
+  const seen = shared ? new Set<object>() : null;
+  while (values.length > 0) {
+    const value = values.pop();
+    const depth = depths.pop()!;
     if (typeof value !== "object" || value === null) continue;
-    if (depth + 1 > deepest) deepest = depth + 1;
-    if (deepest > limit || seen.has(value)) continue;
-    seen.add(value);
-    for (const child of Object.values(value)) pending.push([child, depth + 1]);
+    if (depth > MAX_NESTING) return true;
+    if (seen) {
+      if (seen.has(value)) continue;
+      seen.add(value);
+    }
+    if (Array.isArray(value)) {
+      for (const child of value)
+        if (typeof child === "object" && child !== null) {
+          values.push(child);
+          depths.push(depth + 1);
+        }
+    } else
+      for (const key in value) {
+        const child = (value as Record<string, unknown>)[key];
+        if (typeof child === "object" && child !== null) {
+          values.push(child);
+          depths.push(depth + 1);
+        }
+      }
   }
-  return deepest;
+  return false;
 }
 
 function jsonProblem(name: string, text: string, error: unknown): ImportError {
@@ -73,12 +75,15 @@ function jsonProblem(name: string, text: string, error: unknown): ImportError {
 }
 
 export function parseJson(text: string, name: string): unknown {
-  if (jsonNesting(text) > MAX_NESTING) throw tooDeep(name);
+  let value: unknown;
   try {
-    return JSON.parse(text);
+    value = JSON.parse(text);
   } catch (error) {
+    if (error instanceof RangeError) throw tooDeep(name);
     throw jsonProblem(name, text, error);
   }
+  if (nestsTooDeep(value, false)) throw tooDeep(name);
+  return value;
 }
 
 export function parseYaml(text: string, name: string): unknown {
@@ -105,7 +110,7 @@ export function parseYaml(text: string, name: string): unknown {
       );
     throw new ImportError(`${name} is not valid YAML (${message}).`);
   }
-  if (treeNesting(value, MAX_NESTING) > MAX_NESTING) throw tooDeep(name);
+  if (nestsTooDeep(value, true)) throw tooDeep(name);
   return value;
 }
 
