@@ -4,58 +4,16 @@
 // (Box's 1.8 MB OpenAPI JSON, Twilio's 1.5 MB YAML). Also the way back: the 5,000 requests
 // written as Ostrelan's own file and as Postman's.
 //
-// Run from the checkout (bundled with the esbuild the interface already installs):
-//   ui/node_modules/.bin/esbuild bench/transfer/import_bench.ts --bundle --platform=node \
-//     --outfile=/tmp/import_bench.js --log-level=warning && node /tmp/import_bench.js [rounds]
+// Run from ui/ (through vite-node, which builds the interface's modules as the app's build does):
+//   npx vite-node ../bench/transfer/import_bench.ts [rounds]
 // Each case runs 3 rounds of warm-up, then the given number (10 by default); the median and the
 // slowest round are printed, with the first (cold) round apart.
 
 import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { exportOstrelan, exportPostman, parseImport, type ImportFile } from "../../ui/core";
-
-const FOLDERS = 500;
-const PER_FOLDER = 10;
-
-function bigCollection(): ImportFile {
-  const item = Array.from({ length: FOLDERS }, (_, f) => ({
-    name: `Folder ${f}`,
-    item: Array.from({ length: PER_FOLDER }, (_, r) => ({
-      name: `Request ${f}-${r}`,
-      event: [{ listen: "test", script: { exec: ["pm.test('ok', () => pm.response.to.have.status(200));"] } }],
-      request: {
-        method: r % 2 === 0 ? "GET" : "POST",
-        header: [
-          { key: "Accept", value: "application/json" },
-          { key: "X-Request", value: `{{requestId}}-${r}`, disabled: r % 3 === 0 },
-        ],
-        url: {
-          raw: `{{baseUrl}}/folders/${f}/items/:itemId?page=${r}&sort=name`,
-          host: ["{{baseUrl}}"],
-          path: ["folders", String(f), "items", ":itemId"],
-          query: [
-            { key: "page", value: String(r) },
-            { key: "sort", value: "name" },
-            { key: "debug", value: "1", disabled: true },
-          ],
-          variable: [{ key: "itemId", value: String(r) }],
-        },
-        body: {
-          mode: "raw",
-          raw: JSON.stringify({ folder: f, request: r, tags: ["a", "b"], note: "x".repeat(200) }),
-          options: { raw: { language: "json" } },
-        },
-        ...(r % 10 === 0 ? { auth: { type: "bearer", bearer: [{ key: "token", value: "{{token}}" }] } } : {}),
-      },
-    })),
-  }));
-  const collection = {
-    info: { name: "Large", schema: "https://schema.getpostman.com/json/collection/v2.1.0/collection.json" },
-    item,
-    variable: [{ key: "baseUrl", value: "https://api.test" }],
-  };
-  return { name: "large.postman_collection.json", bytes: new TextEncoder().encode(JSON.stringify(collection)) };
-}
+import { FOLDERS, PER_FOLDER, bigCollection } from "./largeCollection";
 
 function measure(label: string, rounds: number, run: () => void): void {
   const cold = performance.now();
@@ -86,7 +44,7 @@ measure("exportPostman, the same project", rounds, () => exportPostman(doc));
 const own: ImportFile = { name: "large.ostrelan.json", bytes: new TextEncoder().encode(exportOstrelan(doc)) };
 measure("parseImport, the same project as Ostrelan's file", rounds, () => parseImport([own]));
 
-const corpus = path.resolve(process.cwd(), "../shared/corpora/import/openapi");
+const corpus = fileURLToPath(new URL("../../../shared/corpora/import/openapi", import.meta.url));
 for (const file of ["box.openapi.json", "twilio-api-v2010.openapi.yaml"]) {
   const full = path.join(corpus, file);
   if (!existsSync(full)) {

@@ -34,7 +34,9 @@ export interface ImportWrite {
   secrets: ImportedSecrets[];
 }
 
-// SQLite takes up to 32,766 numbered parameters in one statement.
+// SQLite takes up to 32,766 parameters in one statement. They are plain "?": a numbered or named
+// parameter is looked up by a walk along the statement's list of names, once to prepare and
+// once to bind each, which made a 5,000-request import take 30 s in statements of 32,000 "$N".
 const MAX_PARAMETERS = 32_000;
 
 /** Collects the rows of one table and writes them as few multi-row INSERTs as the limit allows. */
@@ -57,8 +59,8 @@ class TableRows {
     const out: BatchStatement[] = [];
     for (let start = 0; start < this.rows.length; start += perStatement) {
       const chunk = this.rows.slice(start, start + perStatement);
-      let parameter = 0;
-      const tuples = chunk.map(() => `(${Array.from({ length: width }, () => `$${++parameter}`).join(", ")})`);
+      const tuple = `(${Array.from({ length: width }, () => "?").join(", ")})`;
+      const tuples = chunk.map(() => tuple);
       out.push({
         query: `INSERT INTO ${this.table} (${this.columns}) VALUES ${tuples.join(", ")}`,
         values: chunk.flat(),
