@@ -1,7 +1,9 @@
-"""GTK's file chooser, answered as a user at the keyboard would: the test waits for the dialog's
-window by its title, brings it to the front and types the path (Ctrl+L opens the location field of
-an open dialog; a save dialog's name field takes a whole path). The keys go through the X server's
-test extension (xdotool), since the dialog is no part of the web view the driver reaches."""
+"""Files into and out of the window as a user moves them. GTK's file chooser is answered at the
+keyboard: the test waits for the dialog's window by its title, brings it to the front and types
+the path (Ctrl+L opens the location field of an open dialog; a save dialog's name field takes a
+whole path). The keys go through the X server's test extension (xdotool), since the dialog is no
+part of the web view the driver reaches. A drop is the page's own drag events, carrying files
+made in the page."""
 import subprocess
 import time
 
@@ -37,3 +39,16 @@ def choose_file(path, title="Import"):
 def save_as(path, title="Export"):
     """Saves to `path` in the save dialog titled `title`, over the name it suggests."""
     _type_path(_dialog_window(title), path, "ctrl+a")
+
+
+DROP = """
+const data = new DataTransfer();
+for (const [name, text] of arguments[0]) data.items.add(new File([text], name, {type: 'application/json'}));
+for (const type of ['dragover', 'drop'])
+  document.body.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));
+"""
+
+
+def drop_files(app, files):
+    """Drops files on the window: `files` is a list of (name, text)."""
+    app.js(DROP, [list(file) for file in files])

@@ -26,6 +26,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
+from file_dialogs import drop_files  # noqa: E402
 from app import ENTER, ESCAPE, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, WorkspaceTestCase, choose, choose_menu_entry, click_button, create_project, dismiss_toasts, mark,
@@ -42,6 +43,12 @@ PROJECT = "Tour"
 BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"]
 AUTH_TYPES = ["Inherit", "No Auth", "Bearer Token", "Basic Auth", "API Key"]
 SECTIONS = ["Params", "Headers", "Settings"]
+# A collection whose import has something to report: a script, which is never brought over.
+IMPORTED = {
+    "info": {"name": "Dropped", "schema": "https://schema.getpostman.com/json/collection/v2.1.0/collection.json"},
+    "item": [{"name": "Ping", "request": {"method": "GET", "url": "http://127.0.0.1:9/ping"},
+              "event": [{"listen": "test", "script": {"exec": ["pm.test('ok')"]}}]}],
+}
 
 # The focused element and whether it shows a ring: an outline at least 1 px wide in a colour that
 # is not transparent, or a box shadow (the rings drawn with shadows).
@@ -137,6 +144,7 @@ class AccessibilityTest(WorkspaceTestCase):
         self.check(app, "delete-dialog", theme)
         click_button(app, "Cancel", DIALOG)
         app.wait_gone(DIALOG)
+        self.transfer_screens(app, theme)
         app.click('button[aria-label="Settings"]')
         app.wait(DIALOG)
         self.check(app, "settings", theme)
@@ -153,6 +161,35 @@ class AccessibilityTest(WorkspaceTestCase):
         app.keys(ESCAPE)
         app.wait_gone(SHORTCUT_SHEET)
         app.click('button[aria-label="Close settings"]')
+        app.wait_gone(DIALOG)
+
+    def transfer_screens(self, app, theme):
+        """The export dialog with its notices, and the import's preview, report and refusal, opened
+        by files dropped on the window."""
+        app.click(f'[data-project]:has([aria-label="Open project {PROJECT}"]) button[aria-label="Project menu"]')
+        choose_menu_entry(app, "Export")
+        app.wait_js("return [...document.querySelectorAll('[role=dialog] button')]"
+                    ".some(b => b.textContent === 'Export…' && !b.disabled)", 15, "the export dialog ready")
+        self.check(app, "export-dialog", theme)
+        self.tab_through(app, "export-dialog", theme, limit=6)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        drop_files(app, [("a11y.postman_collection.json", json.dumps(IMPORTED))])
+        app.wait_js("return document.querySelector(arguments[0])?.textContent.includes('Will not be brought over')",
+                    15, "the import preview", DIALOG)
+        self.check(app, "import-preview", theme)
+        self.tab_through(app, "import-preview", theme, limit=6)
+        click_button(app, "Import", DIALOG)
+        app.wait_js("return document.querySelector(arguments[0])?.textContent.startsWith('Import finished')", 15,
+                    "the import report", DIALOG)
+        self.check(app, "import-report", theme)
+        click_button(app, "Close", DIALOG)
+        app.wait_gone(DIALOG)
+        drop_files(app, [("notes.txt", "these are not requests")])
+        app.wait_js("return document.querySelector(arguments[0])?.textContent.startsWith('Nothing imported')", 15,
+                    "the import refusal", DIALOG)
+        self.check(app, "import-refused", theme)
+        click_button(app, "Close", DIALOG)
         app.wait_gone(DIALOG)
 
     def environment_screens(self, app, theme):

@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from app import wait_until  # noqa: E402
-from file_dialogs import choose_file, save_as  # noqa: E402
+from file_dialogs import choose_file, drop_files, save_as  # noqa: E402
 from test_requests import start_echo_server  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, WorkspaceTestCase, click_button, choose_menu_entry, select_request, send_to, shot, tree, wait_toast)
@@ -133,12 +133,7 @@ class ImportExportTest(WorkspaceTestCase):
 
         # Files dropped on the window open the same preview.
         again.click('[role="tab"]:first-child')
-        again.js("""
-            const data = new DataTransfer();
-            data.items.add(new File([arguments[0]], 'dropped.json', {type: 'application/json'}));
-            for (const type of ['dragover', 'drop'])
-              document.body.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));
-        """, json.dumps(collection(self.base)))
+        drop_files(again, [("dropped.json", json.dumps(collection(self.base)))])
         again.wait_js("return document.querySelector(arguments[0])?.textContent.includes('from dropped.json')", 15,
                       "the preview of the dropped file", DIALOG)
         click_button(again, "Cancel", DIALOG)
