@@ -183,13 +183,13 @@ class AccessibilityTest(WorkspaceTestCase):
         app.wait_js("return document.querySelector(arguments[0])?.textContent.startsWith('Import finished')", 15,
                     "the import report", DIALOG)
         self.check(app, "import-report", theme)
-        click_button(app, "Close", DIALOG)
+        click_button(app, "Done", DIALOG)
         app.wait_gone(DIALOG)
         drop_files(app, [("notes.txt", "these are not requests")])
         app.wait_js("return document.querySelector(arguments[0])?.textContent.startsWith('Nothing imported')", 15,
                     "the import refusal", DIALOG)
         self.check(app, "import-refused", theme)
-        click_button(app, "Close", DIALOG)
+        click_button(app, "Done", DIALOG)
         app.wait_gone(DIALOG)
 
     def environment_screens(self, app, theme):

@@ -85,7 +85,7 @@ export function ImportDialog() {
         </p>
         <div className={buttonRow}>
           <button type="button" onClick={close} className={secondaryButton}>
-            Close
+            Done
           </button>
           <button type="button" onClick={() => void transferController.chooseFiles()} className={primaryButton}>
             Choose other files…
@@ -111,7 +111,7 @@ export function ImportDialog() {
         )}
         <div className={`${buttonRow} mt-6`}>
           <button type="button" onClick={close} className={secondaryButton}>
-            Close
+            Done
           </button>
           {first && (
             <button
