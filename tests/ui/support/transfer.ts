@@ -10,6 +10,7 @@ import {
   type ProjectDocument,
   type RequestDocument,
 } from "../../../ui/core";
+import { newRequest } from "../../../ui/core/transfer/documentParts";
 
 /** A file of the given text, or of the value written as JSON. */
 export function fileOf(name: string, content: unknown): ImportFile {
@@ -63,20 +64,7 @@ export const on = (key: string, value: string) => ({ key, value, active: true })
 export const off = (key: string, value: string) => ({ key, value, active: false });
 
 export function request(name: string, fields: Partial<RequestDocument>): RequestDocument {
-  return {
-    kind: "request",
-    name,
-    method: "GET",
-    url: "{{base}}/items",
-    params: [],
-    headers: [],
-    auth: { type: "inherit" },
-    body_type: "none",
-    body: "",
-    formFields: [],
-    inheritedHeadersOff: [],
-    ...fields,
-  };
+  return { ...newRequest(name, "GET", "{{base}}/items"), ...fields };
 }
 
 /** A project with a part of every kind: nested folders with settings, every auth and body type,
