@@ -22,8 +22,9 @@ def _dialog_window(title):
 
 
 def _type_path(window, path, select_field):
-    _xdotool("windowactivate", "--sync", window)
-    time.sleep(0.3)  # the dialog takes the focus on its next frame
+    # The X server's own focus: the tests run without a window manager, which activating asks.
+    _xdotool("windowfocus", "--sync", window)
+    time.sleep(0.3)  # the dialog's widgets take the focus on its next frame
     _xdotool("key", "--clearmodifiers", select_field)
     time.sleep(0.2)
     _xdotool("type", "--delay", "5", path)
