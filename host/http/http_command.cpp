@@ -49,7 +49,7 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
 
   // A caller's own Authorization header wins over credentials written into the URL.
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
-    request.headers.emplace_back("authorization", *auth);
+    request.headers.emplace_back("Authorization", *auth);
 
   loop.submit(std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply)),
               std::move(ticket));

@@ -148,7 +148,7 @@ void set_headers(EasyOptions& options, const Request& request, curl_slist*& list
     bool blank = trim_ows(value).empty();
     headers.add(blank ? name + ";" : name + ": " + value, failed);
   }
-  if (!has_header(request.headers, "accept")) headers.add("accept: */*", failed);
+  if (!has_header(request.headers, "accept")) headers.add("Accept: */*", failed);  // as curl writes it
   if (!has_header(request.headers, "expect")) headers.add("Expect:", failed);
   if (request.body && !has_header(request.headers, "content-type")) headers.add("Content-Type:", failed);
   options.set(CURLOPT_HTTPHEADER, list);

@@ -148,10 +148,6 @@ function readableBytes(bytes: Buffer): string {
 }
 
 const OWN_HEADERS = new Set(["user-agent", "host", "content-length"]);
-// The host writes two headers of its own in lower case where curl capitalises them: its default
-// "accept: */*", and the Authorization of a URL's user info. Those names are compared without
-// case; every other name must be sent as written.
-const NAMES_WITHOUT_CASE = new Set(["accept", "authorization"]);
 
 /** What the server got, without what only one sender adds or randomises. */
 function onTheWire(received: Received, keepAcceptEncoding: boolean) {
@@ -162,8 +158,7 @@ function onTheWire(received: Received, keepAcceptEncoding: boolean) {
     const name = received.rawHeaders[k];
     const lower = name.toLowerCase();
     if (OWN_HEADERS.has(lower) || (lower === "accept-encoding" && !keepAcceptEncoding)) continue;
-    const written = NAMES_WITHOUT_CASE.has(lower) ? lower : name;
-    headers.push([lower, `${written}: ${unbounded(received.rawHeaders[k + 1])}`]);
+    headers.push([lower, `${name}: ${unbounded(received.rawHeaders[k + 1])}`]);
   }
   // Where curl puts a header among the others says nothing (it puts the one from -u near the top);
   // the order of headers of one name does, so the sort keeps it.

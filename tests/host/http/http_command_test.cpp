@@ -130,11 +130,11 @@ TEST_F(HttpCommand, StatusCodesAndReasonPhrases) {
 }
 
 TEST_F(HttpCommand, WhatGoesOutOnTheWire) {
-  // Defaults: accept */*, nothing else of the client's own.
+  // Defaults: Accept */*, written as curl writes it, and nothing else of the client's own.
   Json plain = Json::parse(ok(request("GET", url("/echo"))).at("body").get<std::string>());
   EXPECT_EQ(plain["method"], "GET");
   EXPECT_EQ(plain["target"], "/echo");
-  EXPECT_EQ(sent_header(plain, "accept"), "*/*");
+  EXPECT_EQ(sent_header(plain, "Accept"), "*/*");
   for (const char* absent : {"user-agent", "accept-encoding", "cookie", "expect", "content-type", "content-length",
                              "transfer-encoding", "authorization"})
     EXPECT_FALSE(sent_header_named(plain, absent)) << absent;
@@ -366,13 +366,13 @@ TEST_F(HttpCommand, CredentialsGoAsBasicAndOnlyToTheSameOrigin) {
   // alice@home : pa:ss, percent-encoded in the URL.
   std::string with_credentials = "http://alice%40home:pa%3Ass@127.0.0.1:" + port;
   ok(request("GET", with_credentials + "/echo?id=cred1"));
-  EXPECT_EQ(sent_header(last_echo("cred1"), "authorization"), "Basic YWxpY2VAaG9tZTpwYTpzcw==");
+  EXPECT_EQ(sent_header(last_echo("cred1"), "Authorization"), "Basic YWxpY2VAaG9tZTpwYTpzcw==");
 
   // Same origin: kept. Another host (localhost is not 127.0.0.1): authorization and cookie dropped.
   Json cookie = {{"Cookie", "session=1"}};
   ok(request("GET", with_credentials + "/to?code=302&location=%2Fecho%3Fid%3Dcred2", cookie));
   Json same = last_echo("cred2");
-  EXPECT_EQ(sent_header(same, "authorization"), "Basic YWxpY2VAaG9tZTpwYTpzcw==");
+  EXPECT_EQ(sent_header(same, "Authorization"), "Basic YWxpY2VAaG9tZTpwYTpzcw==");
   EXPECT_EQ(sent_header(same, "Cookie"), "session=1");
 
   std::string elsewhere = "http%3A%2F%2Flocalhost%3A" + port + "%2Fecho%3Fid%3Dcred3";
@@ -384,8 +384,10 @@ TEST_F(HttpCommand, CredentialsGoAsBasicAndOnlyToTheSameOrigin) {
   // The caller's own Authorization header is the one sent.
   ok(request("GET", with_credentials + "/echo?id=cred4", {{"Authorization", "Bearer t"}}));
   Json own = last_echo("cred4");
-  EXPECT_EQ(sent_header(own, "Authorization"), "Bearer t");
-  EXPECT_EQ(sent_header(own, "authorization"), "<absent>");
+  std::vector<std::string> authorizations;
+  for (const auto& [name, value] : sent_headers(own))
+    if (name == "Authorization" || name == "authorization") authorizations.push_back(name + ": " + value);
+  EXPECT_EQ(authorizations, (std::vector<std::string>{"Authorization: Bearer t"}));
 }
 
 TEST_F(HttpCommand, ResponseHeaders) {
