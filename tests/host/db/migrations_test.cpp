@@ -65,6 +65,18 @@ TEST(MigrationTexts, SizesAndDigestsAreFixed) {
 
 class MigrationTest : public ::testing::Test {
  protected:
+  // The file a build of only the first `migrations` migrations made, with `rows` written into it.
+  void make_older_file(std::size_t migrations, const std::vector<std::pair<std::string, Json>>& rows) {
+    auto before = ostrelan_migrations();
+    before.resize(migrations);
+    SqlApp app({{kDb, before}});
+    ASSERT_TRUE(app.load().ok);
+    for (const auto& [sql, values] : rows) {
+      Answer a = app.execute(sql, values);
+      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
+    }
+  }
+
   TempConfigHome home;
 };
 
@@ -250,12 +262,8 @@ TEST_F(MigrationTest, CascadeDeletesWorkOnConnectionsOpenedAfterARestart) {
 // project, its environments and a request in it. The next start adds the table in place, keeps
 // every row, and the new table follows deletes of projects and environments.
 TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
-  {
-    auto before = ostrelan_migrations();
-    before.resize(3);
-    SqlApp app({{kDb, before}});
-    ASSERT_TRUE(app.load().ok);
-    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+  ASSERT_NO_FATAL_FAILURE(make_older_file(
+      3, {
              {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
              {"INSERT INTO environments (id, project_id, name, variables) VALUES ($1, $2, $3, $4)",
               {"e1", "p1", "Local", R"([{"key":"host","value":"localhost","enabled":true}])"}},
@@ -264,11 +272,7 @@ TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
              {"INSERT INTO requests (id, project_id, name, method, url) VALUES ($1, $2, 'r', 'GET', $3)",
               {"r1", "p1", "{{host}}/today"}},
              {"UPDATE settings SET value = 'dark' WHERE key = 'theme'", Json::array()},
-         }) {
-      Answer a = app.execute(sql, values);
-      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
-    }
-  }
+         }));
   SqlApp app;
   Answer loaded = app.load();
   ASSERT_TRUE(loaded.ok) << loaded.value;
@@ -302,12 +306,8 @@ TEST_F(MigrationTest, AFileFromBeforeTheVariablesTableUpgradesInPlace) {
 // keys and the collapsed flag in place: every row stays where it was, with no key (so it keeps
 // its old place) and open, and the folder cascades still hold.
 TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
-  {
-    auto before = ostrelan_migrations();
-    before.resize(4);
-    SqlApp app({{kDb, before}});
-    ASSERT_TRUE(app.load().ok);
-    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+  ASSERT_NO_FATAL_FAILURE(make_older_file(
+      4, {
              {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
              {"INSERT INTO collections (id, project_id, parent_id, name) VALUES ($1, $2, $3, $4)",
               {"c1", "p1", nullptr, "Auth"}},
@@ -321,11 +321,7 @@ TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
               {"r2", "c2", "p1", "Refresh"}},
              {"INSERT INTO request_body (id, request_id, body_type, raw_data) VALUES ($1, $2, 'json', '{}')",
               {"b2", "r2"}},
-         }) {
-      Answer a = app.execute(sql, values);
-      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
-    }
-  }
+         }));
   SqlApp app;
   Answer loaded = app.load();
   ASSERT_TRUE(loaded.ok) << loaded.value;
@@ -360,12 +356,8 @@ TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
 // variables and an auth that inherits, and every request no inherited header switched off; the
 // request's own auth row is left exactly as it was.
 TEST_F(MigrationTest, AFileFromBeforeFolderSettingsUpgradesInPlace) {
-  {
-    auto before = ostrelan_migrations();
-    before.resize(5);
-    SqlApp app({{kDb, before}});
-    ASSERT_TRUE(app.load().ok);
-    for (const auto& [sql, values] : std::vector<std::pair<std::string, Json>>{
+  ASSERT_NO_FATAL_FAILURE(make_older_file(
+      5, {
              {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
              {"INSERT INTO collections (id, project_id, parent_id, name, sort_key) VALUES ($1, $2, NULL, $3, 'a0')",
               {"c1", "p1", "Auth"}},
@@ -374,11 +366,7 @@ TEST_F(MigrationTest, AFileFromBeforeFolderSettingsUpgradesInPlace) {
               {"r1", "c1", "p1", "Login"}},
              {"INSERT INTO request_auth (id, request_id, auth_type, auth_data) VALUES ($1, $2, 'bearer', $3)",
               {"a1", "r1", R"({"token":"t"})"}},
-         }) {
-      Answer a = app.execute(sql, values);
-      ASSERT_TRUE(a.ok) << sql << " -> " << a.value;
-    }
-  }
+         }));
   SqlApp app;
   Answer loaded = app.load();
   ASSERT_TRUE(loaded.ok) << loaded.value;
