@@ -51,6 +51,23 @@ export interface RequestRecord {
   partsPending?: true;
 }
 
+/**
+ * Every part of a request that is not bookkeeping, each present: what a pasted curl command or
+ * an imported file gives.
+ */
+export interface RequestFields {
+  method: string;
+  url: string;
+  /** The URL's query as rows, plus the rows switched off (which the URL does not carry). */
+  params: KeyValueRow[];
+  headers: KeyValueRow[];
+  auth: RequestAuth;
+  body_type: BodyType;
+  /** The body text; "" for a form body, whose rows are in formFields. */
+  body: string;
+  formFields: KeyValueRow[];
+}
+
 /** What a request sends, as the editor shows it: the fields the call is built from. */
 export type RequestContent = Pick<RequestRecord, "method" | "url"> &
   Partial<

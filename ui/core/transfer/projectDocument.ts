@@ -4,7 +4,7 @@
 
 import type { RequestAuth } from "../requests/auth";
 import type { KeyValueRow } from "../requests/keyValueRows";
-import type { BodyType } from "../requests/types";
+import type { RequestFields } from "../requests/types";
 import type { VariableRow } from "../variables/variableScopes";
 
 export interface ProjectDocument {
@@ -34,19 +34,9 @@ export interface FolderDocument {
   items: ItemDocument[];
 }
 
-export interface RequestDocument {
+export interface RequestDocument extends RequestFields {
   kind: "request";
   name: string;
-  method: string;
-  url: string;
-  /** The URL's query as rows, plus the rows switched off (which the URL does not carry). */
-  params: KeyValueRow[];
-  headers: KeyValueRow[];
-  auth: RequestAuth;
-  body_type: BodyType;
-  /** The body text; "" for a form body, whose rows are in formFields. */
-  body: string;
-  formFields: KeyValueRow[];
   /** Headers inherited from folders that this request does not send, by lower-case name. */
   inheritedHeadersOff: string[];
 }

@@ -7,20 +7,10 @@ import { decodeBasicCredentials, NO_AUTH, type RequestAuth } from "../auth";
 import { decodeFormPair } from "../formEncoding";
 import type { KeyValueRow } from "../keyValueRows";
 import { paramsFromUrl, splitUrl } from "../queryString";
-import type { BodyType } from "../types";
+import type { BodyType, RequestFields } from "../types";
 import { shellCommand } from "./shellWords";
 
-export interface CurlRequest {
-  method: string;
-  url: string;
-  params: KeyValueRow[];
-  headers: KeyValueRow[];
-  auth: RequestAuth;
-  body_type: BodyType;
-  /** The body text; "" for a form body, whose rows are in formFields. */
-  body: string;
-  formFields: KeyValueRow[];
-}
+export type CurlRequest = RequestFields;
 
 export interface CurlImport {
   request: CurlRequest;
