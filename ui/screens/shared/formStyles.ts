@@ -15,3 +15,6 @@ const disabledLook = "disabled:cursor-not-allowed disabled:opacity-50";
 export const primaryButton = `${buttonShape} bg-brand text-white hover:bg-brand/90 ${disabledLook}`;
 
 export const destructiveButton = `${buttonShape} bg-red-600 text-white hover:bg-red-700 ${disabledLook}`;
+
+/** A paragraph that says what went wrong, in a dialog. */
+export const errorNote = "rounded-xl bg-red-50 px-4 py-2 text-red-700 dark:bg-red-900/20 dark:text-red-300";

@@ -4,7 +4,7 @@
 // dialog open.
 import { useEffect, useId, useState } from "react";
 import { notify, transferController, type ExportFormat, type PreparedExport, type Project } from "../../core";
-import { buttonRow, primaryButton, secondaryButton } from "../shared/formStyles";
+import { buttonRow, errorNote, primaryButton, secondaryButton } from "../shared/formStyles";
 import { ExportIcon } from "../shared/icons";
 import { ModalFrame } from "../shared/ModalFrame";
 import { LossList } from "./LossList";
@@ -65,6 +65,8 @@ export function ExportDialog({ project, onClose }: ExportDialogProps) {
     };
   }, [project]);
 
+  const problem = loaded.step === "failed" ? loaded.message : saveError;
+
   const save = async () => {
     if (loaded.step !== "ready") return;
     setBusy(true);
@@ -123,14 +125,6 @@ export function ExportDialog({ project, onClose }: ExportDialogProps) {
           Reading the project…
         </p>
       )}
-      {loaded.step === "failed" && (
-        <p
-          role="alert"
-          className="mt-4 rounded-xl bg-red-50 px-4 py-2 text-red-700 dark:bg-red-900/20 dark:text-red-300"
-        >
-          {loaded.message}
-        </p>
-      )}
       {loaded.step === "ready" && (
         <>
           <Notice
@@ -148,12 +142,10 @@ export function ExportDialog({ project, onClose }: ExportDialogProps) {
           )}
         </>
       )}
-      {saveError !== null && (
-        <p
-          role="alert"
-          className="mt-4 rounded-xl bg-red-50 px-4 py-2 text-red-700 dark:bg-red-900/20 dark:text-red-300"
-        >
-          {saveError}
+      {/* The project could not be read, or the file not written: only one of them can happen. */}
+      {problem !== null && (
+        <p role="alert" className={`mt-4 ${errorNote}`}>
+          {problem}
         </p>
       )}
       <div className={`${buttonRow} mt-6`}>

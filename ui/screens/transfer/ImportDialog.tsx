@@ -10,7 +10,7 @@ import {
   type ItemCounts,
 } from "../../core";
 import { randomIconColor } from "../home/iconColor";
-import { buttonRow, primaryButton, secondaryButton } from "../shared/formStyles";
+import { buttonRow, errorNote, primaryButton, secondaryButton } from "../shared/formStyles";
 import { ImportIcon, WarningIcon } from "../shared/icons";
 import { ModalFrame } from "../shared/ModalFrame";
 import { useStore } from "../shared/useStore";
@@ -77,10 +77,7 @@ export function ImportDialog() {
         {state.fileNames.length > 0 && (
           <p className="mb-2 text-sm text-gray-600 dark:text-gray-300">{fileList(state.fileNames)}</p>
         )}
-        <p
-          role="alert"
-          className="mb-6 rounded-xl bg-red-50 px-4 py-2 text-red-700 dark:bg-red-900/20 dark:text-red-300"
-        >
+        <p role="alert" className={`mb-6 ${errorNote}`}>
           {state.message}
         </p>
         <div className={buttonRow}>
@@ -102,10 +99,7 @@ export function ImportDialog() {
         <ProjectSummaries projects={state.projects.map(({ project, counts }) => ({ name: project.name, counts }))} />
         <LossList title="Not brought over" losses={state.notBrought} />
         {state.secretsError !== null && (
-          <p
-            role="alert"
-            className="mt-4 rounded-xl bg-red-50 px-4 py-2 text-sm text-red-700 dark:bg-red-900/20 dark:text-red-300"
-          >
+          <p role="alert" className={`mt-4 text-sm ${errorNote}`}>
             The secret values could not be stored, so they are empty: {state.secretsError}
           </p>
         )}
