@@ -146,6 +146,44 @@ ALTER TABLE collections ADD COLUMN auth_data TEXT;
 ALTER TABLE requests ADD COLUMN inherited_headers_off TEXT NOT NULL DEFAULT '[]';
 )sql";
 
+// A request may set its own time limit (ms, 0 for none), certificate check and redirect
+// following; NULL leaves each to the application's setting. Every send is kept in the project's
+// history: the columns a list, a search and the caps read, the rest (the request as sent, with its
+// secrets masked, and the response head) as one JSON text in `details`. Bodies sit in a table of
+// their own so listing never reads them, and go with their entry. The request_* indexes serve
+// deleting and reading a request's parts.
+constexpr char kAddHistoryAndRequestSettings[] = R"sql(ALTER TABLE requests ADD COLUMN timeout_ms INTEGER;
+ALTER TABLE requests ADD COLUMN verify_certificates INTEGER;
+ALTER TABLE requests ADD COLUMN follow_redirects INTEGER;
+CREATE TABLE IF NOT EXISTS history_entries (
+  id TEXT PRIMARY KEY,
+  project_id TEXT NOT NULL,
+  request_id TEXT,
+  sent_at TEXT NOT NULL,
+  method TEXT NOT NULL,
+  url TEXT NOT NULL,
+  outcome TEXT NOT NULL,
+  status INTEGER,
+  time_ms INTEGER,
+  size INTEGER,
+  body_bytes INTEGER NOT NULL DEFAULT 0,
+  details TEXT NOT NULL,
+  FOREIGN KEY(project_id) REFERENCES projects(uid) ON DELETE CASCADE,
+  FOREIGN KEY(request_id) REFERENCES requests(id) ON DELETE SET NULL
+);
+CREATE INDEX IF NOT EXISTS history_by_project ON history_entries(project_id, sent_at);
+CREATE INDEX IF NOT EXISTS history_by_request ON history_entries(request_id, sent_at);
+CREATE TABLE IF NOT EXISTS history_bodies (
+  entry_id TEXT PRIMARY KEY,
+  body TEXT NOT NULL,
+  FOREIGN KEY(entry_id) REFERENCES history_entries(id) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS request_headers_by_request ON request_headers(request_id);
+CREATE INDEX IF NOT EXISTS request_params_by_request ON request_params(request_id);
+CREATE INDEX IF NOT EXISTS request_body_by_request ON request_body(request_id);
+CREATE INDEX IF NOT EXISTS request_auth_by_request ON request_auth(request_id);
+)sql";
+
 }  // namespace
 
 std::vector<Migration> ostrelan_migrations() {
@@ -156,6 +194,7 @@ std::vector<Migration> ostrelan_migrations() {
       {4, "create_project_variables_table", kCreateProjectVariablesTable, true},
       {5, "add_tree_order", kAddTreeOrder, true},
       {6, "add_folder_settings", kAddFolderSettings, true},
+      {7, "add_history_and_request_settings", kAddHistoryAndRequestSettings, true},
   };
 }
 

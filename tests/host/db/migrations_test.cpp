@@ -12,8 +12,9 @@
 namespace ostrelan::db::test {
 namespace {
 
-const Json kTableNames = {"collections",  "environments",    "project_variables", "projects", "request_auth",
-                          "request_body", "request_headers", "request_params",    "requests", "settings"};
+const Json kTableNames = {"collections",       "environments",   "history_bodies", "history_entries",
+                          "project_variables", "projects",       "request_auth",   "request_body",
+                          "request_headers",   "request_params", "requests",       "settings"};
 
 Json user_tables(SqlApp& app) {
   Json out = Json::array();
@@ -50,6 +51,8 @@ TEST(MigrationTexts, SizesAndDigestsAreFixed) {
        "5e3da0b10c9d6efca33606d8386b65f5ddffaa540be09fab4ce7b0feaaff15c6903063b55b723f1b09db04f792ba39b6"},
       {6, "add_folder_settings", 355,
        "6eb068516fd5cb4cf5df6957bc0ac44c3599c894e73d2bcb0908e9f8dcd26bab03f1ea25f39a3a51a94be9db1dd8ce40"},
+      {7, "add_history_and_request_settings", 1317,
+       "5c0473571a2e346e22f6e0c4182c68937f7968bb926b7bc83b620ed4e89878e3fe48e29d38559ab0e1fdd0e023416f16"},
   };
   auto migrations = ostrelan_migrations();
   ASSERT_EQ(migrations.size(), std::size(expected));
@@ -387,6 +390,52 @@ TEST_F(MigrationTest, AFileFromBeforeFolderSettingsUpgradesInPlace) {
   ASSERT_TRUE(app.execute("INSERT INTO collections (id, project_id, name) VALUES ('c2', 'p1', 'New')").ok);
   EXPECT_EQ(app.rows("SELECT headers, variables, auth_type FROM collections WHERE id = 'c2'"),
             Json::parse(R"([{"headers":"[]","variables":"[]","auth_type":"inherit"}])"));
+}
+
+// A file made by the build before history: the first six migrations, with a request. The next
+// start leaves the request as it was, with no settings of its own (each NULL, so the
+// application's apply), and adds an empty history. An entry outlives its request (it is kept as
+// an unsaved one) but not its project, and its body goes with it.
+TEST_F(MigrationTest, AFileFromBeforeHistoryUpgradesInPlace) {
+  ASSERT_NO_FATAL_FAILURE(
+      make_older_file(6, {
+                             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
+                             {"INSERT INTO requests (id, collection_id, project_id, name, method, url, sort_key) "
+                              "VALUES ($1, NULL, $2, $3, 'GET', 'https://example.com', 'a0')",
+                              {"r1", "p1", "Today"}},
+                         }));
+  SqlApp app;
+  Answer loaded = app.load();
+  ASSERT_TRUE(loaded.ok) << loaded.value;
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"), all_versions());
+  EXPECT_EQ(user_tables(app), kTableNames);
+  EXPECT_EQ(app.rows("SELECT id, name, url, timeout_ms, verify_certificates, follow_redirects FROM requests"),
+            Json::parse(R"([{"id":"r1","name":"Today","url":"https://example.com","timeout_ms":null,
+                             "verify_certificates":null,"follow_redirects":null}])"));
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM history_entries")[0]["n"], 0);
+
+  const std::string entry =
+      "INSERT INTO history_entries (id, project_id, request_id, sent_at, method, url, outcome, status, details) "
+      "VALUES ($1, 'p1', $2, '2026-12-17T08:00:00.000Z', 'GET', 'https://example.com', 'response', 200, '{}')";
+  ASSERT_TRUE(app.execute(entry, {"h1", "r1"}).ok);
+  ASSERT_TRUE(app.execute(entry, {"h2", "r1"}).ok);
+  ASSERT_TRUE(app.execute("INSERT INTO history_bodies (entry_id, body) VALUES ('h1', 'one'), ('h2', 'two')").ok);
+  // A send of no saved request is kept too; an entry needs a project, and a body its entry.
+  ASSERT_TRUE(app.execute(entry, {"h3", nullptr}).ok);
+  EXPECT_FALSE(app.execute("INSERT INTO history_entries (id, project_id, sent_at, method, url, outcome, details) "
+                           "VALUES ('h4', 'nope', '2026-12-17T08:00:00.000Z', 'GET', 'https://e.com', 'failed', '{}')")
+                   .ok);
+  EXPECT_FALSE(app.execute("INSERT INTO history_bodies (entry_id, body) VALUES ('nope', 'x')").ok);
+  EXPECT_FALSE(app.execute("UPDATE history_entries SET details = NULL").ok);
+
+  ASSERT_TRUE(app.execute("DELETE FROM history_entries WHERE id = 'h2'").ok);
+  EXPECT_EQ(app.rows("SELECT entry_id FROM history_bodies"), Json::parse(R"([{"entry_id":"h1"}])"));
+  ASSERT_TRUE(app.execute("DELETE FROM requests WHERE id = 'r1'").ok);
+  EXPECT_EQ(app.rows("SELECT id, request_id FROM history_entries ORDER BY id"),
+            Json::parse(R"([{"id":"h1","request_id":null},{"id":"h3","request_id":null}])"));
+  ASSERT_TRUE(app.execute("DELETE FROM projects WHERE uid = 'p1'").ok);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM history_entries")[0]["n"], 0);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM history_bodies")[0]["n"], 0);
 }
 
 }  // namespace
