@@ -338,7 +338,10 @@ TEST_F(MigrationTest, AFileFromBeforeTheTreeOrderUpgradesInPlace) {
                             {"id":"r2","collection_id":"c2","name":"Refresh","sort_key":null}])"));
   EXPECT_EQ(app.rows("SELECT name FROM sqlite_schema WHERE type = 'index' AND name NOT LIKE 'sqlite%' ORDER BY name"),
             Json::parse(R"([{"name":"collections_by_parent"},{"name":"collections_by_project"},
-                            {"name":"environments_by_project"},{"name":"requests_by_collection"}])"));
+                            {"name":"environments_by_project"},{"name":"history_by_project"},
+                            {"name":"history_by_request"},{"name":"request_auth_by_request"},
+                            {"name":"request_body_by_request"},{"name":"request_headers_by_request"},
+                            {"name":"request_params_by_request"},{"name":"requests_by_collection"}])"));
 
   // New rows take a key and a collapsed flag; the flag may not be left out as NULL.
   ASSERT_TRUE(app.execute("UPDATE collections SET sort_key = 'a0', collapsed = 1 WHERE id = 'c2'").ok);
