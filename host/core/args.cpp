@@ -157,4 +157,20 @@ std::optional<std::string> Args::optional_string(std::string_view key) const {
   return v->get<std::string>();
 }
 
+std::optional<bool> Args::optional_bool(std::string_view key) const {
+  const Json* v = find(key);
+  if (!v || v->is_null()) return std::nullopt;
+  if (!v->is_boolean()) fail(key, invalid_type_message(*v, "a boolean"));
+  return v->get<bool>();
+}
+
+std::optional<std::uint64_t> Args::optional_count(std::string_view key) const {
+  const Json* v = find(key);
+  if (!v || v->is_null()) return std::nullopt;
+  if (v->is_number_unsigned()) return v->get<std::uint64_t>();
+  if (!v->is_number_integer()) fail(key, invalid_type_message(*v, "u64"));
+  if (v->get<std::int64_t>() < 0) fail(key, "invalid value: " + describe_json_value(*v) + ", expected u64");
+  return static_cast<std::uint64_t>(v->get<std::int64_t>());
+}
+
 }  // namespace ostrelan

@@ -2,6 +2,7 @@
 // the page sees: "invalid args `url` for command `make_http_request`: <reason>".
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,9 @@ class Args {
   std::optional<std::string> optional_string(std::string_view key) const;
   // A map of string values that may be missing or null; any other shape is an error.
   std::optional<Json> optional_string_map(std::string_view key) const;
+  std::optional<bool> optional_bool(std::string_view key) const;
+  // An integer of 0 or more ("expected u64").
+  std::optional<std::uint64_t> optional_count(std::string_view key) const;
 
   const std::string& command() const { return command_; }
 

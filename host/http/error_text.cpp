@@ -32,6 +32,10 @@ std::string memory_limit_for(const url::Url& u) {
          shown_url(u) + ")";
 }
 
+std::string timed_out_for(const url::Url& u, std::uint64_t limit_ms) {
+  return "request timed out after " + std::to_string(limit_ms) + " ms for url (" + shown_url(u) + ")";
+}
+
 std::string cancelled_for(const url::Url& u) { return "request cancelled for url (" + shown_url(u) + ")"; }
 
 }  // namespace ostrelan::http::errors

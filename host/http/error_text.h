@@ -2,6 +2,7 @@
 // password it was written with, so a secret typed into a URL cannot leak into logs or the page.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,11 @@ std::string sending_for(const url::Url& u);  // "error sending request for url (
 std::string sending_for(const url::Url& u, std::string_view reason);
 std::string following_redirect_for(const url::Url& u);  // "error following redirect for url (...)"
 std::string body_too_large_for(const url::Url& u);      // "response body exceeds the 256 MiB limit for url (...)"
-std::string cancelled_for(const url::Url& u);
+std::string cancelled_for(const url::Url& u);           // "request cancelled for url (...)"
 // "responses held in memory would exceed the 1024 MiB limit for url (...)": the process's budget
 // for bodies and kept strings together (core/memory_budget.h).
-std::string memory_limit_for(const url::Url& u);  // "request cancelled for url (...)"
+std::string memory_limit_for(const url::Url& u);
+// "request timed out after 500 ms for url (...)": the caller's time limit for the whole call.
+std::string timed_out_for(const url::Url& u, std::uint64_t limit_ms);
 
 }  // namespace ostrelan::http::errors

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "http/call_timing.h"
 #include "http/error_text.h"
 #include "http/redirect.h"
 #include "http/response_record.h"
@@ -20,6 +21,7 @@ struct FinishedResponse {
   ResponseHead head;
   std::string body;
   std::uint64_t time_ms;
+  Json extras;  // keys laid after the five, in order
   url::Url url;
   MemoryBudget::Share memory;  // covers the body, and then the decoded text
   Reply reply;
@@ -29,6 +31,7 @@ Answer build_answer(FinishedResponse& r) {
   try {
     std::optional<Json> record = response_record(r.head, std::move(r.body), r.time_ms, r.memory);
     if (!record) return Answer::failure(errors::memory_limit_for(r.url));
+    for (auto& [key, value] : r.extras.items()) (*record)[key] = std::move(value);
     return Answer::success(std::move(*record));
   } catch (const std::exception&) {
     return Answer::failure(errors::kDecodingBody);
@@ -46,8 +49,13 @@ void deliver(FinishedResponse& r) {
 
 }  // namespace
 
-HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply)
-    : request_(std::move(request)), started_(started), request_id_(std::move(request_id)), reply_(std::move(reply)) {}
+HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
+                   CallOptions options)
+    : request_(std::move(request)),
+      started_(started),
+      options_(options),
+      request_id_(std::move(request_id)),
+      reply_(std::move(reply)) {}
 
 CURL* HttpCall::begin(ThreadPool& answer_builders) {
   answer_builders_ = &answer_builders;
@@ -55,7 +63,20 @@ CURL* HttpCall::begin(ThreadPool& answer_builders) {
 }
 
 CURL* HttpCall::start_hop() {
-  transfer_ = std::make_unique<Transfer>(request_);
+  hop_started_ = Clock::now();
+  HopOptions hop{options_.verify_certificates, options_.follow_redirects, std::chrono::milliseconds(0)};
+  if (options_.timeout_ms > 0) {
+    // The limit is the call's: each hop gets what the hops before it left.
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(hop_started_ - started_);
+    auto left = std::chrono::milliseconds(options_.timeout_ms) - spent;
+    if (left.count() <= 0) {
+      finish(Answer::failure(errors::timed_out_for(request_.url, options_.timeout_ms)));
+      return nullptr;
+    }
+    hop.time_left = left;
+  }
+  if (!options_.verify_certificates && request_.url.scheme == "https") went_unverified_ = true;
+  transfer_ = std::make_unique<Transfer>(request_, hop);
   if (!transfer_->handle()) {
     finish(Answer::failure(errors::sending_for(request_.url)));
     return nullptr;
@@ -65,6 +86,10 @@ CURL* HttpCall::start_hop() {
 
 CURL* HttpCall::hop_finished(CURLcode code) {
   Transfer& t = *transfer_;
+  if (code == CURLE_OPERATION_TIMEDOUT && options_.timeout_ms > 0) {
+    finish(Answer::failure(errors::timed_out_for(request_.url, options_.timeout_ms)));
+    return nullptr;
+  }
   if (t.redirect()) {
     if (redirects_ >= kMaxRedirects) {
       finish(Answer::failure(errors::following_redirect_for(request_.url)));
@@ -108,13 +133,22 @@ void HttpCall::answer_response() {
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
   auto response = std::make_shared<FinishedResponse>(
       FinishedResponse{t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
-                       static_cast<std::uint64_t>(elapsed.count()), request_.url, t.take_memory(), std::move(reply_)});
+                       static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t.handle()), request_.url,
+                       t.take_memory(), std::move(reply_)});
   reply_ = nullptr;
   transfer_.reset();
   if (response->body.size() < kBuildInPlaceBytes)
     deliver(*response);
   else
     answer_builders_->post([response] { deliver(*response); });
+}
+
+Json HttpCall::chosen_extras(CURL* final_hop) const {
+  Json extras = Json::object();
+  if (options_.timing)
+    extras["timing"] = call_timing(final_hop, redirects_ > 0 ? hop_started_ - started_ : Clock::duration::zero());
+  if (went_unverified_) extras["tls_verified"] = false;
+  return extras;
 }
 
 void HttpCall::abandon() { finish(Answer::failure(errors::sending_for(request_.url))); }

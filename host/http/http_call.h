@@ -11,6 +11,7 @@
 
 #include "core/answer.h"
 #include "core/thread_pool.h"
+#include "http/call_options.h"
 #include "http/request.h"
 #include "http/transfer.h"
 
@@ -20,7 +21,8 @@ class HttpCall {
  public:
   // `started` is the clock reading taken before the request was built. `request_id` is the
   // caller's name for the call, by which it can be cancelled.
-  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply);
+  HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
+           CallOptions options = {});
 
   const std::optional<std::string>& request_id() const { return request_id_; }
   // The call's place in arrival order (IoLoop::Ticket); cancels reach only calls before them.
@@ -40,11 +42,16 @@ class HttpCall {
 
  private:
   CURL* start_hop();
+  // The answer's keys beyond the five of every record, for what the caller chose.
+  Json chosen_extras(CURL* final_hop) const;
   void finish(Answer answer);
   void answer_response();
 
   Request request_;
   Clock::time_point started_;
+  CallOptions options_;
+  Clock::time_point hop_started_;
+  bool went_unverified_ = false;  // a hop went over TLS without its certificate checked
   std::optional<std::string> request_id_;
   Reply reply_;
   ThreadPool* answer_builders_ = nullptr;  // set by begin

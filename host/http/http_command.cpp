@@ -22,6 +22,11 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   std::optional<Json> headers = a.optional_string_map("headers");
   std::optional<std::string> body = a.optional_string("body");
   std::optional<std::string> request_id = a.optional_string("requestId");
+  CallOptions options;
+  options.timeout_ms = a.optional_count("timeoutMs").value_or(0);
+  options.verify_certificates = a.optional_bool("verifyCertificates").value_or(true);
+  options.follow_redirects = a.optional_bool("followRedirects").value_or(true);
+  options.timing = a.optional_bool("timing").value_or(false);
 
   auto method = normalize_method(method_text);
   if (!method) return reply(Answer::failure(errors::kInvalidMethod));
@@ -51,7 +56,7 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
     request.headers.emplace_back("Authorization", *auth);
 
-  loop.submit(std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply)),
+  loop.submit(std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply), options),
               std::move(ticket));
 }
 

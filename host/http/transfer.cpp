@@ -92,14 +92,16 @@ void set_connection(EasyOptions& options, const std::string& target) {
   options.set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
 }
 
-// TLS 1.2 or 1.3, always verified; the system roots unless SSL_CERT_FILE/SSL_CERT_DIR say otherwise.
-void set_tls(EasyOptions& options) {
+// TLS 1.2 or 1.3, verified against the system roots unless SSL_CERT_FILE/SSL_CERT_DIR say
+// otherwise. A caller who turns verification off (a development server's own certificate) turns
+// it off for the proxy too: both are on the way to the same test server.
+void set_tls(EasyOptions& options, bool verify) {
   options.set(CURLOPT_SSLVERSION,
               static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
-  options.set(CURLOPT_SSL_VERIFYPEER, 1L);
-  options.set(CURLOPT_SSL_VERIFYHOST, 2L);
-  options.set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-  options.set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  options.set(CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
+  options.set(CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+  options.set(CURLOPT_PROXY_SSL_VERIFYPEER, verify ? 1L : 0L);
+  options.set(CURLOPT_PROXY_SSL_VERIFYHOST, verify ? 2L : 0L);
   const char* cert_file = std::getenv("SSL_CERT_FILE");
   const char* cert_dir = std::getenv("SSL_CERT_DIR");
   if (cert_file || cert_dir) {
@@ -159,9 +161,10 @@ void set_headers(EasyOptions& options, const Request& request, curl_slist*& list
 
 }  // namespace
 
-Transfer::Transfer(const Request& request) : request_(request) {
+Transfer::Transfer(const Request& request, const HopOptions& options)
+    : request_(request), follow_redirects_(options.follow_redirects) {
   easy_ = curl_easy_init();
-  if (easy_ && !configure()) {
+  if (easy_ && !configure(options)) {
     curl_easy_cleanup(easy_);
     easy_ = nullptr;
   }
@@ -173,11 +176,12 @@ Transfer::~Transfer() {
   curl_slist_free_all(proxy_header_list_);
 }
 
-bool Transfer::configure() {
+bool Transfer::configure(const HopOptions& hop) {
   EasyOptions options(easy_);
   target_ = wire_url(request_.url);
   set_connection(options, target_);
-  set_tls(options);
+  set_tls(options, hop.verify_certificates);
+  if (hop.time_left.count() > 0) options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(hop.time_left.count()));
   set_proxy(options, request_.url.scheme);
   set_method_and_body(options, request_);
   set_headers(options, request_, header_list_, proxy_header_list_);
@@ -288,7 +292,7 @@ bool Transfer::on_head_end() {
   }
   head_.arrived = Clock::now();
   head_complete_ = true;
-  if (is_redirect_status(head_.status)) {
+  if (follow_redirects_ && is_redirect_status(head_.status)) {
     for (const auto& [name, value] : head_.headers) {
       if (!equals_ignoring_ascii_case(name, "location")) continue;
       redirect_ = redirect_target(value, request_.url);

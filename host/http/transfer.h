@@ -16,6 +16,13 @@ namespace ostrelan::http {
 
 using Clock = std::chrono::steady_clock;
 
+// What the caller chose for this hop.
+struct HopOptions {
+  bool verify_certificates = true;
+  bool follow_redirects = true;            // false: a redirect response is the response, body and all
+  std::chrono::milliseconds time_left{0};  // what remains of the call's time limit; 0 = no limit
+};
+
 struct ResponseHead {
   unsigned status = 0;
   HeaderList headers;         // names as received, raw values, in arrival order
@@ -25,7 +32,7 @@ struct ResponseHead {
 class Transfer {
  public:
   // `request` must outlive the transfer (its body is sent without copying).
-  explicit Transfer(const Request& request);
+  explicit Transfer(const Request& request, const HopOptions& options = {});
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -52,7 +59,7 @@ class Transfer {
   MemoryBudget::Share take_memory() { return std::move(memory_); }
 
  private:
-  bool configure();
+  bool configure(const HopOptions& options);
   bool on_header_line(std::string_view line);
   bool on_head_end();
   bool take_body_bytes(const char* data, size_t n);
@@ -63,6 +70,7 @@ class Transfer {
   static size_t body_callback(char* data, size_t size, size_t count, void* self);
 
   const Request& request_;
+  bool follow_redirects_ = true;
   CURL* easy_ = nullptr;
   curl_slist* header_list_ = nullptr;
   curl_slist* proxy_header_list_ = nullptr;

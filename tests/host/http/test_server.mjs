@@ -10,6 +10,7 @@
 //   h1tls      HTTPS with http/1.1 only, same certificate
 //   wrongHost  HTTPS whose certificate names only wrong.example
 //   expired    HTTPS whose certificate expired in 2020
+//   selfSigned HTTPS whose certificate for 127.0.0.1 signs itself (no CA vouches for it)
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http2 from "node:http2";
@@ -84,7 +85,23 @@ function makeCertificates() {
       cert: fs.readFileSync(path.join(dir, `${name}.pem`)),
     };
   };
+  openssl(
+    "req",
+    "-x509",
+    ...ec,
+    "-keyout",
+    "self.key",
+    "-out",
+    "self.pem",
+    "-days",
+    "2",
+    "-subj",
+    "/CN=127.0.0.1",
+    "-addext",
+    "subjectAltName=IP:127.0.0.1",
+  );
   return {
+    self: { key: fs.readFileSync(path.join(dir, "self.key")), cert: fs.readFileSync(path.join(dir, "self.pem")) },
     good: leaf("good", "good", ["-days", "2"]),
     wrong: leaf("wrong", "wrong", ["-days", "2"]),
     expired: leaf("expired", "good", ["-startdate", "20200101000000Z", "-enddate", "20200102000000Z"]),
@@ -333,6 +350,7 @@ const ports = {
   h1tls: await listen(https.createServer(certs.good, tlsHandler)),
   wrongHost: await listen(https.createServer(certs.wrong, tlsHandler)),
   expired: await listen(https.createServer(certs.expired, tlsHandler)),
+  selfSigned: await listen(https.createServer(certs.self, tlsHandler)),
 };
 process.stdout.write(JSON.stringify({ ...ports, ca: path.join(dir, "ca.pem") }) + "\n");
 

@@ -1,0 +1,15 @@
+// What a caller may choose about one make_http_request call beyond the request itself. The
+// defaults are the command's behaviour when the caller chooses nothing.
+#pragma once
+#include <cstdint>
+
+namespace ostrelan::http {
+
+struct CallOptions {
+  std::uint64_t timeout_ms = 0;  // the whole call: every hop and the body; 0 = no limit
+  bool verify_certificates = true;
+  bool follow_redirects = true;
+  bool timing = false;  // the record also carries the phases of the call (see call_timing.h)
+};
+
+}  // namespace ostrelan::http

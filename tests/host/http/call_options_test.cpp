@@ -1,0 +1,196 @@
+// What a caller may choose about a make_http_request call (time limit, certificate check,
+// redirects, timing), against real loopback servers; and that a call choosing nothing gets the
+// record it always got.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "call_command.h"
+#include "server_process.h"
+
+namespace ostrelan::testing {
+namespace {
+
+using std::chrono::steady_clock;
+
+class CallOptions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* name : {"ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy",
+                             "NO_PROXY", "no_proxy", "REQUEST_METHOD"})
+      unsetenv(name);
+    server_ = new ServerProcess();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  // The test CA is trusted, so only the self-signed server's certificate fails.
+  void SetUp() override {
+    setenv("SSL_CERT_FILE", server_->ca_file().c_str(), 1);
+    unsetenv("SSL_CERT_DIR");
+  }
+
+  static std::string url(const std::string& path) { return server_->plain(path); }
+  static std::string https(const std::string& server, const std::string& path = "/") {
+    return "https://127.0.0.1:" + std::to_string(server_->port(server)) + path;
+  }
+  static Json with(Json args, const Json& options) {
+    for (const auto& [key, value] : options.items()) args[key] = value;
+    return args;
+  }
+  static Json ok(const Json& args) {
+    Answer a = call(args);
+    EXPECT_TRUE(a.ok) << args.dump() << " -> " << a.value.dump();
+    return a.ok ? a.value : Json::object();
+  }
+  static std::vector<std::string> keys(const Json& record) {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : record.items()) out.push_back(key);
+    return out;
+  }
+
+  static ServerProcess* server_;
+};
+ServerProcess* CallOptions::server_ = nullptr;
+
+const std::vector<std::string> kRecordKeys = {"status", "status_text", "headers", "body", "time_ms"};
+
+TEST_F(CallOptions, ATimeLimitEndsTheCallWhereverItIs) {
+  struct Case {
+    std::string path;
+    std::uint64_t limit_ms;
+  };
+  // A server that never answers, and one whose head comes at once but whose body comes late:
+  // the limit covers the whole call, the body included.
+  for (const Case& c : {Case{"/hang", 300}, Case{"/slow?ms=3000", 400}}) {
+    SCOPED_TRACE(c.path);
+    auto started = steady_clock::now();
+    Answer a = call(with(request("GET", url(c.path)), {{"timeoutMs", c.limit_ms}}));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - started).count();
+    ASSERT_FALSE(a.ok);
+    EXPECT_EQ(a.error(), "request timed out after " + std::to_string(c.limit_ms) + " ms for url (" + url(c.path) + ")");
+    EXPECT_GE(took, static_cast<long>(c.limit_ms) - 20);
+    EXPECT_LT(took, 2500);
+  }
+  // Time to spare, or no limit at all (0): the answer is the usual one.
+  for (std::uint64_t limit : {5000u, 0u}) {
+    Json r = ok(with(request("GET", url("/slow?ms=300")), {{"timeoutMs", limit}}));
+    EXPECT_EQ(r["body"], "late");
+    EXPECT_EQ(keys(r), kRecordKeys);
+  }
+  // The limit is the call's, not each hop's: a chain of redirects shares it.
+  Json chain = ok(with(request("GET", url("/redirect/3")), {{"timeoutMs", 5000}}));
+  EXPECT_EQ(chain["body"], "done");
+}
+
+TEST_F(CallOptions, CertificateCheckCanBeTurnedOffAndTheAnswerSaysSo) {
+  const std::string self = https("selfSigned");
+  Answer refused = call(request("GET", self));
+  ASSERT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.error().starts_with("error sending request for url (" + self + "): SSL certificate problem"))
+      << refused.error();
+  EXPECT_NE(refused.error().find("self"), std::string::npos) << refused.error();  // the reason is named
+
+  Json unverified = ok(with(request("GET", self), {{"verifyCertificates", false}}));
+  EXPECT_EQ(unverified["status"], 200);
+  EXPECT_EQ(unverified["headers"].value("x-served-by", ""), "tls");
+  EXPECT_EQ(unverified["tls_verified"], false);
+
+  // A wrong host name and an expired certificate are let through alike.
+  for (const std::string server : {"wrongHost", "expired"})
+    EXPECT_EQ(ok(with(request("GET", https(server)), {{"verifyCertificates", false}}))["tls_verified"], false)
+        << server;
+  // Nothing is said when no certificate was involved, or when it was checked.
+  EXPECT_EQ(keys(ok(with(request("GET", url("/status/200")), {{"verifyCertificates", false}}))), kRecordKeys);
+  EXPECT_EQ(keys(ok(with(request("GET", https("h2")), {{"verifyCertificates", true}}))), kRecordKeys);
+}
+
+TEST_F(CallOptions, WithRedirectsOffTheRedirectIsTheAnswer) {
+  Json r = ok(with(request("GET", url("/redirect/3?id=norefollow")), {{"followRedirects", false}}));
+  EXPECT_EQ(r["status"], 302);
+  EXPECT_EQ(r["status_text"], "Found");
+  EXPECT_EQ(r["headers"].value("location", ""), "/redirect/2?id=norefollow");
+  EXPECT_EQ(r["body"], "moved");
+  // Only the first request went out.
+  EXPECT_EQ(ok(request("GET", url("/seen?id=norefollow")))["body"], "1");
+  // Followed (the default, and when asked): the final response.
+  for (const Json& options : {Json::object(), Json{{"followRedirects", true}}})
+    EXPECT_EQ(ok(with(request("GET", url("/redirect/3")), options))["body"], "done");
+}
+
+TEST_F(CallOptions, TimingLaysThePhasesEndToEnd) {
+  struct Case {
+    std::string name, target;
+    bool tls, redirected;
+  };
+  const std::vector<Case> cases = {
+      {"plain", url("/slow?ms=300"), false, false},
+      {"tls", https("h1tls"), true, false},
+      {"redirected", url("/redirect/2"), false, true},
+  };
+  const std::vector<std::string> phases = {"redirect_ms", "dns_ms", "connect_ms", "tls_ms", "wait_ms", "download_ms"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json r = ok(with(request("GET", c.target), {{"timing", true}}));
+    std::vector<std::string> expected_keys = kRecordKeys;
+    expected_keys.push_back("timing");
+    ASSERT_EQ(keys(r), expected_keys);
+    const Json& t = r["timing"];
+    std::vector<std::string> timing_keys = phases;
+    timing_keys.insert(timing_keys.end(), {"total_ms", "download_bytes"});
+    EXPECT_EQ(keys(t), timing_keys);
+    double sum = 0;
+    for (const auto& phase : phases) {
+      EXPECT_GE(t[phase].get<double>(), 0) << phase;
+      sum += t[phase].get<double>();
+    }
+    // Each phase is rounded to the microsecond on its own.
+    EXPECT_NEAR(sum, t["total_ms"].get<double>(), 0.01);
+    EXPECT_EQ(t["download_bytes"], r["body"].get<std::string>().size());
+    EXPECT_EQ(t["tls_ms"].get<double>() > 0, c.tls);
+    EXPECT_EQ(t["redirect_ms"].get<double>() > 0, c.redirected);
+    if (c.name == "plain") {
+      // The body came 300 ms after the head: that is download, not wait.
+      EXPECT_GE(t["download_ms"].get<double>(), 250);
+      EXPECT_LT(t["wait_ms"].get<double>(), 250);
+    }
+  }
+}
+
+TEST_F(CallOptions, BadOptionsAreArgumentErrors) {
+  struct Case {
+    Json options;
+    std::string error;
+  };
+  const std::string prefix = "invalid args `";
+  const std::vector<Case> cases = {
+      {{{"timeoutMs", -1}}, "timeoutMs` for command `make_http_request`: invalid value: integer `-1`, expected u64"},
+      {{{"timeoutMs", "500"}},
+       "timeoutMs` for command `make_http_request`: invalid type: string \"500\", expected u64"},
+      {{{"timeoutMs", 1.5}},
+       "timeoutMs` for command `make_http_request`: invalid type: floating point `1.5`, expected u64"},
+      {{{"verifyCertificates", "no"}},
+       "verifyCertificates` for command `make_http_request`: invalid type: string \"no\", expected a boolean"},
+      {{{"followRedirects", 0}},
+       "followRedirects` for command `make_http_request`: invalid type: integer `0`, expected a boolean"},
+      {{{"timing", Json::object()}}, "timing` for command `make_http_request`: invalid type: map, expected a boolean"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.dump());
+    Answer a = call(with(request("GET", url("/status/200")), c.options));
+    ASSERT_FALSE(a.ok);
+    EXPECT_EQ(a.error(), prefix + c.error);
+  }
+  // null means the default, as for the other optional arguments.
+  Json defaults = ok(with(
+      request("GET", url("/status/200")),
+      {{"timeoutMs", nullptr}, {"verifyCertificates", nullptr}, {"followRedirects", nullptr}, {"timing", nullptr}}));
+  EXPECT_EQ(keys(defaults), kRecordKeys);
+}
+
+}  // namespace
+}  // namespace ostrelan::testing
