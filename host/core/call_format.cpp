@@ -16,7 +16,7 @@ namespace {
 // large-answer error, and none kept, when the store cannot keep them all.
 Answer with_strings_apart(Answer&& answer, LargeStringStore& store, const PageRef& page) {
   if (!answer.ok) return std::move(answer);
-  std::vector<LargeString> large = take_large_strings(answer.value);
+  std::vector<LargeString> large = take_large_strings(answer.value, kLargeStringBytes, answer.utf8_checked);
   Json kept = Json::array();
   for (LargeString& string : large) {
     std::optional<LargeStringStore::Kept> held = store.keep(std::move(string.text), page);

@@ -27,8 +27,10 @@ struct LargeString {
 
 // Moves every string of `value` of at least `min_bytes` into the result, in document order, and
 // leaves null in its place. A string that is not valid UTF-8 has its ill-formed bytes replaced
-// with U+FFFD, as writing the answer out as JSON would have done.
-std::vector<LargeString> take_large_strings(Json& value, std::size_t min_bytes = kLargeStringBytes);
+// with U+FFFD, as writing the answer out as JSON would have done; `utf8_checked` says the caller
+// knows every string to be valid already.
+std::vector<LargeString> take_large_strings(Json& value, std::size_t min_bytes = kLargeStringBytes,
+                                            bool utf8_checked = false);
 
 // Where `text` (valid UTF-8) is cut into pieces of at most `piece_bytes` (at least 4): the end of
 // each piece. Cuts fall between characters, so every piece is valid UTF-8 on its own.

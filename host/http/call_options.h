@@ -9,7 +9,8 @@ struct CallOptions {
   std::uint64_t timeout_ms = 0;  // the whole call: every hop and the body; 0 = no limit
   bool verify_certificates = true;
   bool follow_redirects = true;
-  bool timing = false;  // the record also carries the phases of the call (see call_timing.h)
+  bool timing = false;       // the record also carries the phases of the call (see call_timing.h)
+  bool header_list = false;  // ... and every response header in arrival order (response_record.h)
 };
 
 }  // namespace ostrelan::http

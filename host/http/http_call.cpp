@@ -32,7 +32,10 @@ Answer build_answer(FinishedResponse& r) {
     std::optional<Json> record = response_record(r.head, std::move(r.body), r.time_ms, r.memory);
     if (!record) return Answer::failure(errors::memory_limit_for(r.url));
     for (auto& [key, value] : r.extras.items()) (*record)[key] = std::move(value);
-    return Answer::success(std::move(*record));
+    // The body was decoded to UTF-8 or found to be it; the other texts are ASCII.
+    Answer answer = Answer::success(std::move(*record));
+    answer.utf8_checked = true;
+    return answer;
   } catch (const std::exception&) {
     return Answer::failure(errors::kDecodingBody);
   }
@@ -131,10 +134,9 @@ CURL* HttpCall::hop_finished(CURLcode code) {
 void HttpCall::answer_response() {
   Transfer& t = *transfer_;
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
-  auto response = std::make_shared<FinishedResponse>(
-      FinishedResponse{t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
-                       static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t.handle()), request_.url,
-                       t.take_memory(), std::move(reply_)});
+  auto response = std::make_shared<FinishedResponse>(FinishedResponse{
+      t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
+      static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t), request_.url, t.take_memory(), std::move(reply_)});
   reply_ = nullptr;
   transfer_.reset();
   if (response->body.size() < kBuildInPlaceBytes)
@@ -143,10 +145,12 @@ void HttpCall::answer_response() {
     answer_builders_->post([response] { deliver(*response); });
 }
 
-Json HttpCall::chosen_extras(CURL* final_hop) const {
+Json HttpCall::chosen_extras(const Transfer& final_hop) const {
   Json extras = Json::object();
+  if (options_.header_list) extras["header_list"] = response_header_list(final_hop.head().headers);
   if (options_.timing)
-    extras["timing"] = call_timing(final_hop, redirects_ > 0 ? hop_started_ - started_ : Clock::duration::zero());
+    extras["timing"] =
+        call_timing(final_hop.handle(), redirects_ > 0 ? hop_started_ - started_ : Clock::duration::zero());
   if (went_unverified_) extras["tls_verified"] = false;
   return extras;
 }

@@ -43,7 +43,7 @@ class HttpCall {
  private:
   CURL* start_hop();
   // The answer's keys beyond the five of every record, for what the caller chose.
-  Json chosen_extras(CURL* final_hop) const;
+  Json chosen_extras(const Transfer& final_hop) const;
   void finish(Answer answer);
   void answer_response();
 

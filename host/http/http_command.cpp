@@ -27,6 +27,7 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   options.verify_certificates = a.optional_bool("verifyCertificates").value_or(true);
   options.follow_redirects = a.optional_bool("followRedirects").value_or(true);
   options.timing = a.optional_bool("timing").value_or(false);
+  options.header_list = a.optional_bool("headerList").value_or(false);
 
   auto method = normalize_method(method_text);
   if (!method) return reply(Answer::failure(errors::kInvalidMethod));

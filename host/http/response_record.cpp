@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ascii.h"
+#include "core/utf8.h"
 #include "http/encoding/body_decoder.h"
 #include "http/header_rules.h"
 #include "http/status_text.h"
@@ -21,6 +22,12 @@ std::optional<std::string_view> head_content_type(const ResponseHead& head) {
 Json response_headers(const HeaderList& headers) {
   Json out = Json::object();
   for (const auto& [name, value] : headers) out[to_ascii_lower(name)] = visible_header_value(value);
+  return out;
+}
+
+Json response_header_list(const HeaderList& headers) {
+  Json out = Json::array();
+  for (const auto& [name, value] : headers) out.push_back(Json::array({name, to_valid_utf8(value)}));
   return out;
 }
 

@@ -16,6 +16,11 @@ namespace ostrelan::http {
 // outside TAB and 0x20-0x7E.
 Json response_headers(const HeaderList& headers);
 
+// Every header as [name, value], in arrival order, repeats kept: the name as received, the value
+// as UTF-8 (ill-formed bytes replaced), so a header that the `headers` object leaves empty or
+// replaces is still seen.
+Json response_header_list(const HeaderList& headers);
+
 // The body as text: decoded by the Content-Type charset (or a byte-order mark). Well-formed
 // UTF-8 decodes to itself, so such a body is handed over as it is rather than decoded into a copy.
 std::string body_text(std::string&& bytes, std::optional<std::string_view> content_type);

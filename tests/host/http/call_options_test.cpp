@@ -1,6 +1,6 @@
 // What a caller may choose about a make_http_request call (time limit, certificate check,
-// redirects, timing), against real loopback servers; and that a call choosing nothing gets the
-// record it always got.
+// redirects, timing, the list of response headers), against real loopback servers; and that a call choosing nothing
+// gets the record it always got.
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -161,6 +161,23 @@ TEST_F(CallOptions, TimingLaysThePhasesEndToEnd) {
   }
 }
 
+TEST_F(CallOptions, TheHeaderListKeepsEveryHeaderAsReceived) {
+  Json r = ok(with(request("GET", url("/cookies")), {{"headerList", true}}));
+  // The object keeps one value per name; the list keeps them all, in order, names as sent.
+  EXPECT_EQ(r["headers"].value("set-cookie", ""), "b=2");
+  Json list = r["header_list"];
+  Json seen = Json::array();
+  for (const auto& pair : list)
+    if (pair[0] != "Content-Length" && pair[0] != "Connection") seen.push_back(pair);
+  EXPECT_EQ(seen, Json::parse(R"([["Set-Cookie","a=1"],["Set-Cookie","b=2"],["X-Case","kept"]])"));
+
+  // A value the object must leave empty (bytes outside ASCII) is read as UTF-8 in the list.
+  Json odd = ok(with(request("GET", url("/nonascii")), {{"headerList", true}}));
+  EXPECT_EQ(odd["headers"].value("content-disposition", "?"), "");
+  EXPECT_EQ(odd["header_list"][0], Json::parse(R"(["Content-Disposition","attachment; filename=\"naïve.txt\""])"));
+  EXPECT_EQ(odd["header_list"][1], Json::parse(R"(["X-Tab","a\tb"])"));
+}
+
 TEST_F(CallOptions, BadOptionsAreArgumentErrors) {
   struct Case {
     Json options;
@@ -178,6 +195,8 @@ TEST_F(CallOptions, BadOptionsAreArgumentErrors) {
       {{{"followRedirects", 0}},
        "followRedirects` for command `make_http_request`: invalid type: integer `0`, expected a boolean"},
       {{{"timing", Json::object()}}, "timing` for command `make_http_request`: invalid type: map, expected a boolean"},
+      {{{"headerList", "yes"}},
+       "headerList` for command `make_http_request`: invalid type: string \"yes\", expected a boolean"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.dump());
