@@ -133,6 +133,7 @@ struct App {
   std::filesystem::path root;
   ostrelan::ThreadPool pool;
   ostrelan::CommandRegistry registry{pool, ostrelan::manifest::allows_call};
+  ostrelan::KeptBodies kept_bodies;
 
   App() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ostrelan-bench-XXXXXX").string();
@@ -140,7 +141,8 @@ struct App {
     root = pattern;
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     registry.add_plugin(ostrelan::db::sql_plugin({{"sqlite:bench.db", ostrelan::db::ostrelan_migrations()}}));
-    registry.add_ordered_host_command("make_http_request", ostrelan::http::make_http_request_on(*bench_loop));
+    registry.add_ordered_host_command("make_http_request",
+                                      ostrelan::http::make_http_request_on(*bench_loop, kept_bodies));
     if (!call("plugin:sql|load", {{"db", "sqlite:bench.db"}}).ok) throw std::runtime_error("load failed");
   }
   ~App() {

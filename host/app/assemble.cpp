@@ -5,6 +5,7 @@
 #include "files/files_plugin.h"
 #include "http/cancel_command.h"
 #include "http/http_command.h"
+#include "http/kept_commands.h"
 #include "plugins/app_info_plugin.h"
 #include "plugins/http_plugin.h"
 #include "plugins/opener_plugin.h"
@@ -19,13 +20,21 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   // The shell's own read-only group, after the three plugins.
   registry.add_plugin(plugins::app_info_plugin());
   registry.add_plugin(secrets::secrets_plugin());
-  registry.add_plugin(files::files_plugin([&app](files::FileDialogRequest request, auto answered) {
-    app.choose_files(std::move(request), std::move(answered));
-  }));
+  registry.add_plugin(
+      files::files_plugin([&app](files::FileDialogRequest request,
+                                 auto answered) { app.choose_files(std::move(request), std::move(answered)); },
+                          services.kept_bodies));
 
   // Ordered: a cancel reaches every request dispatched before it, even one still being built.
-  registry.add_ordered_host_command("make_http_request", http::make_http_request_on(services.io_loop));
+  registry.add_ordered_host_command("make_http_request",
+                                    http::make_http_request_on(services.io_loop, services.kept_bodies));
   registry.add_ordered_host_command("cancel_http_request", http::cancel_http_request_on(services.io_loop));
+  registry.add_host_command("response_bytes", [&kept = services.kept_bodies](const Json& args, Reply reply) {
+    http::response_bytes_command(kept, args, std::move(reply));
+  });
+  registry.add_host_command("release_response", [&kept = services.kept_bodies](const Json& args, Reply reply) {
+    http::release_response_command(kept, args, std::move(reply));
+  });
   registry.add_caller_command(kLargeStringPieceCommand, large_string_piece(services.large_strings));
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
     app.close_splashscreen();

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/app_handle.h"
 #include "core/command_registry.h"
+#include "core/kept_bodies.h"
 #include "core/large_string_store.h"
 #include "http/io_loop.h"
 
@@ -14,6 +15,7 @@ namespace ostrelan {
 struct CommandServices {
   http::IoLoop& io_loop;            // make_http_request's transfers, and their cancelling
   LargeStringStore& large_strings;  // the strings answered apart, handed out by large_string_piece
+  KeptBodies& kept_bodies;          // the raw bodies of responses, kept for saving and previews
 };
 
 void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandServices services);

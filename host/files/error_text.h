@@ -13,6 +13,8 @@ std::string could_not_read(std::string_view path, std::string_view reason);
 std::string too_large_to_import(std::string_view name, std::uint64_t bytes, std::uint64_t limit);
 // "Could not write "/tmp/a.json": No space left on device"
 std::string could_not_write(std::string_view path, std::string_view reason);
+// A response to save whose raw bytes are no longer kept (sent again, or its request closed).
+inline constexpr const char* kResponseNotKept = "The response is no longer kept: send the request again to save it.";
 // A companion file's name that is not a plain file name: the page chooses only names, never places.
 std::string not_a_file_name(std::string_view name);
 

@@ -2,6 +2,12 @@
 
 #include <glib.h>
 
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -41,6 +47,30 @@ std::string free_path(const std::filesystem::path& folder, const std::string& na
 }
 
 }  // namespace
+
+std::string plain_file_name(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  std::string out;
+  for (char c : name.substr(slash == std::string::npos ? 0 : slash + 1))
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+  if (out.empty() || out == "." || out == "..") return "response";
+  return out;
+}
+
+void write_kept_body(const KeptBodies& kept, const std::string& key, const std::string& path) {
+  // A temporary file in the target's folder, so the rename that puts it in place is atomic.
+  std::string temporary = path + ".XXXXXX";
+  int fd = g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) throw std::runtime_error(errors::could_not_write(path, g_strerror(errno)));
+  std::optional<std::string> failure = kept.write_to(key, fd);
+  if (failure && failure->empty() && fsync(fd) != 0) failure = g_strerror(errno);
+  if (close(fd) != 0 && failure && failure->empty()) failure = g_strerror(errno);
+  if (failure && failure->empty() && std::rename(temporary.c_str(), path.c_str()) != 0) failure = g_strerror(errno);
+  if (!failure || !failure->empty()) {
+    std::remove(temporary.c_str());
+    throw std::runtime_error(failure ? errors::could_not_write(path, *failure) : errors::kResponseNotKept);
+  }
+}
 
 void check_companion_names(const std::vector<Companion>& companions) {
   for (const Companion& companion : companions) {

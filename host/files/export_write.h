@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/kept_bodies.h"
 
 namespace ostrelan::files {
 
@@ -15,6 +16,15 @@ struct Companion {
   std::string name;  // a plain file name, without any directory
   std::string text;
 };
+
+// `name` as a plain file name for a save dialog to start with: its last path segment, without
+// control characters; "response" when nothing is left.
+std::string plain_file_name(const std::string& name);
+
+// Writes the raw bytes kept under `key` to `path`, whole or not at all (a temporary file beside
+// it, renamed over it), streamed from where they are kept. Throws std::runtime_error with the
+// user's text when nothing is kept under `key` or the file cannot be written.
+void write_kept_body(const KeptBodies& kept, const std::string& key, const std::string& path);
 
 // Throws std::runtime_error with the user's text for a companion name that is not a plain file
 // name: the page names companions, never places.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/args.h"
+#include "files/error_text.h"
 #include "files/export_write.h"
 #include "files/import_read.h"
 
@@ -54,10 +55,31 @@ CommandHandler save_export(FileChooser chooser) {
   };
 }
 
+CommandHandler save_response(FileChooser chooser, const KeptBodies& kept) {
+  return [chooser = std::move(chooser), &kept](const Json& json, Reply reply) {
+    Args args(json, "save_response");
+    std::string key = args.required_string("key");
+    std::string suggested_name = plain_file_name(args.required_string("suggested_name"));
+    if (!kept.size(key)) throw std::runtime_error(errors::kResponseNotKept);
+    FileDialogAnswer paths = ask(chooser, {FileDialogRequest::Kind::save, "Save response", "Save", suggested_name});
+    if (!paths || paths->empty()) {
+      reply(Answer::success(nullptr));
+      return;
+    }
+    write_kept_body(kept, key, paths->front());
+    reply(Answer::success(Json{{"path", paths->front()}}));
+  };
+}
+
 }  // namespace
 
-Plugin files_plugin(FileChooser chooser) {
-  return Plugin{"files", {{"choose_import", choose_import(chooser)}, {"save_export", save_export(chooser)}}, "", {}};
+Plugin files_plugin(FileChooser chooser, const KeptBodies& kept_bodies) {
+  return Plugin{"files",
+                {{"choose_import", choose_import(chooser)},
+                 {"save_export", save_export(chooser)},
+                 {"save_response", save_response(chooser, kept_bodies)}},
+                "",
+                {}};
 }
 
 }  // namespace ostrelan::files

@@ -13,6 +13,8 @@ namespace ostrelan::http::errors {
 inline constexpr const char* kInvalidMethod = "invalid HTTP method";
 inline constexpr const char* kBuilder = "builder error";
 inline constexpr const char* kDecodingBody = "error decoding response body";
+// A kept body asked for after it was let go.
+inline constexpr const char* kNotKept = "the response is no longer kept: send the request again";
 
 // Headers the caller may not give as they are: the body decides how it is framed, and no
 // server reads more than a few hundred headers.

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <exception>
 
+#include <glib.h>
+
+#include "glib/owned.h"
 #include "http/call_timing.h"
 #include "http/error_text.h"
 #include "http/redirect.h"
@@ -21,14 +24,26 @@ struct FinishedResponse {
   ResponseHead head;
   std::string body;
   std::uint64_t time_ms;
-  Json extras;  // keys laid after the five, in order
+  Json extras;              // keys laid after the five, in order
+  KeptBodies* kept_bodies;  // where to keep the raw body, under keep_as; none when null
+  std::string keep_as;
   url::Url url;
   MemoryBudget::Share memory;  // covers the body, and then the decoded text
   Reply reply;
 };
 
+// Keeps the raw body before it is decoded: {"size": bytes, "head": the first 512 bytes in base64},
+// from which the page tells an image or a binary body from text; null when it could not be kept.
+Json keep_raw_body(FinishedResponse& r) {
+  if (!r.kept_bodies->keep(r.keep_as, r.body)) return nullptr;
+  const std::size_t head = std::min<std::size_t>(r.body.size(), 512);
+  glib::Text encoded(g_base64_encode(reinterpret_cast<const guchar*>(r.body.data()), head));
+  return Json{{"size", r.body.size()}, {"head", encoded.get()}};
+}
+
 Answer build_answer(FinishedResponse& r) {
   try {
+    if (r.kept_bodies) r.extras["kept"] = keep_raw_body(r);
     std::optional<Json> record = response_record(r.head, std::move(r.body), r.time_ms, r.memory);
     if (!record) return Answer::failure(errors::memory_limit_for(r.url));
     for (auto& [key, value] : r.extras.items()) (*record)[key] = std::move(value);
@@ -134,9 +149,10 @@ CURL* HttpCall::hop_finished(CURLcode code) {
 void HttpCall::answer_response() {
   Transfer& t = *transfer_;
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
-  auto response = std::make_shared<FinishedResponse>(FinishedResponse{
-      t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
-      static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t), request_.url, t.take_memory(), std::move(reply_)});
+  auto response = std::make_shared<FinishedResponse>(
+      FinishedResponse{t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
+                       static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t), options_.kept_bodies,
+                       options_.keep_as, request_.url, t.take_memory(), std::move(reply_)});
   reply_ = nullptr;
   transfer_.reset();
   if (response->body.size() < kBuildInPlaceBytes)

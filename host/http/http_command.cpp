@@ -15,7 +15,8 @@ namespace ostrelan::http {
 
 namespace {
 
-void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket) {
+void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket,
+                       KeptBodies* kept) {
   Args a(args, "make_http_request");
   std::string method_text = a.required_string("method");
   std::string url_text = a.required_string("url");
@@ -28,6 +29,11 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   options.follow_redirects = a.optional_bool("followRedirects").value_or(true);
   options.timing = a.optional_bool("timing").value_or(false);
   options.header_list = a.optional_bool("headerList").value_or(false);
+  if (auto keep_as = a.optional_string("keepAs"); keep_as && kept) {
+    kept->forget(*keep_as);  // sending again drops the last response's bytes, whatever this call's fate
+    options.kept_bodies = kept;
+    options.keep_as = std::move(*keep_as);
+  }
 
   auto method = normalize_method(method_text);
   if (!method) return reply(Answer::failure(errors::kInvalidMethod));
@@ -63,12 +69,12 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
 
 }  // namespace
 
-void make_http_request_command(IoLoop& loop, const Json& args, Reply reply) {
-  make_http_request(loop, args, std::move(reply), nullptr);
+void make_http_request_command(IoLoop& loop, const Json& args, Reply reply, KeptBodies* kept) {
+  make_http_request(loop, args, std::move(reply), nullptr, kept);
 }
 
-CommandPreparer make_http_request_on(IoLoop& loop) {
-  return [&loop](const Json& args) -> CommandHandler {
+CommandPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept) {
+  return [&loop, &kept](const Json& args) -> CommandHandler {
     // Only the id is read here; the arguments are checked on the worker, with their usual errors.
     std::optional<std::string> request_id;
     if (args.is_object()) {
@@ -77,8 +83,8 @@ CommandPreparer make_http_request_on(IoLoop& loop) {
     }
     std::shared_ptr<IoLoop::Ticket> ticket;  // none when nothing can name the call, so nothing can cancel it
     if (request_id) ticket = loop.take_ticket(std::move(*request_id));
-    return [&loop, ticket](const Json& call_args, Reply reply) {
-      make_http_request(loop, call_args, std::move(reply), ticket);
+    return [&loop, ticket, &kept](const Json& call_args, Reply reply) {
+      make_http_request(loop, call_args, std::move(reply), ticket, &kept);
     };
   };
 }

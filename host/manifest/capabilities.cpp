@@ -27,6 +27,7 @@ const std::set<std::string, std::less<>>& granted() {
       "plugin:secrets|store",
       "plugin:files|choose_import",
       "plugin:files|save_export",
+      "plugin:files|save_response",
       // app
       "plugin:app|version",
       "plugin:app|name",

@@ -30,12 +30,13 @@ Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const 
 
 TEST(Assemble, PluginsInOrderAndHostCommands) {
   http::CurlGlobal curl;
+  KeptBodies kept_bodies;
   http::IoLoop io_loop;
   LargeStringStore large_strings;
   ThreadPool pool(2);
   CommandRegistry registry(pool, manifest::allows_call);
   CountingApp app;
-  assemble_commands(registry, app, {io_loop, large_strings});
+  assemble_commands(registry, app, {io_loop, large_strings, kept_bodies});
   EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets", "files"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
@@ -75,6 +76,17 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
     EXPECT_EQ(call(registry, "large_string_piece", {{"id", "0123"}, {"piece", 0}}, window).value,
               "no such piece of a large string")
         << window;
+  // The kept response bodies: read and let go from wherever a request may be sent; saved to a
+  // file only by the main window's own page.
+  ASSERT_TRUE(kept_bodies.keep("r1", "hello"));
+  EXPECT_EQ(call(registry, "response_bytes", {{"key", "r1"}}, "splashscreen").value,
+            (Json{{"size", 5}, {"base64", "aGVsbG8="}}));
+  EXPECT_EQ(call(registry, "release_response", {{"key", "r1"}}).value, nullptr);
+  EXPECT_EQ(call(registry, "response_bytes", {{"key", "r1"}}).value,
+            "the response is no longer kept: send the request again");
+  EXPECT_EQ(
+      call(registry, "plugin:files|save_response", {{"key", "r1"}, {"suggested_name", "a"}}, "splashscreen").value,
+      "Command plugin:files|save_response not allowed by ACL");
 }
 
 }  // namespace

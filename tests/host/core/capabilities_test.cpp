@@ -46,6 +46,8 @@ TEST(Capabilities, Matrix) {
       {"plugin:secrets|dump", "main", own, false},
       {"plugin:files|choose_import", "main", own, true},
       {"plugin:files|save_export", "main", own, true},
+      {"plugin:files|save_response", "main", own, true},
+      {"plugin:files|save_response", "main", "https://evil.example/", false},
       {"plugin:files|choose_import", "splashscreen", splash, false},
       {"plugin:files|save_export", "main", "https://evil.example/", false},
       {"plugin:files|read", "main", own, false},

@@ -48,18 +48,20 @@ class FilesPlugin : public ::testing::Test {
     char name[] = "/tmp/ostrelan-files-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     dir = name;
-    registry.add_plugin(files::files_plugin([this](files::FileDialogRequest request, auto answered) {
-      files::FileDialogAnswer answer;
-      {
-        std::lock_guard lock(mutex);
-        requests.push_back(request);
-        if (!answers.empty()) {
-          answer = answers.front();
-          answers.pop_front();
-        }
-      }
-      answered(answer);
-    }));
+    registry.add_plugin(files::files_plugin(
+        [this](files::FileDialogRequest request, auto answered) {
+          files::FileDialogAnswer answer;
+          {
+            std::lock_guard lock(mutex);
+            requests.push_back(request);
+            if (!answers.empty()) {
+              answer = answers.front();
+              answers.pop_front();
+            }
+          }
+          answered(answer);
+        },
+        kept));
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -76,6 +78,7 @@ class FilesPlugin : public ::testing::Test {
   }
 
   fs::path dir;
+  KeptBodies kept{16};  // bodies of more than 16 bytes go to a file
   ThreadPool pool{2};
   CommandRegistry registry{pool, manifest::allows_call};
   std::mutex mutex;
@@ -188,6 +191,59 @@ TEST_F(FilesPlugin, BadArgumentsGetTheArgumentTexts) {
   };
   for (const auto& [args, error] : cases) EXPECT_EQ(call("save_export", args).value, error) << args.dump();
   EXPECT_TRUE(requests.empty());
+}
+
+// A kept response is written byte for byte, from memory or from its spilled file, under the name
+// the user chose; the name the dialog starts with is never a path.
+TEST_F(FilesPlugin, AResponseIsSavedAsTheBytesKept) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::string large(200000, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 256);
+  ASSERT_TRUE(kept.keep("small", png));
+  ASSERT_TRUE(kept.keep("large", large));
+  EXPECT_EQ(kept.in_memory(), png.size());
+
+  struct Case {
+    std::string key, suggested, dialog_name;
+    const std::string& bytes;
+  };
+  const std::vector<Case> cases = {
+      {"small", "logo.png", "logo.png", png},
+      {"large", "../../etc/passwd", "passwd", large},
+      {"large", "dir/", "response", large},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suggested);
+    fs::path target = dir / ("saved-" + c.dialog_name);
+    write_file(target, "an older file the user chose to replace");
+    user_chooses(std::vector<std::string>{target});
+    Answer answer = call("save_response", {{"key", c.key}, {"suggested_name", c.suggested}});
+    ASSERT_TRUE(answer.ok) << answer.value.dump();
+    EXPECT_EQ(answer.value, (Json{{"path", target.string()}}));
+    EXPECT_EQ(read_file(target), c.bytes);
+    EXPECT_EQ(requests.back().suggested_name, c.dialog_name);
+    EXPECT_EQ(requests.back().kind, files::FileDialogRequest::Kind::save);
+  }
+  // Nothing else is left in the folder: no temporary file beside the saved ones.
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);
+
+  // Cancelled: nothing written. Let go: the user is told, and no dialog opens.
+  user_chooses(std::nullopt);
+  EXPECT_EQ(call("save_response", {{"key", "small"}, {"suggested_name", "x"}}).value, nullptr);
+  kept.forget("small");
+  const std::size_t dialogs = requests.size();
+  Answer gone = call("save_response", {{"key", "small"}, {"suggested_name", "x"}});
+  ASSERT_FALSE(gone.ok);
+  EXPECT_EQ(gone.error(), "The response is no longer kept: send the request again to save it.");
+  EXPECT_EQ(requests.size(), dialogs);
+
+  // A folder that cannot be written: the reason, and nothing left behind.
+  user_chooses(std::vector<std::string>{"/proc/ostrelan-nowhere/x.bin"});
+  Answer refused = call("save_response", {{"key", "large"}, {"suggested_name", "x.bin"}});
+  ASSERT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.error().starts_with("Could not write \"/proc/ostrelan-nowhere/x.bin\": ")) << refused.error();
 }
 
 }  // namespace

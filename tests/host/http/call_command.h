@@ -2,6 +2,7 @@
 // ArgumentError becomes the answer) and waits for its one answer, at most a minute.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -20,7 +21,9 @@ namespace ostrelan::testing {
 http::IoLoop& test_loop();
 
 // Starts a call of `command` on the test loop; the future holds its answer.
-inline std::future<Answer> start_command(void (*command)(http::IoLoop&, const Json&, Reply), const Json& args) {
+using Command = std::function<void(http::IoLoop&, const Json&, Reply)>;
+
+inline std::future<Answer> start_command(const Command& command, const Json& args) {
   auto promise = std::make_shared<std::promise<Answer>>();
   auto future = promise->get_future();
   try {
@@ -32,7 +35,11 @@ inline std::future<Answer> start_command(void (*command)(http::IoLoop&, const Js
 }
 
 // Starts a make_http_request call.
-inline std::future<Answer> start_call(const Json& args) { return start_command(http::make_http_request_command, args); }
+inline std::future<Answer> start_call(const Json& args) {
+  return start_command([](http::IoLoop& loop, const Json& a,
+                          Reply reply) { http::make_http_request_command(loop, a, std::move(reply)); },
+                       args);
+}
 
 inline Answer wait_answer(std::future<Answer>& future) {
   if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {

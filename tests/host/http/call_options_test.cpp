@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "call_command.h"
+#include "http/kept_commands.h"
 #include "server_process.h"
 
 namespace ostrelan::testing {
@@ -176,6 +177,55 @@ TEST_F(CallOptions, TheHeaderListKeepsEveryHeaderAsReceived) {
   EXPECT_EQ(odd["headers"].value("content-disposition", "?"), "");
   EXPECT_EQ(odd["header_list"][0], Json::parse(R"(["Content-Disposition","attachment; filename=\"naïve.txt\""])"));
   EXPECT_EQ(odd["header_list"][1], Json::parse(R"(["X-Tab","a\tb"])"));
+}
+
+// keepAs keeps the raw bytes as received (a gzip body stays gzip), says how many and shows their
+// start; response_bytes reads them back; sending again or letting the key go drops them.
+TEST_F(CallOptions, TheRawBodyIsKeptUnderTheCallersKey) {
+  KeptBodies kept(1 << 20);
+  // Sends through the command as the registry has it, with `kept` to keep bodies in.
+  auto answer = [&](const Json& args) {
+    auto future =
+        start_command([&kept](http::IoLoop& loop, const Json& a,
+                              Reply reply) { http::make_http_request_command(loop, a, std::move(reply), &kept); },
+                      args);
+    return wait_answer(future);
+  };
+  auto send = [&](const Json& args) {
+    Answer a = answer(args);
+    EXPECT_TRUE(a.ok) << a.value.dump();
+    return a.value;
+  };
+  auto bytes_of = [&](const Json& args) {
+    Answer a;
+    http::response_bytes_command(kept, args, [&](Answer answer) { a = std::move(answer); });
+    return a;
+  };
+
+  Json gzip = send(with(request("GET", url("/gzip")), {{"keepAs", "r1"}}));
+  const std::string raw = *kept.read("r1", 0, 1 << 20);
+  EXPECT_TRUE(raw.starts_with("\x1f\x8b")) << "gzip bytes, not a decoded text";
+  EXPECT_EQ(gzip["kept"]["size"], raw.size());
+  Answer head = bytes_of({{"key", "r1"}, {"length", 2}});
+  ASSERT_TRUE(head.ok);
+  EXPECT_EQ(head.value, (Json{{"size", raw.size()}, {"base64", "H4s="}}));
+  EXPECT_EQ(gzip["kept"]["head"].get<std::string>().substr(0, 4), "H4sI");
+
+  // Another key keeps its own; sending again under the first drops its bytes at once, and a call
+  // that fails keeps none.
+  send(with(request("GET", url("/status/200")), {{"keepAs", "r2"}}));
+  Answer failed = answer(with(request("GET", "http://127.0.0.1:1/"), {{"keepAs", "r1"}}));
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(kept.size("r1"), std::nullopt);
+  EXPECT_TRUE(kept.size("r2").has_value());
+  Answer gone = bytes_of({{"key", "r1"}});
+  ASSERT_FALSE(gone.ok);
+  EXPECT_EQ(gone.error(), "the response is no longer kept: send the request again");
+
+  http::release_response_command(kept, {{"key", "r2"}}, [](Answer a) { EXPECT_TRUE(a.ok); });
+  EXPECT_EQ(kept.size("r2"), std::nullopt);
+  // A call without keepAs gets no `kept`.
+  EXPECT_EQ(keys(send(request("GET", url("/status/200")))), kRecordKeys);
 }
 
 TEST_F(CallOptions, BadOptionsAreArgumentErrors) {
