@@ -29,6 +29,9 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   registry.add_ordered_host_command("make_http_request",
                                     http::make_http_request_on(services.io_loop, services.kept_bodies));
   registry.add_ordered_host_command("cancel_http_request", http::cancel_http_request_on(services.io_loop));
+  registry.add_host_command("http_progress", [&loop = services.io_loop](const Json& args, Reply reply) {
+    http::http_progress_command(loop, args, std::move(reply));
+  });
   registry.add_host_command("response_bytes", [&kept = services.kept_bodies](const Json& args, Reply reply) {
     http::response_bytes_command(kept, args, std::move(reply));
   });

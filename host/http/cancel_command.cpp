@@ -25,4 +25,9 @@ CommandPreparer cancel_http_request_on(IoLoop& loop) {
   };
 }
 
+void http_progress_command(IoLoop& loop, const Json& args, Reply reply) {
+  std::string request_id = Args(args, "http_progress").required_string("requestId");
+  reply(Answer::success(loop.progress().read(request_id).value_or(Json(nullptr))));
+}
+
 }  // namespace ostrelan::http

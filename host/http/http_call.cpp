@@ -68,10 +68,11 @@ void deliver(FinishedResponse& r) {
 }  // namespace
 
 HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
-                   CallOptions options)
+                   CallOptions options, std::shared_ptr<Progress> progress)
     : request_(std::move(request)),
       started_(started),
-      options_(options),
+      options_(std::move(options)),
+      progress_(std::move(progress)),
       request_id_(std::move(request_id)),
       reply_(std::move(reply)) {}
 
@@ -82,7 +83,9 @@ CURL* HttpCall::begin(ThreadPool& answer_builders) {
 
 CURL* HttpCall::start_hop() {
   hop_started_ = Clock::now();
-  HopOptions hop{options_.verify_certificates, options_.follow_redirects, std::chrono::milliseconds(0)};
+  HopOptions hop{options_.verify_certificates, options_.follow_redirects, std::chrono::milliseconds(0),
+                 progress_.get()};
+  if (progress_) progress_->restart();
   if (options_.timeout_ms > 0) {
     // The limit is the call's: each hop gets what the hops before it left.
     auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(hop_started_ - started_);

@@ -12,6 +12,7 @@
 #include "core/answer.h"
 #include "core/thread_pool.h"
 #include "http/call_options.h"
+#include "http/progress.h"
 #include "http/request.h"
 #include "http/transfer.h"
 
@@ -21,8 +22,9 @@ class HttpCall {
  public:
   // `started` is the clock reading taken before the request was built. `request_id` is the
   // caller's name for the call, by which it can be cancelled.
+  // `progress` (none when null) is where the body's arrival is counted for whoever asks.
   HttpCall(Request request, Clock::time_point started, std::optional<std::string> request_id, Reply reply,
-           CallOptions options = {});
+           CallOptions options = {}, std::shared_ptr<Progress> progress = nullptr);
 
   const std::optional<std::string>& request_id() const { return request_id_; }
   // The call's place in arrival order (IoLoop::Ticket); cancels reach only calls before them.
@@ -52,6 +54,7 @@ class HttpCall {
   CallOptions options_;
   Clock::time_point hop_started_;
   bool went_unverified_ = false;  // a hop went over TLS without its certificate checked
+  std::shared_ptr<Progress> progress_;
   std::optional<std::string> request_id_;
   Reply reply_;
   ThreadPool* answer_builders_ = nullptr;  // set by begin

@@ -63,7 +63,9 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
     request.headers.emplace_back("Authorization", *auth);
 
-  loop.submit(std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply), options),
+  std::shared_ptr<Progress> progress = request_id ? loop.progress().enter(*request_id) : nullptr;
+  loop.submit(std::make_unique<HttpCall>(std::move(request), started, std::move(request_id), std::move(reply),
+                                         std::move(options), std::move(progress)),
               std::move(ticket));
 }
 

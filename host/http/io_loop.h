@@ -21,6 +21,7 @@
 
 #include "core/thread_pool.h"
 #include "http/http_call.h"
+#include "http/progress.h"
 
 namespace ostrelan::http {
 
@@ -40,6 +41,9 @@ class IoLoop {
   std::shared_ptr<Ticket> take_ticket(std::string request_id);
   // The next place in arrival order, for a cancel.
   std::uint64_t next_sequence();
+
+  // Where calls with a request id count their bodies' arrival (http_progress).
+  ProgressBoard& progress() { return progress_; }
 
   // Takes the call over; callable from any thread. Without a ticket, the call's place is now.
   void submit(std::unique_ptr<HttpCall> call, std::shared_ptr<Ticket> ticket = nullptr);
@@ -77,6 +81,7 @@ class IoLoop {
   void add(CURL* easy, std::unique_ptr<HttpCall> call);
   void abandon_active();
 
+  ProgressBoard progress_;
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<std::unique_ptr<HttpCall>> submitted_;       // guarded by mutex_

@@ -162,7 +162,7 @@ void set_headers(EasyOptions& options, const Request& request, curl_slist*& list
 }  // namespace
 
 Transfer::Transfer(const Request& request, const HopOptions& options)
-    : request_(request), follow_redirects_(options.follow_redirects) {
+    : request_(request), follow_redirects_(options.follow_redirects), progress_(options.progress) {
   easy_ = curl_easy_init();
   if (easy_ && !configure(options)) {
     curl_easy_cleanup(easy_);
@@ -215,6 +215,7 @@ bool Transfer::take_body_bytes(const char* data, size_t n) {
     return false;
   }
   body_.append(data, n);
+  if (progress_) progress_->add(n);
   return true;
 }
 
@@ -248,6 +249,7 @@ void Transfer::drop_body() {
 void Transfer::reserve_for_body() {
   curl_off_t length = -1;
   if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) return;
+  if (progress_) progress_->announce(length);
   // A body announced larger than the limit would only be received to be thrown away.
   if (static_cast<std::uint64_t>(length) > kMaxBodyBytes) {
     body_over_limit_ = true;

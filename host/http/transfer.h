@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/memory_budget.h"
+#include "http/progress.h"
 #include "http/request.h"
 #include "url/url.h"
 
@@ -21,6 +22,7 @@ struct HopOptions {
   bool verify_certificates = true;
   bool follow_redirects = true;            // false: a redirect response is the response, body and all
   std::chrono::milliseconds time_left{0};  // what remains of the call's time limit; 0 = no limit
+  Progress* progress = nullptr;            // counts the body as it arrives; none when null
 };
 
 struct ResponseHead {
@@ -71,6 +73,7 @@ class Transfer {
 
   const Request& request_;
   bool follow_redirects_ = true;
+  Progress* progress_ = nullptr;
   CURL* easy_ = nullptr;
   curl_slist* header_list_ = nullptr;
   curl_slist* proxy_header_list_ = nullptr;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,36 @@ TEST_F(CallOptions, TheRawBodyIsKeptUnderTheCallersKey) {
   EXPECT_EQ(kept.size("r2"), std::nullopt);
   // A call without keepAs gets no `kept`.
   EXPECT_EQ(keys(send(request("GET", url("/status/200")))), kRecordKeys);
+}
+
+// http_progress answers how much of a named call's body has come, while it is in flight.
+TEST_F(CallOptions, ProgressOfACallInFlight) {
+  auto progress = [](const std::string& id) {
+    auto future = start_command(http::http_progress_command, {{"requestId", id}});
+    return wait_answer(future);
+  };
+  EXPECT_EQ(progress("p1").value, nullptr);  // not started
+
+  // The head announces 100 bytes; three come, then nothing.
+  auto call_in_flight = start_call(with(request("GET", url("/announce?length=100")), {{"requestId", "p1"}}));
+  Json seen;
+  for (auto until = steady_clock::now() + std::chrono::seconds(10); steady_clock::now() < until;) {
+    seen = progress("p1").value;
+    if (seen.is_object() && seen["received"] == 3) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(seen.is_object()) << seen.dump();
+  EXPECT_EQ(seen["received"], 3);
+  EXPECT_EQ(seen["total"], 100);
+  EXPECT_GE(seen["bytes_per_second"].get<std::uint64_t>(), 0u);
+
+  ASSERT_TRUE(cancel_call({{"requestId", "p1"}}).ok);
+  EXPECT_FALSE(wait_answer(call_in_flight).ok);
+  EXPECT_EQ(progress("p1").value, nullptr);  // ended
+  auto missing = start_command(http::http_progress_command, Json::object());
+  EXPECT_EQ(
+      wait_answer(missing).error(),
+      "invalid args `requestId` for command `http_progress`: command http_progress missing required key requestId");
 }
 
 TEST_F(CallOptions, BadOptionsAreArgumentErrors) {
