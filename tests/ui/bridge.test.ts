@@ -128,6 +128,25 @@ describe("invoke", () => {
       expect(host.asked).toEqual([0, 1, 2].map((piece) => pieceCall("s1", piece)));
     });
 
+    it("keeps several pieces in flight and joins them in order whatever order they come back in", async () => {
+      const strings = ["a", "b", "c", "d", "e", "f", "g"];
+      let inFlight = 0;
+      let most = 0;
+      const post = async (message: string) => {
+        const { piece } = (JSON.parse(message) as { args: { piece: number } }).args;
+        inFlight++;
+        most = Math.max(most, inFlight);
+        // Later pieces come back sooner.
+        await new Promise((resolve) => setTimeout(resolve, (strings.length - piece) * 3));
+        inFlight--;
+        return strings[piece];
+      };
+      const reply = { value: null, largeStrings: [{ path: [], id: "s1", pieces: strings.length }] };
+      await expect(core.withLargeStrings(reply, post)).resolves.toBe("abcdefg");
+      expect(most).toBeGreaterThan(1);
+      expect(most).toBeLessThan(strings.length);
+    });
+
     it("keeps a __proto__ key an ordinary member", async () => {
       const value = JSON.parse('{"__proto__": null}') as object;
       const reply = { value, largeStrings: [{ path: ["__proto__"], id: "s1", pieces: 1 }] };

@@ -1,5 +1,5 @@
 // The window's bridge can hand large strings over apart from the rest of an answer, in pieces the
-// page asks for one by one (the call format, host/core/call_format.h, has the shapes). Building a
+// page asks for, a few at a time (the call format, host/core/call_format.h, has the shapes). Building a
 // 100 MB script value at once would hold up the window and this page for seconds; a piece costs
 // about a millisecond, and events are served in between.
 
@@ -29,11 +29,27 @@ export function askForLargeStringsApart(message: string): string {
   return `{"largeStrings":true,${message.slice(1)}`;
 }
 
+// Pieces asked for at once. One at a time, each piece waited for its whole round trip (the
+// worker slicing it, the window's main thread making the string, the page taking it); with a few
+// in flight, those steps of different pieces overlap.
+const PIECES_IN_FLIGHT = 4;
+
 async function readLargeString(post: Post, large: LargeString): Promise<string> {
-  const pieces: string[] = [];
-  for (let piece = 0; piece < large.pieces; piece++) {
-    pieces.push((await post(serializeCommand(LARGE_STRING_PIECE, { id: large.id, piece }))) as string);
-  }
+  const pieces = new Array<string>(large.pieces);
+  let next = 0;
+  let failed = false;
+  const takePieces = async () => {
+    while (next < large.pieces && !failed) {
+      const piece = next++;
+      try {
+        pieces[piece] = (await post(serializeCommand(LARGE_STRING_PIECE, { id: large.id, piece }))) as string;
+      } catch (error) {
+        failed = true; // the others stop asking: the answer has failed as a whole
+        throw error;
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(PIECES_IN_FLIGHT, large.pieces) }, takePieces));
   const text = pieces.join("");
   await afterAPaint();
   return text;
