@@ -1,5 +1,5 @@
 // The editor's local copy of everything a request sends: method, URL, body, body type, params,
-// headers, auth, form rows and the inherited headers it switches off. Whenever the store hands
+// headers, auth, form rows, the inherited headers it switches off and its own send settings. Whenever the store hands
 // over a new record object for the request (after a method change, a send or a save has landed)
 // the copy is taken again from it, so what was written or sent is what the editor shows. A new
 // record that differs only in its name (a rename from the sidebar) leaves the copy alone: the
@@ -8,11 +8,14 @@ import { useCallback, useState } from "react";
 import {
   isFormBodyType,
   NO_AUTH,
+  NO_OVERRIDES,
   paramsFromUrl,
+  sameOverrides,
   type KeyValueRow,
   type RequestAuth,
   type RequestContent,
   type RequestRecord,
+  type RequestSettingOverrides,
 } from "../../core";
 
 export interface RequestDraft {
@@ -26,6 +29,8 @@ export interface RequestDraft {
   formFields: KeyValueRow[];
   /** Inherited headers switched off for this request, by lower-case name. */
   inheritedHeadersOff: string[];
+  /** Its own time limit, certificate check and redirect setting; null = the application's. */
+  settings: RequestSettingOverrides;
 }
 
 const NO_ROWS: KeyValueRow[] = [];
@@ -45,7 +50,32 @@ export function draftFrom(request: RequestRecord): RequestDraft {
     auth: request.auth ?? NO_AUTH,
     formFields: request.formFields ?? NO_ROWS,
     inheritedHeadersOff: request.inheritedHeadersOff ?? NO_NAMES,
+    settings: request.settings ?? NO_OVERRIDES,
   };
+}
+
+const sameRows = (a: readonly KeyValueRow[], b: readonly KeyValueRow[]) =>
+  a === b ||
+  (a.length === b.length &&
+    a.every((row, k) => row.key === b[k].key && row.value === b[k].value && row.active === b[k].active));
+
+const sameAuth = (a: RequestAuth, b: RequestAuth) => a === b || JSON.stringify(a) === JSON.stringify(b);
+
+/** Whether the draft holds anything Save would write differently from the record it came from. */
+export function draftChanged(draft: RequestDraft, request: RequestRecord): boolean {
+  const saved = draftFrom(request);
+  return (
+    draft.method !== saved.method ||
+    draft.url !== saved.url ||
+    draft.body !== saved.body ||
+    draft.bodyType !== saved.bodyType ||
+    !sameRows(draft.params, saved.params) ||
+    !sameRows(draft.headers, saved.headers) ||
+    !sameAuth(draft.auth, saved.auth) ||
+    !sameRows(draft.formFields, saved.formFields) ||
+    draft.inheritedHeadersOff.join("\n") !== saved.inheritedHeadersOff.join("\n") ||
+    !sameOverrides(draft.settings, saved.settings)
+  );
 }
 
 /** The draft as the request fields that Send, Save and Copy as cURL work from. */

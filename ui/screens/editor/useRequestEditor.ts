@@ -3,7 +3,7 @@
 // stays local until Save, which writes it all in one go; a method change is written at once.
 // Ctrl+S saves from anywhere in the window, Ctrl+Enter sends from anywhere inside the editor. The
 // URL and the Params rows are kept in step both ways.
-import { useCallback, useState, type KeyboardEvent } from "react";
+import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
 import {
   countActiveRows,
   headerName,
@@ -14,11 +14,12 @@ import {
   type KeyValueRow,
   type RequestAuth,
   type RequestRecord,
+  type RequestSettingOverrides,
 } from "../../core";
 import { useRequestContext } from "../shared/useRequestContext";
 import { copyAsCurl } from "./curl/copyAsCurl";
 import { useCurlPaste } from "./curl/useCurlPaste";
-import { contentOf, useRequestDraft } from "./useRequestDraft";
+import { contentOf, draftChanged, useRequestDraft } from "./useRequestDraft";
 import { useRequestSend } from "./useRequestSend";
 import { useSaveShortcut } from "./useSaveShortcut";
 
@@ -30,7 +31,10 @@ export function useRequestEditor(request: RequestRecord) {
   const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, context);
 
   const save = async () => {
-    const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
+    const saved = await requestController.saveRequest(request.id, request.project_id, {
+      ...contentOf(draft),
+      settings: draft.settings,
+    });
     if (saved) notify.success("Request saved");
   };
   useSaveShortcut(() => void save());
@@ -64,6 +68,12 @@ export function useRequestEditor(request: RequestRecord) {
   const setBody = useCallback((body: string) => update({ body }), [update]);
   const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
   const setFormFields = useCallback((formFields: KeyValueRow[]) => update({ formFields }), [update]);
+  const setSettings = useCallback(
+    (changes: Partial<RequestSettingOverrides>) =>
+      update((previous) => ({ settings: { ...previous.settings, ...changes } })),
+    [update],
+  );
+  const unsaved = useMemo(() => draftChanged(draft, request), [draft, request]);
   const pasteUrl = useCurlPaste(update);
 
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
@@ -84,6 +94,7 @@ export function useRequestEditor(request: RequestRecord) {
     isLoading,
     isCancelling,
     held,
+    unsaved,
     edits: {
       setMethod,
       setUrl,
@@ -94,13 +105,14 @@ export function useRequestEditor(request: RequestRecord) {
       setBody,
       setBodyType,
       setFormFields,
+      setSettings,
       pasteUrl,
     },
     actions: {
       send: () => void send(),
       cancel: () => void cancel(),
       save: () => void save(),
-      copyCurl: () => void copyAsCurl(contentOf(draft), scopes, inheritance),
+      copyCurl: () => void copyAsCurl(contentOf(draft), scopes, inheritance, draft.settings),
       sendAnyway: () => void sendAnyway(),
       dropHeld,
       sendOnCtrlEnter,
