@@ -2,12 +2,10 @@
 // and whether long lines of the raw body and a plain-text response wrap. Each change is written
 // through the settings controller and shown as soon as the store takes it.
 import { settingsController } from "../../core";
+import { FONT_SIZE_MAX, FONT_SIZE_MIN } from "../shared/editorLook";
 import { EditorSettingsIcon, FontSizeIcon, WordWrapIcon } from "../shared/icons";
 import { Switch } from "../shared/Switch";
 import { SettingRow, SettingsCard } from "./SettingsCard";
-
-export const FONT_SIZE_MIN = 10;
-export const FONT_SIZE_MAX = 24;
 
 export interface EditorSectionProps {
   editorFontSize: number;
