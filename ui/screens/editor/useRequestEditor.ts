@@ -3,7 +3,7 @@
 // stays local until Save, which writes it all in one go; a method change is written at once.
 // Ctrl+S saves from anywhere in the window, Ctrl+Enter sends from anywhere inside the editor. The
 // URL and the Params rows are kept in step both ways.
-import { useCallback, useMemo, useState, type KeyboardEvent } from "react";
+import { useCallback, useState, type KeyboardEvent } from "react";
 import {
   countActiveRows,
   headerName,
@@ -19,12 +19,12 @@ import {
 import { useRequestContext } from "../shared/useRequestContext";
 import { copyAsCurl } from "./curl/copyAsCurl";
 import { useCurlPaste } from "./curl/useCurlPaste";
-import { contentOf, draftChanged, useRequestDraft } from "./useRequestDraft";
+import { contentOf, useRequestDraft } from "./useRequestDraft";
 import { useRequestSend } from "./useRequestSend";
 import { useSaveShortcut } from "./useSaveShortcut";
 
 export function useRequestEditor(request: RequestRecord) {
-  const { draft, update } = useRequestDraft(request);
+  const { draft, update, unsaved } = useRequestDraft(request);
   const [activeTab, setActiveTab] = useState("Body");
   const context = useRequestContext(request.project_id, request.collection_id);
   const { scopes, inheritance } = context;
@@ -73,7 +73,6 @@ export function useRequestEditor(request: RequestRecord) {
       update((previous) => ({ settings: { ...previous.settings, ...changes } })),
     [update],
   );
-  const unsaved = useMemo(() => draftChanged(draft, request), [draft, request]);
   const pasteUrl = useCurlPaste(update);
 
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.

@@ -7,7 +7,7 @@ import { settingsController } from "../../core";
 import { CertificateIcon, RedirectIcon, RequestsSettingsIcon, TimeLimitIcon } from "../shared/icons";
 import { Switch } from "../shared/Switch";
 import { SettingRow, SettingsCard } from "./SettingsCard";
-import { TimeLimitField } from "./TimeLimitField";
+import { TimeLimitField } from "../shared/TimeLimitField";
 
 export interface RequestsSectionProps {
   timeoutMs: number;
