@@ -1,7 +1,11 @@
+// The bar over the response: its views, the status, a mark when the certificate was not checked,
+// the time (with the waterfall of its phases when the send measured them) and Copy.
 import type { RequestRecord } from "../../core";
+import { CertificateMark } from "./CertificateMark";
 import { CopyResponseButton } from "./CopyResponseButton";
 import { ResponseViewSwitch, type ResponseView } from "./ResponseViewSwitch";
 import { statusColorClass } from "./statusColor";
+import { TimingWaterfall } from "./TimingWaterfall";
 import { useCopyResponse } from "./useCopyResponse";
 
 interface ResponseHeaderBarProps {
@@ -15,7 +19,8 @@ export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeade
   const { isCopied, copy } = useCopyResponse(response?.body);
 
   return (
-    <div className="flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">
+    // Above the body below it, which the waterfall opens over.
+    <div className="relative z-10 flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">
       <div className="flex items-center gap-3">
         <span className="text-xs font-bold text-gray-500 uppercase dark:text-gray-400">Response</span>
         {response && <ResponseViewSwitch view={view} onChange={onViewChange} />}
@@ -25,7 +30,12 @@ export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeade
           <span className={`font-mono text-xs font-bold ${statusColorClass(response.status)}`}>
             {`Status: ${response.status} ${response.status_text}`}
           </span>
-          <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
+          {response.tls_verified === false && <CertificateMark />}
+          {response.timing ? (
+            <TimingWaterfall timeMs={response.time_ms} timing={response.timing} />
+          ) : (
+            <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
+          )}
           <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
           <CopyResponseButton isCopied={isCopied} onCopy={copy} />
         </div>
