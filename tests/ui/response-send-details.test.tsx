@@ -2,7 +2,7 @@
 // only for a response the host marked so, and the waterfall of the call's phases, drawn to scale,
 // opened by hovering or focusing the time, closed by Escape, and absent without timing.
 
-import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { HttpResponse, RequestRecord, ResponseTiming } from "../../ui/core";
 import { ResponseHeaderBar } from "../../ui/screens/response/ResponseHeaderBar";
@@ -37,6 +37,7 @@ function showBar(response: Partial<HttpResponse>) {
 const time = () => screen.getByText("Time: 123ms");
 const bars = () => screen.getAllByTestId("timing-bar");
 const percent = (value: string) => Number.parseFloat(value);
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 describe("the certificate mark", () => {
   it.each([
@@ -72,7 +73,7 @@ describe("the timing waterfall", () => {
     expect(waterfallOf({ ...TIMING, total_ms: 100 }).axisMs).toBe(200);
   });
 
-  it("draws each bar to scale with its ms, opened by hovering the time and closed by leaving it", () => {
+  it("draws each bar to scale with its ms, opened by hovering the time and closed by leaving it", async () => {
     showBar({ timing: TIMING });
     const popover = screen.getByTestId("timing-waterfall");
     expect(popover).not.toBeVisible();
@@ -98,7 +99,13 @@ describe("the timing waterfall", () => {
       "Download100 ms",
     ]);
     expect(within(popover).getByText("Total 200 ms")).toBeInTheDocument();
+    // The pointer may cross from the time onto the waterfall without closing it.
     fireEvent.mouseLeave(time());
+    fireEvent.mouseEnter(popover);
+    await act(() => pause(300));
+    expect(popover).toBeVisible();
+    fireEvent.mouseLeave(popover);
+    await act(() => pause(300));
     expect(popover).not.toBeVisible();
   });
 
@@ -117,9 +124,12 @@ describe("the timing waterfall", () => {
     expect(popover).toBeVisible();
   });
 
-  it("opens below the bar, away from the status", () => {
+  it("opens in the floating layer, outside the bar and the response pane that could cut it off", () => {
     showBar({ timing: TIMING });
-    expect(screen.getByTestId("timing-waterfall")).toHaveClass("absolute", "top-full", "right-0");
+    const popover = screen.getByTestId("timing-waterfall");
+    expect(popover.parentElement).toBe(document.body);
+    expect(popover).toHaveStyle({ position: "fixed" });
+    expect(screen.getByText("Status: 200 OK").closest("div")?.contains(popover)).toBe(false);
   });
 
   it("is not there without timing: the time is plain text", () => {

@@ -132,7 +132,6 @@ function IconButton({ label, title = label, onClick, unsaved, children }: IconBu
       type="button"
       title={title}
       aria-label={label}
-      aria-description={unsaved ? "Unsaved changes" : undefined}
       data-unsaved={unsaved}
       onClick={onClick}
       className="relative shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"

@@ -19,8 +19,7 @@ export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeade
   const { isCopied, copy } = useCopyResponse(response?.body);
 
   return (
-    // Above the body below it, which the waterfall opens over.
-    <div className="relative z-10 flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">
+    <div className="flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">
       <div className="flex items-center gap-3">
         <span className="text-xs font-bold text-gray-500 uppercase dark:text-gray-400">Response</span>
         {response && <ResponseViewSwitch view={view} onChange={onViewChange} />}
