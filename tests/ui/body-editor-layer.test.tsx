@@ -58,7 +58,10 @@ describe("what the layer shows", () => {
   it("gives an empty text nothing coloured and keeps every empty line's height", () => {
     renderCodeEditor("\n\n");
     expect(drawnRows()).toHaveLength(3);
-    for (const row of drawnRows()) expect(row).toHaveClass("h-[20px]", "whitespace-pre");
+    for (const row of drawnRows()) {
+      expect(row).toHaveClass("whitespace-pre");
+      expect(row).toHaveStyle({ height: "20px" });
+    }
     expect(layer().querySelectorAll("span")).toHaveLength(0);
   });
 
@@ -88,10 +91,13 @@ describe("layers and scrolling", () => {
     expect(area).toHaveClass("text-transparent", "caret-black", "dark:caret-white", "resize-none", "outline-none");
     expect(layer()).toHaveAttribute("aria-hidden", "true");
     expect(layer()).toHaveClass("pointer-events-none", "select-none", "overflow-hidden");
-    // The editor's own size holds whatever the font size setting says.
+    // Text area and layer share the font size setting and the line height that goes with it,
+    // so the coloured glyphs stay under the typed ones.
     for (const element of [area, layer()]) {
-      expect(element).toHaveClass("font-[monospace]", "text-[14px]", "leading-[20px]");
+      expect(element).toHaveClass("font-[monospace]");
+      expect(element).toHaveStyle({ fontSize: "22px", lineHeight: "31px" });
     }
+    for (const row of drawnRows()) expect(row).toHaveStyle({ height: "31px" });
     expect(area).toHaveClass("p-[8px]", "whitespace-pre");
     act(() => settingsStore.updateSetting("editor_font_size", 14));
   });

@@ -2,7 +2,8 @@
 // The curl commands that public API documentation prints, each run three ways against one
 // loopback echo server: by the real curl (through bash, since the commands are shell text:
 // quoting, $'…', redirections), pasted into the app and sent through the real host, and copied
-// back out with "Copy as cURL" and run by the real curl again. All three must put the same request
+// back out with "Copy as cURL" and run by the real curl again, the send and the copy both with the
+// command's -k, -L and --max-time over the built-in settings. All three must put the same request
 // on the wire. What each sender adds of its own (User-Agent, Host, and Accept-Encoding unless the
 // command sets it), the multipart boundary, and Content-Length (the body is compared) are left
 // out of the comparison, and so are the characters of a URL the host escapes by the URL standard
@@ -37,9 +38,7 @@ const TEST_MS = 3 * CURL_SECONDS * 1000 + 5000;
 // What a pasted command may leave out because it does not change the request on the wire, and
 // why. Anything else the import leaves out fails the test.
 const HARMLESS_LEFT_OUT: Array<[RegExp, string]> = [
-  // -L is left for the host's own redirect rule, for now; the echo server never redirects.
-  [/^(-L|--location)$/, "redirects are followed by the host's own rule"],
-  [/^(-s|-i|-v|--no-buffer|--compressed|-k|--insecure)$/, "how curl runs or shows the answer"],
+  [/^(-s|-i|-v|--no-buffer|--compressed)$/, "how curl runs or shows the answer"],
   [/^(-o|--output) /, "where curl writes the answer"],
   [/^(-H|--header) [^:;]*$/, "a header without a colon, which curl does not send either"],
   [/^after the command: /, "what a shell runs as a command of its own"],
@@ -112,10 +111,20 @@ function byRealCurl(command: string): Promise<Received> {
   );
 }
 
-async function bySend(content: RequestContent): Promise<Received> {
+// The app's built-in settings under the command's own -k, -L and --max-time, as the editor sends
+// and copies a pasted command.
+const sendOptionsOf = (imported: CurlImport) => core.sendOptions(core.defaultSettings, imported.settings);
+
+async function bySend(imported: CurlImport): Promise<Received> {
+  const content: RequestContent = imported.request;
   const effective = core.effectiveRequest(content, []);
   return receivedFrom(async () => {
-    await core.requestController.executeRequest({ ...record, ...content }, undefined, effective.call);
+    await core.requestController.executeRequest(
+      { ...record, ...content, settings: imported.settings },
+      undefined,
+      effective.call,
+      sendOptionsOf(imported),
+    );
     return "";
   });
 }
@@ -189,10 +198,12 @@ describe("a documented curl command", () => {
       const keepAcceptEncoding = namesAcceptEncoding(imported!);
 
       const fromCurl = onTheWire(await byRealCurl(command), keepAcceptEncoding);
-      const fromSend = onTheWire(await bySend(imported!.request), keepAcceptEncoding);
+      const fromSend = onTheWire(await bySend(imported!), keepAcceptEncoding);
       expect(fromSend, "pasted and sent").toEqual({ ...fromCurl, target: escapedTarget(fromCurl.target) });
 
-      const copied = core.toCurl(core.effectiveRequest(imported!.request, []).content);
+      const copied = core.toCurl(core.effectiveRequest(imported!.request, []).content, {
+        send: sendOptionsOf(imported!),
+      });
       const fromCopy = onTheWire(await byRealCurl(copied), keepAcceptEncoding);
       expect(fromCopy, `copied as:\n${copied}`).toEqual(fromSend);
     },

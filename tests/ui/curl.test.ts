@@ -284,7 +284,7 @@ describe("reading a pasted command", () => {
 
   it("ignores options that do not shape the request, with their values where curl takes one", () => {
     const imported = parseCurl(
-      "curl -sS -L --compressed -k -o out.json --max-time 5 --retry=3 -x http://proxy:3128 -v 'https://x.test/a?b=1' --frobnicate -b jar.txt -d @body.json",
+      "curl -sS --compressed -o out.json --connect-timeout 5 --retry=3 -x http://proxy:3128 -v 'https://x.test/a?b=1' --frobnicate -b jar.txt -d @body.json",
     );
     expect(imported?.request).toMatchObject({
       method: "GET",
@@ -295,11 +295,9 @@ describe("reading a pasted command", () => {
     expect(imported?.ignored).toEqual([
       "-s",
       "-S",
-      "-L",
       "--compressed",
-      "-k",
       "-o out.json",
-      "--max-time 5",
+      "--connect-timeout 5",
       "--retry=3",
       "-x http://proxy:3128",
       "-v",

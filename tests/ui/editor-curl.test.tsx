@@ -126,8 +126,8 @@ describe("pasting a curl command into the URL field", () => {
     ],
     [
       "more than four of them",
-      "curl -s -v -k -L --compressed http://api.test/",
-      "Ignored from the cURL command: -s, -v, -k, -L and 1 more",
+      "curl -s -v -N -0 --compressed http://api.test/",
+      "Ignored from the cURL command: -s, -v, -N, -0 and 1 more",
     ],
   ])("says in an info toast what it ignored: %s", async (_case, command, text) => {
     await editorFor();

@@ -116,6 +116,7 @@ describe("creating and loading", () => {
       body_type: "none",
       body: null,
       inheritedHeadersOff: [],
+      settings: { timeoutMs: null, verifyCertificates: null, followRedirects: null },
     });
     expect(listOf(projectId)).toEqual(rows);
   });

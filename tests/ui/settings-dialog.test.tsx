@@ -1,6 +1,7 @@
-// The settings dialog against the real host: it reloads on opening, each control toasts at once
-// and writes through the controller, a failed write keeps the old value, and the footer links
-// leave the interface without opener or referrer.
+// The settings dialog against the real host: it reloads on opening, each control writes through
+// the controller (the appearance ones toast at once), a failed write keeps the old value, a time
+// limit that is not one is refused with its reason, and the footer links leave the interface
+// without opener or referrer.
 
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -57,7 +58,7 @@ describe("appearance", () => {
     expect(await stored("language")).toBe("es");
   });
 
-  it("writes and toasts once per slider step, and the number follows", async () => {
+  it("writes once per slider step, and the number follows, without a toast", async () => {
     const slider = screen.getByRole("slider", { name: "Editor Font Size" });
     expect(slider).toHaveAttribute("min", "10");
     expect(slider).toHaveAttribute("max", "24");
@@ -66,7 +67,7 @@ describe("appearance", () => {
       await until(() => ui.core.settingsStore.getSnapshot().settings.editor_font_size === size, `size ${size}`);
     }
     expect(writes("editor_font_size")).toHaveLength(4);
-    expect(ui.toasts).toEqual(Array(4).fill({ kind: "info", text: "Font size not implemented yet" }));
+    expect(ui.toasts).toEqual([]);
     expect(screen.getByText("18")).toBeInTheDocument();
     expect(await stored("editor_font_size")).toBe("18");
   });
@@ -83,6 +84,81 @@ describe("appearance", () => {
     ]);
     expect(screen.getByRole("heading", { name: "Appearance auto" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Auto" })).toHaveAttribute("aria-pressed", "true");
+  });
+});
+
+describe("requests and editor", () => {
+  const setting = (key: string) => ui.core.settingsStore.getSnapshot().settings[key];
+
+  it.each([
+    ["Verify certificates", "ssl_verification"],
+    ["Follow redirects", "follow_redirects"],
+    ["Word wrap", "word_wrap"],
+  ])("the %s switch turns its setting off and on, by click and by key", async (name, key) => {
+    const control = screen.getByRole("switch", { name });
+    expect(control).toHaveAttribute("aria-checked", "true");
+    fireEvent.click(control);
+    await until(() => setting(key) === false, `${key} off`);
+    expect(control).toHaveAttribute("aria-checked", "false");
+    expect(await stored(key)).toBe("false");
+    // A button: Space and Enter press it, so the keyboard works it as the pointer does.
+    expect(control.tagName).toBe("BUTTON");
+    control.focus();
+    expect(control).toHaveFocus();
+    fireEvent.click(control);
+    await until(() => setting(key) === true, `${key} on`);
+    expect(screen.getByRole("switch", { name })).toHaveAttribute("aria-checked", "true");
+    expect(await stored(key)).toBe("true");
+  });
+
+  it.each([
+    ["Enter", (field: HTMLElement) => fireEvent.keyDown(field, { key: "Enter" })],
+    ["leaving the field", (field: HTMLElement) => fireEvent.blur(field)],
+  ])("takes a time limit on %s, 0 included", async (_case, commit) => {
+    const field = screen.getByRole("textbox", { name: "Time limit" });
+    expect(field).toHaveValue("30000");
+    for (const [typed, value] of [
+      [" 4500 ", 4500],
+      ["0", 0],
+    ] as const) {
+      fireEvent.change(field, { target: { value: typed } });
+      commit(field);
+      await until(() => setting("request_timeout") === value, `the limit ${value}`);
+      expect(field).toHaveValue(String(value));
+      expect(await stored("request_timeout")).toBe(String(value));
+    }
+    expect(field).not.toHaveAttribute("aria-invalid", "true");
+  });
+
+  it.each([
+    ["text", "soon", "Type the time limit as a whole number of milliseconds, 0 for none."],
+    ["a negative number", "-1", "Type the time limit as a whole number of milliseconds, 0 for none."],
+    ["a fraction", "1.5", "Type the time limit as a whole number of milliseconds, 0 for none."],
+    ["nothing", "", "Type the time limit as a whole number of milliseconds, 0 for none."],
+    ["more than the host can count", "2147483648", "The time limit can be at most 2147483647 ms (about 24 days)."],
+  ])("refuses %s as a time limit, saying why, and writes nothing", async (_case, typed, reason) => {
+    host.clearEvents();
+    const field = screen.getByRole("textbox", { name: "Time limit" });
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(await screen.findByRole("alert")).toHaveTextContent(reason);
+    expect(field).toHaveAttribute("aria-invalid", "true");
+    expect(field.getAttribute("aria-describedby")).toContain(screen.getByRole("alert").id);
+    expect(field).toHaveValue(typed);
+    await host.settled();
+    expect(writes("request_timeout")).toEqual([]);
+    expect(setting("request_timeout")).toBe(30000);
+    // Escape puts back the value in force and leaves the dialog open.
+    fireEvent.keyDown(field, { key: "Escape" });
+    expect(field).toHaveValue("30000");
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it("shows a damaged stored time limit as the one a send uses", async () => {
+    await sqlExecute(host, "UPDATE settings SET value = 'abc' WHERE key = 'request_timeout'");
+    await ui.core.settingsController.loadSettings();
+    expect(screen.getByRole("textbox", { name: "Time limit" })).toHaveValue("30000");
   });
 });
 

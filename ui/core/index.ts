@@ -38,7 +38,19 @@ export type {
   RequestContent,
   RequestParts,
   RequestSave,
+  ResponseTiming,
 } from "./requests/types";
+export type { HttpSendOptions, RequestSettingOverrides } from "./requests/requestSettings";
+export {
+  appSendSettings,
+  hasOverrides,
+  isTimeLimit,
+  MAX_TIME_LIMIT_MS,
+  NO_OVERRIDES,
+  sameOverrides,
+  sendOptions,
+  soundOverrides,
+} from "./requests/requestSettings";
 export { HTTP_METHODS, BODY_TYPES } from "./requests/types";
 export { RequestStore, requestStore } from "./requests/RequestStore";
 export type { RequestState, RequestsByProject } from "./requests/RequestStore";
@@ -94,7 +106,7 @@ export type { ApiKeyPlacement, AuthType, RequestAuth } from "./requests/auth";
 export { AUTH_TYPES, INHERIT_AUTH, NO_AUTH, emptyAuth } from "./requests/auth";
 export { FORM_BODY_TYPES, isFormBodyType } from "./requests/formFields";
 export type { HttpRequestArgs } from "./requests/httpRequest";
-export { buildHttpRequest } from "./requests/httpRequest";
+export { buildHttpRequest, sendArgs } from "./requests/httpRequest";
 export type { CurlImport, CurlRequest } from "./requests/curl/parseCurl";
 export { isCurlCommand, parseCurl } from "./requests/curl/parseCurl";
 export { toCurl } from "./requests/curl/toCurl";

@@ -8,9 +8,10 @@ import { folderController } from "../folders/FolderController";
 import { invoke } from "../bridge/invoke";
 import { newId } from "../ids";
 import { INHERIT_AUTH } from "./auth";
-import { buildHttpRequest, type HttpRequestArgs } from "./httpRequest";
+import { buildHttpRequest, sendArgs, type HttpRequestArgs } from "./httpRequest";
 import { withParts } from "./requestParts";
 import { RequestService } from "./RequestService";
+import type { HttpSendOptions } from "./requestSettings";
 import { requestStore, type RequestStore } from "./RequestStore";
 import { storedBody } from "./saveStatements";
 import type { HttpResponse, RequestChanges, RequestRecord, RequestSave } from "./types";
@@ -209,15 +210,22 @@ export class RequestController extends ServiceUser<RequestService> {
    * Sends `call`, the record's effective request (see effectiveRequest), or without one what the
    * record holds as typed (see buildHttpRequest). With a `requestId` (a fresh one per send) the
    * send can be ended early through cancelRequest; a send failed by its cancel is not logged.
-   * The record's fields, as typed, go into the store with the response.
+   * The record's fields, as typed, go into the store with the response. `options` (see
+   * requestSettings) sets the time limit, certificate check, redirects and timing of the call;
+   * without it the host's own defaults hold.
    */
-  async executeRequest(record: RequestRecord, requestId?: string, call?: HttpRequestArgs): Promise<HttpResponse> {
+  async executeRequest(
+    record: RequestRecord,
+    requestId?: string,
+    call?: HttpRequestArgs,
+    options?: HttpSendOptions,
+  ): Promise<HttpResponse> {
     if (requestId !== undefined) this.inFlight.add(requestId);
     try {
-      const response = await invoke<HttpResponse>("make_http_request", {
-        ...(call ?? buildHttpRequest(record)),
-        ...(requestId === undefined ? {} : { requestId }),
-      });
+      const response = await invoke<HttpResponse>(
+        "make_http_request",
+        sendArgs(call ?? buildHttpRequest(record), requestId, options),
+      );
       this.store.updateRequest({
         id: record.id,
         project_id: record.project_id,
@@ -231,6 +239,7 @@ export class RequestController extends ServiceUser<RequestService> {
         auth: record.auth,
         formFields: record.formFields,
         inheritedHeadersOff: record.inheritedHeadersOff,
+        settings: record.settings,
       });
       return response;
     } catch (error) {

@@ -25,7 +25,7 @@ export function duplicateStatements(sourceId: string, copyId: string, projectId:
   const values = [sourceId, copyId, projectId];
   return [
     {
-      query: `INSERT INTO requests (id, collection_id, project_id, name, method, url, inherited_headers_off) SELECT $2, collection_id, project_id, name || '${COPY_SUFFIX}', method, url, inherited_headers_off FROM requests WHERE id = $1 AND project_id = $3`,
+      query: `INSERT INTO requests (id, collection_id, project_id, name, method, url, inherited_headers_off, timeout_ms, verify_certificates, follow_redirects) SELECT $2, collection_id, project_id, name || '${COPY_SUFFIX}', method, url, inherited_headers_off, timeout_ms, verify_certificates, follow_redirects FROM requests WHERE id = $1 AND project_id = $3`,
       values,
     },
     {

@@ -10,6 +10,7 @@ import { parseFormFields } from "./formFields";
 import { findHeader, joinHeaders, type HeaderMap } from "./headers";
 import { sentRows, type KeyValueRow } from "./keyValueRows";
 import { multipartBody, multipartContentType } from "./multipart";
+import type { HttpSendOptions } from "./requestSettings";
 import type { RequestContent } from "./types";
 
 export interface HttpRequestArgs {
@@ -71,4 +72,12 @@ export function buildHttpRequest(content: RequestContent, options: { boundary?: 
   if (contentType !== null && userContentType === undefined) headers = { ...headers, "Content-Type": contentType };
   const authorized = applyAuth(content.auth, content.url, headers);
   return { method: content.method, url: authorized.url, headers: authorized.headers, body };
+}
+
+/**
+ * The whole argument object of make_http_request: the call, the request id a cancel names, and
+ * the send options (time limit, certificate check, redirects, timing), each only when given.
+ */
+export function sendArgs(call: HttpRequestArgs, requestId?: string, options?: HttpSendOptions) {
+  return { ...call, ...(requestId === undefined ? {} : { requestId }), ...options };
 }

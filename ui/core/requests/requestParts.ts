@@ -6,6 +6,7 @@ import { authFromRow, NO_AUTH, type RequestAuth } from "./auth";
 import { isFormBodyType, parseFormFields } from "./formFields";
 import type { KeyValueRow } from "./keyValueRows";
 import { syncParamsFromUrl } from "./queryString";
+import { overridesFromColumns, type StoredOverrideColumns } from "./requestSettings";
 import type { RequestRecord } from "./types";
 
 export interface StoredRowPart {
@@ -57,12 +58,22 @@ function namesOff(stored: unknown): string[] {
   }
 }
 
-/** A requests row (joined with its body row) as a record: the stored list of names read. */
+/**
+ * A requests row (joined with its body row) as a record: the stored list of names read, and the
+ * setting columns (timeout_ms, verify_certificates, follow_redirects) as its own settings.
+ */
 export function recordFromRow({
   inherited_headers_off: off,
+  timeout_ms,
+  verify_certificates,
+  follow_redirects,
   ...row
-}: RequestRecord & { inherited_headers_off?: unknown }): RequestRecord {
-  return { ...row, inheritedHeadersOff: namesOff(off) };
+}: RequestRecord & { inherited_headers_off?: unknown } & StoredOverrideColumns): RequestRecord {
+  return {
+    ...row,
+    inheritedHeadersOff: namesOff(off),
+    settings: overridesFromColumns({ timeout_ms, verify_certificates, follow_redirects }),
+  };
 }
 
 export function withParts(records: readonly RequestRecord[], parts: ProjectParts): RequestRecord[] {

@@ -1,13 +1,14 @@
 // The statements of one full save of a request, run together as one batch (one transaction):
 // its own fields, its body row (updated, or inserted when missing), and its headers, params and
 // auth, each replaced as a whole by deleting the request's rows and inserting the new ones in
-// order. Only the parts present in the save are written.
+// order, and its own settings. Only the parts present in the save are written.
 
 import type { SqlValue } from "../db/SqlClient";
 import { newId } from "../ids";
 import { authData } from "./auth";
 import { formFieldsText, isFormBodyType } from "./formFields";
 import { isBlankRow, type KeyValueRow } from "./keyValueRows";
+import { overrideColumns } from "./requestSettings";
 import type { RequestSave } from "./types";
 import { BODY_FIELDS, buildUpdate, isPresent, REQUEST_FIELDS, type Statement } from "./updateStatements";
 
@@ -55,6 +56,12 @@ export function saveStatements(id: string, save: RequestSave): Statement[] {
     statements.push({
       query: "UPDATE requests SET inherited_headers_off = $1 WHERE id = $2",
       values: [JSON.stringify(save.inheritedHeadersOff), id],
+    });
+  }
+  if (save.settings !== undefined) {
+    statements.push({
+      query: "UPDATE requests SET timeout_ms = $1, verify_certificates = $2, follow_redirects = $3 WHERE id = $4",
+      values: [...overrideColumns(save.settings), id],
     });
   }
   if (save.auth !== undefined) {

@@ -2,6 +2,23 @@
 
 import type { RequestAuth } from "./auth";
 import type { KeyValueRow } from "./keyValueRows";
+import type { RequestSettingOverrides } from "./requestSettings";
+
+/**
+ * Where the time of one call went, in ms (up to 3 decimals), each phase a duration and in this
+ * order on the call's time line: earlier redirect hops, DNS, TCP connect, TLS (0 over plain http),
+ * waiting for the first byte, downloading the body. total_ms is the whole call.
+ */
+export interface ResponseTiming {
+  redirect_ms: number;
+  dns_ms: number;
+  connect_ms: number;
+  tls_ms: number;
+  wait_ms: number;
+  download_ms: number;
+  total_ms: number;
+  download_bytes: number;
+}
 
 export interface HttpResponse {
   status: number;
@@ -9,6 +26,10 @@ export interface HttpResponse {
   headers: Record<string, string>;
   body: string;
   time_ms: number;
+  /** Present when the send asked for timing. */
+  timing?: ResponseTiming;
+  /** Present, and false, when the call went over TLS without checking the certificate. */
+  tls_verified?: false;
 }
 
 export const HTTP_METHODS = ["GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS"] as const;
@@ -44,6 +65,8 @@ export interface RequestRecord {
   formFields?: KeyValueRow[];
   /** Headers inherited from its folders that this request does not send, by lower-case name. */
   inheritedHeadersOff?: string[];
+  /** Its own time limit, certificate check and redirect setting (timeout_ms, verify_certificates, follow_redirects). */
+  settings?: RequestSettingOverrides;
   /**
    * Set on a record of a project's first load while its parts are still being read: it can be
    * shown, renamed, moved or deleted, but not edited, since its parts are not there yet.
@@ -88,4 +111,6 @@ export type RequestUpdate = Pick<RequestRecord, "id" | "project_id"> & {
 };
 
 /** Fields a full save may change: the request's own fields and its parts. Absent ones stay. */
-export type RequestSave = RequestChanges & { [K in keyof RequestParts]?: RequestParts[K] | undefined };
+export type RequestSave = RequestChanges & { [K in keyof RequestParts]?: RequestParts[K] | undefined } & {
+  settings?: RequestSettingOverrides | undefined;
+};

@@ -4,6 +4,7 @@
 // command is read as a pasted one is (parseCurl), and what that leaves out is reported.
 
 import { parseCurl } from "../requests/curl/parseCurl";
+import { hasOverrides } from "../requests/requestSettings";
 import { nameFromUrl, newRequest } from "./documentParts";
 import type { LossLog } from "./importErrors";
 import type { ProjectDocument, RequestDocument } from "./projectDocument";
@@ -74,8 +75,13 @@ export function readCurlFile(text: string, projectName: string, losses: LossLog)
       losses.add("lines that are not curl commands", command.split("\n")[0].slice(0, 60));
       continue;
     }
-    const { request: fields, ignored } = parsed;
-    const request = { ...newRequest(nameFromUrl(fields.method, fields.url)), ...fields };
+    const { request: fields, settings, ignored } = parsed;
+    const request: RequestDocument = {
+      ...newRequest(nameFromUrl(fields.method, fields.url)),
+      ...fields,
+      // -k, -L and --max-time, as the request's own settings.
+      ...(hasOverrides(settings) ? { settings } : {}),
+    };
     for (const option of ignored) {
       const name = option.split(" ")[0];
       losses.add(`curl options that say how curl runs or read files (${name})`, request.name);

@@ -8,6 +8,7 @@ import type { BatchStatement, SqlValue } from "../db/SqlClient";
 import { authData } from "../requests/auth";
 import { formFieldsText, isFormBodyType } from "../requests/formFields";
 import { isBlankRow, type KeyValueRow } from "../requests/keyValueRows";
+import { overrideColumns } from "../requests/requestSettings";
 import { FOLDER_SETTINGS_COLUMNS, settingsColumns } from "../folders/folderSettings";
 import { storedVariablesText } from "../environments/storedVariables";
 import { generateNKeysBetween } from "fractional-indexing";
@@ -105,7 +106,7 @@ export function importStatements(doc: ProjectDocument, project: ImportedProject)
   );
   const requests = new TableRows(
     "requests",
-    "id, collection_id, project_id, name, method, url, sort_key, inherited_headers_off",
+    "id, collection_id, project_id, name, method, url, sort_key, inherited_headers_off, timeout_ms, verify_certificates, follow_redirects",
   );
   const bodies = new TableRows("request_body", "id, request_id, body_type, raw_data");
   const auths = new TableRows("request_auth", "id, request_id, auth_type, auth_data");
@@ -143,6 +144,7 @@ export function importStatements(doc: ProjectDocument, project: ImportedProject)
       request.url,
       sortKey,
       JSON.stringify(request.inheritedHeadersOff),
+      ...overrideColumns(request.settings),
     ]);
     const body = isFormBodyType(request.body_type) ? formFieldsText(keyValueRows(request.formFields)) : request.body;
     bodies.add([newId(), id, request.body_type, body]);

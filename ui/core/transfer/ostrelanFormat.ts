@@ -2,11 +2,19 @@
 // It holds everything a ProjectDocument holds, written with its keys always in one order and two
 // spaces of indent, so the same project gives the same file byte for byte and a change shows as
 // a small diff. Secret variables are written with an empty value: a file is shared, a secret is
-// not. The reader checks every field, naming the path of the first one that is wrong, and
+// not. A request's own settings are written as "settings" only when it has any, so a file of a
+// project without them is what it was before requests had settings, and a file without them reads. The reader checks every field, naming the path of the first one that is wrong, and
 // refuses a file from a newer version rather than read it half.
 
 import { AUTH_TYPES, type RequestAuth } from "../requests/auth";
 import type { KeyValueRow } from "../requests/keyValueRows";
+import {
+  hasOverrides,
+  isTimeLimit,
+  MAX_TIME_LIMIT_MS,
+  NO_OVERRIDES,
+  type RequestSettingOverrides,
+} from "../requests/requestSettings";
 import { BODY_TYPES, type BodyType } from "../requests/types";
 import type { VariableRow } from "../variables/variableScopes";
 import { isObject, wrongType, type JsonObject } from "./fieldReaders";
@@ -63,8 +71,15 @@ function item(value: ItemDocument): JsonObject {
     body: value.body,
     formFields: rows(value.formFields),
     inheritedHeadersOff: [...value.inheritedHeadersOff],
+    ...(hasOverrides(value.settings) ? { settings: settings(value.settings ?? NO_OVERRIDES) } : {}),
   };
 }
+
+const settings = (value: RequestSettingOverrides): JsonObject => ({
+  timeoutMs: value.timeoutMs,
+  verifyCertificates: value.verifyCertificates,
+  followRedirects: value.followRedirects,
+});
 
 export function exportOstrelan(doc: ProjectDocument): string {
   const file = {
@@ -162,6 +177,28 @@ function readAuth(value: unknown, path: string): RequestAuth {
   }
 }
 
+function orNull<T>(read: (value: unknown, path: string) => T) {
+  return (value: unknown, path: string): T | null => (value === undefined || value === null ? null : read(value, path));
+}
+
+function timeLimit(value: unknown, path: string): number {
+  if (!isTimeLimit(value))
+    throw new ImportError(
+      `The field ${path} should be a whole number of milliseconds from 0 to ${MAX_TIME_LIMIT_MS}, but it is ${JSON.stringify(value)}.`,
+    );
+  return value;
+}
+
+// A key absent or null: the application's setting holds.
+function readSettings(value: unknown, path: string): RequestSettingOverrides {
+  const fields = object(value, path);
+  return {
+    timeoutMs: orNull(timeLimit)(fields.timeoutMs, `${path}.timeoutMs`),
+    verifyCertificates: orNull(flag)(fields.verifyCertificates, `${path}.verifyCertificates`),
+    followRedirects: orNull(flag)(fields.followRedirects, `${path}.followRedirects`),
+  };
+}
+
 function readItem(value: unknown, path: string): ItemDocument {
   const fields = object(value, path);
   const kind = oneOf(fields.kind, ["folder", "request"] as const, `${path}.kind`);
@@ -188,6 +225,7 @@ function readItem(value: unknown, path: string): ItemDocument {
     inheritedHeadersOff: list(fields.inheritedHeadersOff, `${path}.inheritedHeadersOff`).map((name, k) =>
       text(name, `${path}.inheritedHeadersOff[${k}]`),
     ),
+    ...(fields.settings === undefined ? {} : { settings: readSettings(fields.settings, `${path}.settings`) }),
   };
 }
 

@@ -4,6 +4,7 @@
 
 import type { RequestAuth } from "../requests/auth";
 import type { KeyValueRow } from "../requests/keyValueRows";
+import type { RequestSettingOverrides } from "../requests/requestSettings";
 import type { RequestFields } from "../requests/types";
 import type { VariableRow } from "../variables/variableScopes";
 
@@ -39,6 +40,8 @@ export interface RequestDocument extends RequestFields {
   name: string;
   /** Headers inherited from folders that this request does not send, by lower-case name. */
   inheritedHeadersOff: string[];
+  /** Its own time limit, certificate check and redirects; absent (or null each) = the app's. */
+  settings?: RequestSettingOverrides;
 }
 
 export interface ItemCounts {

@@ -9,6 +9,7 @@ import { buildTree } from "../folders/tree";
 import type { FolderRecord, TreeNode } from "../folders/types";
 import { NO_AUTH } from "../requests/auth";
 import { isFormBodyType } from "../requests/formFields";
+import { hasOverrides } from "../requests/requestSettings";
 import { BODY_TYPES, type BodyType, type RequestRecord } from "../requests/types";
 import type { VariableRow } from "../variables/variableScopes";
 import type { ItemDocument, ProjectDocument, RequestDocument } from "./projectDocument";
@@ -63,6 +64,8 @@ function requestDocument(request: RequestRecord): RequestDocument {
     body: isFormBodyType(type) ? "" : (request.body ?? ""),
     formFields: isFormBodyType(type) ? [...(request.formFields ?? [])] : [],
     inheritedHeadersOff: [...(request.inheritedHeadersOff ?? [])],
+    // Only a request with settings of its own carries them, as the readers leave them out.
+    ...(request.settings && hasOverrides(request.settings) ? { settings: { ...request.settings } } : {}),
   };
 }
 

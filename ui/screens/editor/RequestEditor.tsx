@@ -7,15 +7,27 @@ import { AuthSection } from "./auth/AuthSection";
 import { BodyEditor } from "./body/BodyEditor";
 import { HeadersSection } from "./headers/HeadersSection";
 import { ParamsSection } from "./params/ParamsSection";
-import { PlaceholderSection } from "./PlaceholderSection";
 import { RequestSectionTabs } from "./RequestSectionTabs";
+import { RequestSettingsSection } from "./settings/RequestSettingsSection";
 import { UnresolvedPrompt } from "./UnresolvedPrompt";
 import { UrlBar } from "./UrlBar";
 import { useRequestEditor } from "./useRequestEditor";
 
 export function RequestEditor({ request }: { request: RequestRecord }) {
-  const { draft, scopes, inheritance, activeTab, setActiveTab, counts, isLoading, isCancelling, held, edits, actions } =
-    useRequestEditor(request);
+  const {
+    draft,
+    scopes,
+    inheritance,
+    activeTab,
+    setActiveTab,
+    counts,
+    isLoading,
+    isCancelling,
+    held,
+    unsaved,
+    edits,
+    actions,
+  } = useRequestEditor(request);
   const { setBody, setBodyType, setFormFields } = edits;
 
   // Typing in one part must not redraw a large body or response elsewhere: each element is kept
@@ -54,8 +66,10 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
             onSwitchInherited={edits.switchInherited}
           />
         );
+      case "Settings":
+        return <RequestSettingsSection settings={draft.settings} setSettings={edits.setSettings} />;
       default:
-        return <PlaceholderSection section={activeTab} />;
+        return null;
     }
   };
 
@@ -71,6 +85,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
         isLoading={isLoading}
         handleSend={actions.send}
         handleSave={actions.save}
+        unsaved={unsaved}
         handleMethodChange={edits.setMethod}
         handleUrlChange={edits.setUrl}
         handleCancel={actions.cancel}

@@ -16,6 +16,8 @@ export interface UrlBarProps {
   isLoading: boolean;
   handleSend: () => void;
   handleSave: () => void;
+  /** The draft differs from what is stored: the save button shows a dot and says so. */
+  unsaved?: boolean;
   handleMethodChange: (method: string) => void;
   handleUrlChange: (url: string) => void;
   /** Ends the send in flight; the Cancel control shows only when this is given. */
@@ -35,6 +37,7 @@ export function UrlBar({
   isLoading,
   handleSend,
   handleSave,
+  unsaved = false,
   handleMethodChange,
   handleUrlChange,
   handleCancel,
@@ -99,22 +102,39 @@ export function UrlBar({
           <CopyCurlIcon size={20} aria-hidden="true" />
         </IconButton>
       )}
-      <IconButton label="Save Request" onClick={handleSave}>
+      <IconButton
+        label="Save Request"
+        title={unsaved ? "Save Request (unsaved changes)" : "Save Request"}
+        onClick={handleSave}
+        unsaved={unsaved}
+      >
         <SaveIcon size={20} aria-hidden="true" />
+        {unsaved && <span aria-hidden="true" className="absolute top-1 right-1 h-2 w-2 rounded-full bg-amber-500" />}
       </IconButton>
     </div>
   );
 }
 
+interface IconButtonProps {
+  label: string;
+  /** The tooltip, when it says more than the label. */
+  title?: string;
+  onClick: () => void;
+  /** Set only on the save button: whether the request has unsaved changes. */
+  unsaved?: boolean;
+  children: ReactNode;
+}
+
 /** An icon-only button at the end of the row, named by its tooltip. */
-function IconButton({ label, onClick, children }: { label: string; onClick: () => void; children: ReactNode }) {
+function IconButton({ label, title = label, onClick, unsaved, children }: IconButtonProps) {
   return (
     <button
       type="button"
-      title={label}
+      title={title}
       aria-label={label}
+      data-unsaved={unsaved}
       onClick={onClick}
-      className="shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
+      className="relative shrink-0 rounded-lg p-2 text-gray-500 transition-colors hover:bg-gray-100 hover:text-brand dark:text-gray-400 dark:hover:bg-gray-800"
     >
       {children}
     </button>

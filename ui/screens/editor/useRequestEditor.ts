@@ -14,6 +14,7 @@ import {
   type KeyValueRow,
   type RequestAuth,
   type RequestRecord,
+  type RequestSettingOverrides,
 } from "../../core";
 import { useRequestContext } from "../shared/useRequestContext";
 import { copyAsCurl } from "./curl/copyAsCurl";
@@ -23,14 +24,17 @@ import { useRequestSend } from "./useRequestSend";
 import { useSaveShortcut } from "./useSaveShortcut";
 
 export function useRequestEditor(request: RequestRecord) {
-  const { draft, update } = useRequestDraft(request);
+  const { draft, update, unsaved } = useRequestDraft(request);
   const [activeTab, setActiveTab] = useState("Body");
   const context = useRequestContext(request.project_id, request.collection_id);
   const { scopes, inheritance } = context;
   const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, context);
 
   const save = async () => {
-    const saved = await requestController.saveRequest(request.id, request.project_id, contentOf(draft));
+    const saved = await requestController.saveRequest(request.id, request.project_id, {
+      ...contentOf(draft),
+      settings: draft.settings,
+    });
     if (saved) notify.success("Request saved");
   };
   useSaveShortcut(() => void save());
@@ -64,6 +68,11 @@ export function useRequestEditor(request: RequestRecord) {
   const setBody = useCallback((body: string) => update({ body }), [update]);
   const setBodyType = useCallback((bodyType: string) => update({ bodyType }), [update]);
   const setFormFields = useCallback((formFields: KeyValueRow[]) => update({ formFields }), [update]);
+  const setSettings = useCallback(
+    (changes: Partial<RequestSettingOverrides>) =>
+      update((previous) => ({ settings: { ...previous.settings, ...changes } })),
+    [update],
+  );
   const pasteUrl = useCurlPaste(update);
 
   // Caught on the way down so that no field below (the JSON editor's own Enter included) sees it.
@@ -84,6 +93,7 @@ export function useRequestEditor(request: RequestRecord) {
     isLoading,
     isCancelling,
     held,
+    unsaved,
     edits: {
       setMethod,
       setUrl,
@@ -94,13 +104,14 @@ export function useRequestEditor(request: RequestRecord) {
       setBody,
       setBodyType,
       setFormFields,
+      setSettings,
       pasteUrl,
     },
     actions: {
       send: () => void send(),
       cancel: () => void cancel(),
       save: () => void save(),
-      copyCurl: () => void copyAsCurl(contentOf(draft), scopes, inheritance),
+      copyCurl: () => void copyAsCurl(contentOf(draft), scopes, inheritance, draft.settings),
       sendAnyway: () => void sendAnyway(),
       dropHeld,
       sendOnCtrlEnter,

@@ -10,6 +10,8 @@ import {
   newId,
   notify,
   requestController,
+  sendOptions,
+  settingsStore,
   type EffectiveRequest,
   type RequestRecord,
 } from "../../core";
@@ -52,9 +54,11 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft, { sc
     setIsLoading(true);
     try {
       await requestController.executeRequest(
-        { ...request, ...contentOf(sentDraft) },
+        { ...request, ...contentOf(sentDraft), settings: sentDraft.settings },
         current.requestId,
         effective.call,
+        // The application's settings as they are now, under the request's own.
+        sendOptions(settingsStore.getSnapshot().settings, sentDraft.settings),
       );
     } catch (error) {
       if (!current.cancelled) {

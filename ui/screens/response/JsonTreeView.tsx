@@ -1,14 +1,15 @@
 // A JSON response as a collapsible tree that stays quick at any size: the tree is the flat line
 // list made from the body, and only the lines in and near the viewport are drawn, each one row of
-// the same height, inside a spacer as tall as every visible line together (or as tall as the
+// the same height (set by the font size), inside a spacer as tall as every visible line together (or as tall as the
 // engine allows, see scrollMapping). Collapsing hides the container's line range; nothing is built
 // per node.
 
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { CollapsedRanges } from "./lines/CollapsedRanges";
 import { isContainerHeader, type JsonLines } from "./lines/JsonLines";
+import { DEFAULT_FONT_SIZE, useEditorLook } from "../shared/editorLook";
 import { TreeLine } from "./TreeLine";
-import { LINE_HEIGHT_PX, TREE_PADDING_PX } from "./treeMetrics";
+import { TREE_PADDING_PX } from "./treeMetrics";
 import { useRenderEndMark } from "./useRenderEndMark";
 import { useVirtualScroll } from "./useVirtualScroll";
 
@@ -20,18 +21,19 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
   const scrollerRef = useRef<HTMLDivElement>(null);
   const windowRef = useRef<HTMLDivElement>(null);
   const [measuredWidth, setMeasuredWidth] = useState(0);
+  const { fontSize, treeLineHeight: lineHeight } = useEditorLook();
   useRenderEndMark();
 
   const visibleCount = collapsed.visibleCount(lines.count);
-  const contentHeight = visibleCount * LINE_HEIGHT_PX + 2 * TREE_PADDING_PX;
+  const contentHeight = visibleCount * lineHeight + 2 * TREE_PADDING_PX;
   const { scrollHeight, scrollTop, contentTop, viewportHeight, onScroll } = useVirtualScroll(
     scrollerRef,
     contentHeight,
   );
-  const first = Math.max(0, Math.floor((contentTop - TREE_PADDING_PX) / LINE_HEIGHT_PX) - OVERSCAN_LINES);
+  const first = Math.max(0, Math.floor((contentTop - TREE_PADDING_PX) / lineHeight) - OVERSCAN_LINES);
   const end = Math.min(
     visibleCount,
-    Math.ceil((contentTop + viewportHeight - TREE_PADDING_PX) / LINE_HEIGHT_PX) + OVERSCAN_LINES,
+    Math.ceil((contentTop + viewportHeight - TREE_PADDING_PX) / lineHeight) + OVERSCAN_LINES,
   );
   const shown = collapsed.fullLines(first, end - first, lines.count);
 
@@ -54,16 +56,24 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
     if (drawn > measuredWidth) setMeasuredWidth(drawn);
   });
 
-  const width = Math.max(lines.widestLinePx, measuredWidth) + 2 * TREE_PADDING_PX;
+  // The scan's estimate is for the default font; a larger one is wider in proportion.
+  const estimated = lines.widestLinePx * Math.max(1, fontSize / DEFAULT_FONT_SIZE);
+  const width = Math.max(estimated, measuredWidth) + 2 * TREE_PADDING_PX;
 
   return (
-    <div ref={scrollerRef} onScroll={onScroll} aria-label="Response body" className="absolute inset-0 overflow-auto">
+    <div
+      ref={scrollerRef}
+      onScroll={onScroll}
+      aria-label="Response body"
+      className="absolute inset-0 overflow-auto"
+      style={{ fontSize }}
+    >
       <div className="relative min-w-full" style={{ width, height: scrollHeight }}>
         <div
           ref={windowRef}
           className="absolute"
           style={{
-            top: scrollTop + TREE_PADDING_PX + first * LINE_HEIGHT_PX - contentTop,
+            top: scrollTop + TREE_PADDING_PX + first * lineHeight - contentTop,
             left: TREE_PADDING_PX,
             right: TREE_PADDING_PX,
           }}
@@ -80,6 +90,7 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
                 line={line}
                 isCollapsed={isCollapsed}
                 isLast={isLast}
+                height={lineHeight}
                 onToggle={toggle}
               />
             );

@@ -1,4 +1,5 @@
 import { memo, useEffect, useMemo, useState } from "react";
+import { useEditorLook } from "../shared/editorLook";
 import { inNextTask } from "./lines/timeSlices";
 import { useRenderEndMark } from "./useRenderEndMark";
 
@@ -6,9 +7,15 @@ import { useRenderEndMark } from "./useRenderEndMark";
 const CHUNK_CHARS = 64 * 1024;
 /** Chunks added to the page per task, so a very long text never holds the window up for long. */
 const CHUNKS_PER_GROUP = 32;
-const ROW_HEIGHT_PX = 20;
-/** A rough count of characters per wrapped row, only to size chunks not yet laid out. */
+/** A rough count of characters per wrapped row at the default font, only to size chunks not yet laid out. */
 const CHARS_PER_ROW_ESTIMATE = 120;
+
+/** What the estimate of a chunk's height goes by: the line height, and whether lines wrap. */
+interface RowShape {
+  lineHeight: number;
+  /** Characters per wrapped row, or 0 when lines do not wrap. */
+  charsPerRow: number;
+}
 
 /**
  * The next CHUNKS_PER_GROUP chunks of a long text from `start`, and where they end. A chunk ends at
@@ -35,25 +42,35 @@ function splitGroup(text: string, start: number): { chunks: string[]; end: numbe
 }
 
 /** The height a chunk will roughly take, until the engine has laid it out once and knows. */
-function estimatedHeightPx(chunk: string): number {
+function estimatedHeightPx(chunk: string, shape: RowShape): number {
   let rows = 1;
   for (let at = chunk.indexOf("\n"); at >= 0; at = chunk.indexOf("\n", at + 1)) rows++;
-  return Math.max(rows, Math.ceil(chunk.length / CHARS_PER_ROW_ESTIMATE)) * ROW_HEIGHT_PX;
+  const wrapped = shape.charsPerRow > 0 ? Math.ceil(chunk.length / shape.charsPerRow) : 0;
+  return Math.max(rows, wrapped) * shape.lineHeight;
 }
 
-const ChunkGroup = memo(function ChunkGroup({ chunks }: { chunks: string[] }) {
+const ChunkGroup = memo(function ChunkGroup({ chunks, shape }: { chunks: string[]; shape: RowShape }) {
   return chunks.map((chunk, index) => (
-    <div key={index} style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${estimatedHeightPx(chunk)}px` }}>
+    <div
+      key={index}
+      style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${estimatedHeightPx(chunk, shape)}px` }}
+    >
       {chunk}
     </div>
   ));
 });
 
 /**
- * A body that is not JSON, as preformatted text: breaks and spaces kept, long lines wrapped and
- * broken anywhere. A long body is added a group of chunks per task, from the top.
+ * A body that is not JSON, as preformatted text: breaks and spaces kept, in the editors' font
+ * size; with word wrap on, long lines wrapped and broken anywhere, off, scrolled sideways. A long
+ * body is added a group of chunks per task, from the top.
  */
 export function PlainTextBody({ text }: { text: string }) {
+  const { fontSize, lineHeight, wordWrap } = useEditorLook();
+  const shape = useMemo(
+    () => ({ lineHeight, charsPerRow: wordWrap ? Math.round((CHARS_PER_ROW_ESTIMATE * 14) / fontSize) : 0 }),
+    [fontSize, lineHeight, wordWrap],
+  );
   const first = useMemo(() => (text.length <= CHUNK_CHARS ? null : splitGroup(text, 0)), [text]);
   // The groups after the first, as far as they have been split; they belong to `text` only.
   const [later, setLater] = useState<{ text: string; groups: string[][]; end: number } | null>(null);
@@ -71,10 +88,14 @@ export function PlainTextBody({ text }: { text: string }) {
 
   return (
     <div className="absolute inset-0 overflow-auto">
-      <pre className="p-4 font-mono text-sm whitespace-pre-wrap wrap-anywhere text-gray-800 dark:text-gray-200">
-        {first === null ? text : <ChunkGroup chunks={first.chunks} />}
+      <pre
+        data-testid="plain-text-body"
+        className={`p-4 font-mono ${wordWrap ? "whitespace-pre-wrap wrap-anywhere" : "w-max min-w-full whitespace-pre"} text-gray-800 dark:text-gray-200`}
+        style={{ fontSize, lineHeight: `${lineHeight}px` }}
+      >
+        {first === null ? text : <ChunkGroup chunks={first.chunks} shape={shape} />}
         {rest.groups.map((chunks, index) => (
-          <ChunkGroup key={index + 1} chunks={chunks} />
+          <ChunkGroup key={index + 1} chunks={chunks} shape={shape} />
         ))}
       </pre>
     </div>

@@ -1,7 +1,11 @@
+// The bar over the response: its views, the status, a mark when the certificate was not checked,
+// the time (with the waterfall of its phases when the send measured them) and Copy.
 import type { RequestRecord } from "../../core";
+import { CertificateMark } from "./CertificateMark";
 import { CopyResponseButton } from "./CopyResponseButton";
 import { ResponseViewSwitch, type ResponseView } from "./ResponseViewSwitch";
 import { statusColorClass } from "./statusColor";
+import { TimingWaterfall } from "./TimingWaterfall";
 import { useCopyResponse } from "./useCopyResponse";
 
 interface ResponseHeaderBarProps {
@@ -25,7 +29,12 @@ export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeade
           <span className={`font-mono text-xs font-bold ${statusColorClass(response.status)}`}>
             {`Status: ${response.status} ${response.status_text}`}
           </span>
-          <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
+          {response.tls_verified === false && <CertificateMark />}
+          {response.timing ? (
+            <TimingWaterfall timeMs={response.time_ms} timing={response.timing} />
+          ) : (
+            <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
+          )}
           <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
           <CopyResponseButton isCopied={isCopied} onCopy={copy} />
         </div>

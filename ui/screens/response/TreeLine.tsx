@@ -19,7 +19,7 @@ import {
   type JsonLines,
 } from "./lines/JsonLines";
 import { keyOf, numberValueOf, shownString, stringValueOf } from "./lines/lineText";
-import { INDENT_PX, LINE_HEIGHT_PX } from "./treeMetrics";
+import { INDENT_PX } from "./treeMetrics";
 
 interface TreeLineProps {
   lines: JsonLines;
@@ -27,6 +27,8 @@ interface TreeLineProps {
   isCollapsed: boolean;
   /** No trailing comma: the node is the last of its parent (for headers: only while collapsed). */
   isLast: boolean;
+  /** The row's height in px, the same for every line. */
+  height: number;
   onToggle: (header: number) => void;
 }
 
@@ -73,7 +75,7 @@ function leafValue(lines: JsonLines, line: number): ReactNode {
   }
 }
 
-function TreeLineView({ lines, line, isCollapsed, isLast, onToggle }: TreeLineProps) {
+function TreeLineView({ lines, line, isCollapsed, isLast, height, onToggle }: TreeLineProps) {
   const kind = lines.kind(line);
   const depth = lines.depth(line);
   let content: ReactNode;
@@ -126,11 +128,7 @@ function TreeLineView({ lines, line, isCollapsed, isLast, onToggle }: TreeLinePr
   }
 
   return (
-    <div
-      data-tree-line={line}
-      className="relative whitespace-pre"
-      style={{ height: LINE_HEIGHT_PX, paddingLeft: depth * INDENT_PX }}
-    >
+    <div data-tree-line={line} className="relative whitespace-pre" style={{ height, paddingLeft: depth * INDENT_PX }}>
       {depth > 0 && (
         <span
           aria-hidden="true"

@@ -1,14 +1,16 @@
-// The settings dialog: a large panel over the whole window with the appearance settings and the
-// maker's credit, and a button that opens the keyboard shortcuts sheet over it. It reloads the
+// The settings dialog: a large panel over the whole window with the appearance, request and
+// editor settings and the maker's credit, and a button that opens the keyboard shortcuts sheet over it. It reloads the
 // settings each time it opens, so it shows what the database holds; everything it shows lives in
 // the settings store.
 import { useEffect, useId, useRef } from "react";
-import { settingsController, settingsStore, type SettingsState } from "../../core";
+import { appSendSettings, settingsController, settingsStore, type SettingsState } from "../../core";
 import { CloseIcon, ShortcutsIcon } from "../shared/icons";
 import { shortcutSheetStore } from "../shared/shortcuts/shortcutSheetStore";
 import { useEscapeKey } from "../shared/useEscapeKey";
 import { useStore } from "../shared/useStore";
 import { AppearanceSection } from "./AppearanceSection";
+import { EditorSection } from "./EditorSection";
+import { RequestsSection } from "./RequestsSection";
 import { SettingsFooter } from "./SettingsFooter";
 
 const selectSettings = (state: SettingsState) => state.settings;
@@ -16,6 +18,8 @@ const selectSettings = (state: SettingsState) => state.settings;
 export function SettingsDialog({ onClose }: { onClose: () => void }) {
   const settings = useStore(settingsStore, selectSettings);
   const titleId = useId();
+  // What a send uses, so a damaged stored value shows as the value in force.
+  const send = appSendSettings(settings);
 
   const loaded = useRef(false);
   useEffect(() => {
@@ -63,11 +67,13 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
         </header>
         <div className="min-h-0 flex-1 overflow-y-auto overscroll-contain bg-gray-50/30 dark:bg-black/20">
           <div className="mx-auto flex max-w-4xl flex-col gap-8 p-8">
-            <AppearanceSection
-              theme={String(settings.theme)}
-              language={String(settings.language)}
-              editorFontSize={Number(settings.editor_font_size)}
+            <AppearanceSection theme={String(settings.theme)} language={String(settings.language)} />
+            <RequestsSection
+              timeoutMs={send.timeoutMs}
+              verifyCertificates={send.verifyCertificates}
+              followRedirects={send.followRedirects}
             />
+            <EditorSection editorFontSize={Number(settings.editor_font_size)} wordWrap={settings.word_wrap !== false} />
             <SettingsFooter />
           </div>
         </div>

@@ -39,4 +39,11 @@ export {
   FolderInput as MoveToIcon,
   Ellipsis as ItemMenuIcon,
   Keyboard as ShortcutsIcon,
+  Network as RequestsSettingsIcon,
+  Timer as TimeLimitIcon,
+  ShieldCheck as CertificateIcon,
+  CornerDownRight as RedirectIcon,
+  Code as EditorSettingsIcon,
+  WrapText as WordWrapIcon,
+  ShieldAlert as UnverifiedCertificateIcon,
 } from "lucide-react";

@@ -1,5 +1,5 @@
 // Reads a pasted `curl …` command line into what the editor shows: method, URL and its params,
-// headers, auth and body. What curl would read from files (-d @file, -F field=@file, cookie
+// headers, auth and body, and the request's own settings from -k, -L and --max-time. What curl would read from files (-d @file, -F field=@file, cookie
 // jars), every option that changes how curl runs rather than what it sends, and what follows the
 // command's end in the text, is left out and named in `ignored`, so the editor can say so.
 
@@ -7,6 +7,7 @@ import { decodeBasicCredentials, NO_AUTH, type RequestAuth } from "../auth";
 import { decodeFormPair } from "../formEncoding";
 import type { KeyValueRow } from "../keyValueRows";
 import { paramsFromUrl, splitUrl } from "../queryString";
+import { isTimeLimit, type RequestSettingOverrides } from "../requestSettings";
 import type { BodyType, RequestFields } from "../types";
 import { shellCommand } from "./shellWords";
 
@@ -14,6 +15,8 @@ export type CurlRequest = RequestFields;
 
 export interface CurlImport {
   request: CurlRequest;
+  /** The request's own settings from -k, -L and --max-time; each one the command leaves out is null. */
+  settings: RequestSettingOverrides;
   /** Options and values that were not taken over, as written (e.g. "--compressed", "-F file=@a.png"). */
   ignored: string[];
 }
@@ -42,7 +45,10 @@ type Option =
   | "oauth2-bearer"
   | "get"
   | "head"
-  | "globoff";
+  | "globoff"
+  | "insecure"
+  | "location"
+  | "max-time";
 
 const LONG_OPTIONS: Record<string, Option> = {
   "--request": "request",
@@ -65,6 +71,9 @@ const LONG_OPTIONS: Record<string, Option> = {
   "--get": "get",
   "--head": "head",
   "--globoff": "globoff",
+  "--insecure": "insecure",
+  "--location": "location",
+  "--max-time": "max-time",
 };
 
 const SHORT_OPTIONS: Record<string, Option> = {
@@ -79,14 +88,16 @@ const SHORT_OPTIONS: Record<string, Option> = {
   G: "get",
   I: "head",
   g: "globoff",
+  k: "insecure",
+  L: "location",
+  m: "max-time",
 };
 
-const FLAGS = new Set<Option>(["get", "head", "globoff"]);
+const FLAGS = new Set<Option>(["get", "head", "globoff", "insecure", "location"]);
 
 // Options curl reads a value for that say nothing about the request sent; their value is skipped.
 const IGNORED_WITH_VALUE = new Set([
   "--output",
-  "--max-time",
   "--connect-timeout",
   "--proxy",
   "--proxy-user",
@@ -152,7 +163,7 @@ const IGNORED_WITH_VALUE = new Set([
   "--rate",
   "--retry-all-errors-max",
 ]);
-const SHORT_IGNORED_WITH_VALUE = new Set([..."cCDEKmoPQrtTUwxyYz"]);
+const SHORT_IGNORED_WITH_VALUE = new Set([..."cCDEKoPQrtTUwxyYz"]);
 
 /** curl's --data-urlencode escaping: a space as "+", all but A-Z a-z 0-9 - . _ ~ as %XX of UTF-8. */
 function curlEscape(text: string): string {
@@ -250,7 +261,15 @@ interface Collected {
   get: boolean;
   head: boolean;
   urlQuery: string[];
+  settings: RequestSettingOverrides;
   ignored: string[];
+}
+
+/** --max-time's seconds ("30", "2.5") as whole ms, or null when curl would not read them so. */
+function timeLimitMs(seconds: string): number | null {
+  if (!/^\d+(\.\d*)?$|^\.\d+$/.test(seconds)) return null;
+  const ms = Math.round(Number(seconds) * 1000);
+  return isTimeLimit(ms) ? ms : null;
 }
 
 function take(option: Option, value: string, written: string, c: Collected): void {
@@ -328,6 +347,18 @@ function take(option: Option, value: string, written: string, c: Collected): voi
     case "head":
       c.head = true;
       return;
+    case "insecure":
+      c.settings.verifyCertificates = false;
+      return;
+    case "location":
+      c.settings.followRedirects = true;
+      return;
+    case "max-time": {
+      const ms = timeLimitMs(value);
+      if (ms === null) return note();
+      c.settings.timeoutMs = ms;
+      return;
+    }
     case "globoff":
       // curl reads "[1-3]" and "{a,b}" in a URL as patterns unless told not to; Send never does,
       // so the URL goes as it stands either way.
@@ -346,6 +377,7 @@ function collect(words: string[]): Collected {
     get: false,
     head: false,
     urlQuery: [],
+    settings: { timeoutMs: null, verifyCertificates: null, followRedirects: null },
     ignored: [],
   };
   let i = 1;
@@ -467,7 +499,17 @@ export function parseCurl(text: string): CurlImport | null {
   const method = c.method ?? (c.head ? "HEAD" : c.get ? "GET" : hasData || c.form.length > 0 ? "POST" : "GET");
   const { auth, headers: remaining } = authFrom({ ...c, headers });
   return {
-    request: { method, url, params: paramsFromUrl(url), headers: remaining, auth, body_type, body, formFields },
+    request: {
+      method,
+      url,
+      params: paramsFromUrl(url),
+      headers: remaining,
+      auth,
+      body_type,
+      body,
+      formFields,
+    },
+    settings: c.settings,
     ignored: c.ignored,
   };
 }

@@ -3,10 +3,13 @@
 // and Content-Type included) and body bytes. Values are single-quoted, which keeps any text
 // literal: quotes, line breaks, "$", non-ASCII. A form-data body is written as --form-string
 // fields when curl would send those fields unchanged; otherwise the encoded body goes as it is.
+// Given the send options, it also runs as Send does: -k without the certificate check, -L when
+// redirects are followed (curl's own default is not to), --max-time for a time limit.
 
 import { findHeader, joinHeaders } from "../headers";
 import { buildHttpRequest, formFieldsOf } from "../httpRequest";
 import { sentRows } from "../keyValueRows";
+import type { HttpSendOptions } from "../requestSettings";
 import type { RequestContent } from "../types";
 
 /** The text as one shell word, whatever it holds. */
@@ -43,8 +46,24 @@ function urlAsSent(url: string): string {
   }
 }
 
-/** `boundary` makes an encoded multipart body match a send made with that boundary. */
-export function toCurl(content: RequestContent, settings: { boundary?: string } = {}): string {
+/** The options that make curl run as a send with these options does. */
+function sendFlags(send: Omit<HttpSendOptions, "timing">): string[] {
+  const flags: string[] = [];
+  if (!send.verifyCertificates) flags.push("-k");
+  if (send.followRedirects) flags.push("-L");
+  // curl takes seconds, with decimals; 0 is no limit, as curl's own default.
+  if (send.timeoutMs > 0) flags.push(`--max-time ${send.timeoutMs / 1000}`);
+  return flags;
+}
+
+export interface CurlCopySettings {
+  /** Makes an encoded multipart body match a send made with that boundary. */
+  boundary?: string;
+  /** The send's time limit, certificate check and redirects; without them none is written. */
+  send?: Omit<HttpSendOptions, "timing">;
+}
+
+export function toCurl(content: RequestContent, settings: CurlCopySettings = {}): string {
   const call = buildHttpRequest(content, settings);
   const url = urlAsSent(call.url);
   const form = curlFormFields(content);
@@ -53,6 +72,7 @@ export function toCurl(content: RequestContent, settings: { boundary?: string } 
   // curl reads "{a,b}" and "[1-9]" in a URL as patterns to expand (and fails on "{{name}}" left
   // as typed, or "a[]=1"); --globoff makes it send the URL as it stands.
   if (/[[\]{}]/.test(url)) options.push("--globoff");
+  if (settings.send) options.push(...sendFlags(settings.send));
 
   const method = call.method.toUpperCase();
   const hasBody = call.body !== null;

@@ -5,9 +5,10 @@ import type { RequestDraft } from "../useRequestDraft";
 /**
  * The whole request is replaced: what the command does not set is cleared. A command without
  * credentials leaves the auth to the request's folders, as a new request does; every inherited
- * header is sent again unless the command names its own.
+ * header is sent again unless the command names its own. The command's -k, -L and --max-time
+ * become the request's own settings; what it leaves out follows the application's.
  */
-export function draftFromCurl({ request }: CurlImport): RequestDraft {
+export function draftFromCurl({ request, settings }: CurlImport): RequestDraft {
   return {
     method: request.method,
     url: request.url,
@@ -18,6 +19,7 @@ export function draftFromCurl({ request }: CurlImport): RequestDraft {
     auth: request.auth.type === "none" ? INHERIT_AUTH : request.auth,
     formFields: request.formFields,
     inheritedHeadersOff: [],
+    settings,
   };
 }
 

@@ -8,7 +8,8 @@
 
 import { lineCount, type HighlightSnapshot } from "../highlight/highlightSnapshot";
 import { HighlightLine } from "./HighlightLine";
-import { LINE_HEIGHT, PADDING, visibleColumns, visibleLines, type Viewport } from "./layerWindow";
+import type { EditorLook } from "../../../shared/editorLook";
+import { PADDING, visibleColumns, visibleLines, type Viewport } from "./layerWindow";
 import { drawnLine } from "./lineSegments";
 
 interface HighlightLayerProps {
@@ -16,24 +17,28 @@ interface HighlightLayerProps {
   viewport: Viewport;
   /** Advance of one monospace character in px, or 0 while unknown. */
   charWidth: number;
+  /** The text area's font size and line height, which the layer must share to stay under it. */
+  look: Pick<EditorLook, "fontSize" | "lineHeight">;
 }
 
-export function HighlightLayer({ snapshot, viewport, charWidth }: HighlightLayerProps) {
-  const lines = visibleLines(viewport, lineCount(snapshot));
+export function HighlightLayer({ snapshot, viewport, charWidth, look }: HighlightLayerProps) {
+  const { fontSize, lineHeight } = look;
+  const lines = visibleLines(viewport, lineCount(snapshot), lineHeight);
   const columns = charWidth > 0 ? visibleColumns(viewport, charWidth) : null;
   const rows = [];
   for (let line = lines.from; line < lines.to; line += 1) {
     const drawn = drawnLine(snapshot, line, columns);
-    rows.push(<HighlightLine key={line} line={drawn} indent={drawn.skippedColumns * charWidth} />);
+    rows.push(<HighlightLine key={line} line={drawn} indent={drawn.skippedColumns * charWidth} height={lineHeight} />);
   }
   const x = PADDING - viewport.left;
-  const y = PADDING + lines.from * LINE_HEIGHT - viewport.top;
+  const y = PADDING + lines.from * lineHeight - viewport.top;
   return (
     <div
       aria-hidden="true"
       data-testid="json-highlight-layer"
       data-text-length={snapshot.text.length}
-      className="pointer-events-none absolute inset-0 overflow-hidden font-[monospace] text-[14px] leading-[20px] text-gray-800 select-none dark:text-gray-200"
+      className="pointer-events-none absolute inset-0 overflow-hidden font-[monospace] text-gray-800 select-none dark:text-gray-200"
+      style={{ fontSize, lineHeight: `${lineHeight}px` }}
     >
       <div data-testid="json-highlight-lines" style={{ transform: `translate(${x}px, ${y}px)` }}>
         {rows}

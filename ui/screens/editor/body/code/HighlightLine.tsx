@@ -9,11 +9,13 @@ interface HighlightLineProps {
   line: DrawnLine;
   /** Left offset of a long line's drawn stretch, in px. */
   indent: number;
+  /** The line's height in px, the text area's line height. */
+  height: number;
 }
 
-function HighlightLineView({ line, indent }: HighlightLineProps) {
+function HighlightLineView({ line, indent, height }: HighlightLineProps) {
   return (
-    <div className="h-[20px] whitespace-pre" style={indent > 0 ? { paddingLeft: indent } : undefined}>
+    <div className="whitespace-pre" style={indent > 0 ? { height, paddingLeft: indent } : { height }}>
       {line.segments.map((segment, index) =>
         segment.kind === null ? (
           <span key={index}>{segment.text}</span>
@@ -31,5 +33,8 @@ function HighlightLineView({ line, indent }: HighlightLineProps) {
 export const HighlightLine = memo(
   HighlightLineView,
   (before, after) =>
-    before.indent === after.indent && before.line.shape === after.line.shape && before.line.text === after.line.text,
+    before.indent === after.indent &&
+    before.height === after.height &&
+    before.line.shape === after.line.shape &&
+    before.line.text === after.line.text,
 );

@@ -3,6 +3,7 @@
 // area's scroll offsets. A few keys (see editorKeys) are answered here instead of by the text area.
 
 import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
+import { useEditorLook } from "../../../shared/editorLook";
 import { applyKeyEdit } from "./applyKeyEdit";
 import { editForKey, isHandledKey, type KeyEdit } from "./editorKeys";
 import { HighlightLayer } from "./HighlightLayer";
@@ -25,7 +26,8 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
   const pendingCaret = useRef<KeyEdit | null>(null);
   const snapshot = useHighlightSnapshot(asShown(value));
   const { viewport, onScroll } = useTextareaViewport(textareaRef);
-  const charWidth = useCharWidth();
+  const look = useEditorLook();
+  const charWidth = useCharWidth(look.fontSize);
 
   // The caret of a key edit is placed once the edited text is shown.
   useLayoutEffect(() => {
@@ -59,7 +61,7 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
       data-testid="json-code-editor"
       className={`relative min-h-48 w-full flex-1 overflow-hidden rounded border bg-gray-50 dark:bg-gray-900 ${border}`}
     >
-      <HighlightLayer snapshot={snapshot} viewport={viewport} charWidth={charWidth} />
+      <HighlightLayer snapshot={snapshot} viewport={viewport} charWidth={charWidth} look={look} />
       <textarea
         ref={textareaRef}
         aria-label="JSON body"
@@ -67,12 +69,14 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
         onChange={(event) => onChange(event.target.value)}
         onKeyDown={handleKeyDown}
         onScroll={onScroll}
+        // The same font size and line height as the layer, so every glyph lies on its copy.
+        style={{ fontSize: look.fontSize, lineHeight: `${look.lineHeight}px` }}
         wrap="off"
         spellCheck={false}
         autoCapitalize="off"
         autoComplete="off"
         autoCorrect="off"
-        className="absolute inset-0 m-0 h-full w-full resize-none overflow-auto border-0 bg-transparent p-[8px] font-[monospace] text-[14px] leading-[20px] whitespace-pre text-transparent caret-black outline-none selection:bg-blue-500/25 selection:text-transparent dark:caret-white"
+        className="absolute inset-0 m-0 h-full w-full resize-none overflow-auto border-0 bg-transparent p-[8px] font-[monospace] whitespace-pre text-transparent caret-black outline-none selection:bg-blue-500/25 selection:text-transparent dark:caret-white"
       />
     </div>
   );

@@ -1,8 +1,10 @@
 // Which lines, and on very long lines which columns, the coloured layer draws. The layer mirrors
-// the text area's scroll offsets, lines never wrap and every line is 20 px high, so the part of the
-// text in view follows from the offsets alone. The window is widened and snapped to whole blocks
+// the text area's scroll offsets, lines never wrap and every line is as high as the font size
+// makes it (20 px at the default 14 px), so the part of the text in view follows from the offsets
+// alone. The window is widened and snapped to whole blocks
 // so that small scrolls and ordinary typing leave it unchanged.
 
+/** The line height at the default font size. */
 export const LINE_HEIGHT = 20;
 export const PADDING = 8;
 
@@ -34,10 +36,10 @@ function blockRange(first: number, last: number, block: number, limit: number): 
   return { from, to: Math.max(from, to) };
 }
 
-export function visibleLines(viewport: Viewport, lineCount: number): Range {
+export function visibleLines(viewport: Viewport, lineCount: number, lineHeight = LINE_HEIGHT): Range {
   const height = viewport.height > 0 ? viewport.height : FALLBACK_HEIGHT;
-  const first = Math.floor(Math.max(0, viewport.top - PADDING) / LINE_HEIGHT);
-  const last = Math.floor(Math.max(0, viewport.top + height - PADDING) / LINE_HEIGHT);
+  const first = Math.floor(Math.max(0, viewport.top - PADDING) / lineHeight);
+  const last = Math.floor(Math.max(0, viewport.top + height - PADDING) / lineHeight);
   return blockRange(first, last, LINE_BLOCK, lineCount);
 }
 
