@@ -6,6 +6,8 @@
 import { ServiceUser } from "../db/DatabaseBackedService";
 import { folderController } from "../folders/FolderController";
 import { invoke } from "../bridge/invoke";
+import { historyController } from "../history/HistoryController";
+import type { SendRecording } from "../history/historyEntry";
 import { newId } from "../ids";
 import { INHERIT_AUTH } from "./auth";
 import { buildHttpRequest, type HttpRequestArgs } from "./httpRequest";
@@ -17,6 +19,10 @@ import type { HttpResponse, RequestChanges, RequestRecord, RequestSave } from ".
 
 export const REQUEST_NAME_REQUIRED_TEXT = "Give the request a name";
 export const REQUEST_GONE_TEXT = "The request is no longer in the project";
+
+/** The host answers a failure as its text; anything else thrown on the way says what it is. */
+const errorText = (error: unknown) =>
+  typeof error === "string" ? error : error instanceof Error ? error.message : String(error);
 
 export class RequestController extends ServiceUser<RequestService> {
   private readonly store: RequestStore;
@@ -209,9 +215,15 @@ export class RequestController extends ServiceUser<RequestService> {
    * Sends `call`, the record's effective request (see effectiveRequest), or without one what the
    * record holds as typed (see buildHttpRequest). With a `requestId` (a fresh one per send) the
    * send can be ended early through cancelRequest; a send failed by its cancel is not logged.
-   * The record's fields, as typed, go into the store with the response.
+   * The record's fields, as typed, go into the store with the response. With a `recording` the
+   * send goes into the history once it has ended (response, failure or cancel), in the background.
    */
-  async executeRequest(record: RequestRecord, requestId?: string, call?: HttpRequestArgs): Promise<HttpResponse> {
+  async executeRequest(
+    record: RequestRecord,
+    requestId?: string,
+    call?: HttpRequestArgs,
+    recording?: SendRecording,
+  ): Promise<HttpResponse> {
     if (requestId !== undefined) this.inFlight.add(requestId);
     try {
       const response = await invoke<HttpResponse>("make_http_request", {
@@ -232,9 +244,16 @@ export class RequestController extends ServiceUser<RequestService> {
         formFields: record.formFields,
         inheritedHeadersOff: record.inheritedHeadersOff,
       });
+      if (recording) historyController.record(recording, { kind: "response", response });
       return response;
     } catch (error) {
-      if (requestId === undefined || !this.cancelled.has(requestId)) console.error("Failed to execute request:", error);
+      const cancelled = requestId !== undefined && this.cancelled.has(requestId);
+      if (!cancelled) console.error("Failed to execute request:", error);
+      if (recording)
+        historyController.record(
+          recording,
+          cancelled ? { kind: "cancelled" } : { kind: "failed", error: errorText(error) },
+        );
       throw error;
     } finally {
       if (requestId !== undefined) {

@@ -3,12 +3,28 @@
 import type { RequestAuth } from "./auth";
 import type { KeyValueRow } from "./keyValueRows";
 
+/** The phases of one call in milliseconds, each a duration, in timeline order. */
+export interface ResponseTiming {
+  redirect_ms: number;
+  dns_ms: number;
+  connect_ms: number;
+  tls_ms: number;
+  wait_ms: number;
+  download_ms: number;
+  total_ms: number;
+  download_bytes: number;
+}
+
 export interface HttpResponse {
   status: number;
   status_text: string;
   headers: Record<string, string>;
   body: string;
   time_ms: number;
+  /** Present when the call was asked for its timing. */
+  timing?: ResponseTiming;
+  /** Present (false) when the call went over TLS without checking the certificate. */
+  tls_verified?: false;
 }
 
 export const HTTP_METHODS = ["GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS"] as const;

@@ -39,4 +39,5 @@ export {
   FolderInput as MoveToIcon,
   Ellipsis as ItemMenuIcon,
   Keyboard as ShortcutsIcon,
+  History as HistoryIcon,
 } from "lucide-react";
