@@ -120,19 +120,22 @@ export function placesOf(auth: RequestAuth | undefined, keepReferences = false):
 
 const keeps = (places: SecretPlaces, value: string) => places.keepReferences && isOnlyReferences(value);
 
+const SCHEME = /^(\s*[A-Za-z][A-Za-z0-9._~+/-]*)\s+(\S.*)$/s;
+
 /** "Bearer abc" -> "Bearer ••••••"; a value without a scheme word is masked whole. */
-function maskCredentials(value: string): string {
-  const match = /^(\s*[A-Za-z][A-Za-z0-9._~+/-]*)\s+\S/.exec(value);
+function maskCredentials(value: string, places: SecretPlaces): string {
+  const match = SCHEME.exec(value);
+  if (match && keeps(places, match[2])) return value;
   return match ? `${match[1]} ${MASK}` : MASK;
 }
 
 /** "a=1; b=2" -> "a=••••••; b=••••••". */
-function maskCookie(value: string): string {
+function maskCookie(value: string, places: SecretPlaces): string {
   return value
     .split(";")
     .map((pair) => {
       const eq = pair.indexOf("=");
-      return eq < 0 ? pair : `${pair.slice(0, eq + 1)}${MASK}`;
+      return eq < 0 || keeps(places, pair.slice(eq + 1)) ? pair : `${pair.slice(0, eq + 1)}${MASK}`;
     })
     .join(";");
 }
@@ -157,8 +160,8 @@ function maskSetCookie(value: string): string {
 export function maskHeaderByName(name: string, value: string, places: SecretPlaces): string | null {
   const lower = name.trim().toLowerCase();
   if (keeps(places, value)) return null;
-  if (AUTH_HEADERS.has(lower)) return maskCredentials(value);
-  if (lower === "cookie") return maskCookie(value);
+  if (AUTH_HEADERS.has(lower)) return maskCredentials(value, places);
+  if (lower === "cookie") return maskCookie(value, places);
   if (lower === "set-cookie") return maskSetCookie(value);
   if (places.apiKeyHeader !== null && lower === places.apiKeyHeader) return value === "" ? value : MASK;
   return null;
@@ -168,8 +171,8 @@ export function maskHeaderByName(name: string, value: string, places: SecretPlac
 export function headerSecrets(name: string, value: string, places: SecretPlaces): string[] {
   const lower = name.trim().toLowerCase();
   if (AUTH_HEADERS.has(lower)) {
-    const match = /^\s*[A-Za-z][A-Za-z0-9._~+/-]*\s+(.+)$/.exec(value);
-    return [match ? match[1].trim() : value.trim()];
+    const match = SCHEME.exec(value);
+    return [match ? match[2].trim() : value.trim()];
   }
   if (lower === "cookie" || lower === "set-cookie") {
     const pairs =
