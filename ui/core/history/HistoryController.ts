@@ -53,9 +53,14 @@ export class HistoryController extends ServiceUser<HistoryService> {
     await service.write(entry);
     const summary = summaryFromRow({ ...entry.row });
     this.store.addEntry(recording.projectId, summary);
-    const pruned = await service.prune(recording.projectId, this.limits);
-    if (pruned) await this.reloadLoaded(recording.projectId, recording.requestId);
+    await this.prune(recording.projectId, recording.requestId);
     return summary;
+  }
+
+  /** One batch of pruning, and the lists shown again when it removed entries. */
+  async prune(projectId: string, requestId: string | null = null): Promise<void> {
+    const pruned = await (await this.getService()).prune(projectId, this.limits);
+    if (pruned) await this.reloadLoaded(projectId, requestId);
   }
 
   private async reloadLoaded(projectId: string, requestId: string | null): Promise<void> {
