@@ -2,13 +2,16 @@
 // bodies stay in the database until one entry is opened. Two computed columns tell a list row
 // whether its entry can be opened at all (details that are JSON with a version, and the kept
 // body when one is counted), so an entry another program wrote shows as unreadable in the list.
+// The JSON is looked into only once it is known to be JSON text: json_type fails the whole query
+// on anything else, and one bad row must not break the list.
 
 import type { BatchStatement } from "../db/SqlClient";
 import type { BuiltEntry } from "./historyEntry";
 import type { HistoryLimits } from "./historyLimits";
 
 const SUMMARY_COLUMNS = `id, request_id, sent_at, method, url, outcome, status, time_ms, size, body_bytes,
-  (json_valid(details) AND json_type(details, '$.version') = 'integer') AS details_readable,
+  (CASE WHEN typeof(details) = 'text' AND json_valid(details)
+    THEN coalesce(json_type(details, '$.version') = 'integer', 0) ELSE 0 END) AS details_readable,
   (body_bytes = 0 OR EXISTS (SELECT 1 FROM history_bodies b WHERE b.entry_id = history_entries.id)) AS body_present`;
 
 export const PROJECT_LIST_QUERY = `SELECT ${SUMMARY_COLUMNS} FROM history_entries WHERE project_id = $1 ORDER BY sent_at DESC, rowid DESC`;
