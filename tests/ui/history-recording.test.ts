@@ -194,8 +194,18 @@ describe("the caps", () => {
     expect(await idsOf(projectId)).toEqual([...old.slice(2), entry.id]);
     await controller.prune(projectId);
     expect(await idsOf(projectId)).toEqual([...old.slice(4), entry.id]);
-    const [{ kept }] = await sqlSelect<{ kept: number }>(host, "SELECT SUM(body_bytes) AS kept FROM history_entries");
-    expect(kept).toBe(100);
+    const keptBytes = async () =>
+      (await sqlSelect<{ kept: number }>(host, "SELECT SUM(body_bytes) AS kept FROM history_entries"))[0].kept;
+    expect(await keptBytes()).toBe(100);
+    await controller.prune(projectId);
+    expect(await idsOf(projectId)).toEqual([...old.slice(4), entry.id]);
+    // The next recording's body passes the limit again: its own batch of pruning sees it.
+    const next = await controller.write(recordingOf(core, projectId, { method: "GET", url: "http://127.0.0.1:9/" }), {
+      kind: "response",
+      response: response({ body: "m".repeat(40) }),
+    });
+    expect(await idsOf(projectId)).toEqual([entry.id, next.id]);
+    expect(await keptBytes()).toBe(80);
     // Entries without a body take no room and stay.
     expect((await sqlSelect(host, "SELECT id FROM history_entries WHERE body_bytes = 0")).map((r) => r.id)).toEqual(
       bare,

@@ -22,6 +22,11 @@ export class HistoryController extends ServiceUser<HistoryService> {
   private readonly limits: HistoryLimits;
   private readonly pending = new Set<Promise<void>>();
   private sweep: Promise<void> | null = null;
+  /**
+   * The bytes of all kept bodies as last read, kept up to date by each write and prune, so a
+   * recording sums the whole table only when the limit may have been passed. Null: read it again.
+   */
+  private keptBytes: number | null = null;
 
   constructor(store: HistoryStore, limits: HistoryLimits = DEFAULT_HISTORY_LIMITS) {
     super(HistoryService.getInstance);
@@ -51,16 +56,32 @@ export class HistoryController extends ServiceUser<HistoryService> {
     const entry = buildEntry(recording, outcome, newId(), sentAt);
     const service = await this.getService();
     await service.write(entry);
+    if (this.keptBytes !== null) this.keptBytes += entry.row.body_bytes;
     const summary = summaryFromRow({ ...entry.row });
     this.store.addEntry(recording.projectId, summary);
     await this.prune(recording.projectId, recording.requestId);
     return summary;
   }
 
-  /** One batch of pruning, and the lists shown again when it removed entries. */
+  /**
+   * One batch of pruning: the project's oldest entries past its limit, and the oldest entries with
+   * a body while all kept bodies are past theirs (each at most limits.batchSize). The lists shown
+   * are read again when it removed entries.
+   */
   async prune(projectId: string, requestId: string | null = null): Promise<void> {
-    const pruned = await (await this.getService()).prune(projectId, this.limits);
-    if (pruned) await this.reloadLoaded(projectId, requestId);
+    const service = await this.getService();
+    this.keptBytes ??= await service.keptBodyBytes();
+    const doomed = new Map((await service.pastProjectLimit(projectId, this.limits)).map((e) => [e.id, e]));
+    const overBodies = this.keptBytes > this.limits.maxBodyBytes;
+    if (overBodies) for (const entry of await service.pastBodyLimit(this.limits)) doomed.set(entry.id, entry);
+    if (doomed.size > 0) {
+      await service.deleteEntries([...doomed.keys()]);
+      let removed = 0;
+      for (const entry of doomed.values()) removed += entry.body_bytes;
+      // Past the limit the sum is read again next time, so that it never drifts for long.
+      this.keptBytes = overBodies ? null : this.keptBytes - removed;
+      await this.reloadLoaded(projectId, requestId);
+    }
   }
 
   private async reloadLoaded(projectId: string, requestId: string | null): Promise<void> {
@@ -103,6 +124,7 @@ export class HistoryController extends ServiceUser<HistoryService> {
   /** Deletes every entry of the project (their bodies go with them). */
   async clearProject(projectId: string): Promise<void> {
     await (await this.getService()).clear(projectId);
+    this.keptBytes = null;
     this.store.clearProject(projectId);
   }
 }

@@ -6,13 +6,22 @@ import type { BuiltEntry } from "./historyEntry";
 import type { HistoryLimits } from "./historyLimits";
 import {
   CLEAR_PROJECT,
+  deleteEntriesStatement,
   ENTRY_QUERY,
   insertStatements,
+  KEPT_BODY_BYTES,
   ORPHAN_SWEEP,
+  PAST_BODY_LIMIT,
+  PAST_PROJECT_LIMIT,
   PROJECT_LIST_QUERY,
-  pruneStatements,
   REQUEST_LIST_QUERY,
 } from "./historyStatements";
+
+/** An entry pruning removes, and the bytes of body that go with it. */
+export interface PrunedEntry {
+  id: string;
+  body_bytes: number;
+}
 import { summaryFromRow, type HistorySummary } from "./historySummary";
 
 export class HistoryService extends DatabaseBackedService {
@@ -22,10 +31,28 @@ export class HistoryService extends DatabaseBackedService {
     await (await this.db()).batch(insertStatements(entry));
   }
 
-  /** One batch of pruning; says whether it removed anything. */
-  async prune(projectId: string, limits: HistoryLimits): Promise<boolean> {
-    const results = await (await this.db()).batch(pruneStatements(projectId, limits));
-    return results.some((result) => result.rowsAffected > 0);
+  /** The project's oldest entries past its limit, at most a batch of them. */
+  async pastProjectLimit(projectId: string, limits: HistoryLimits): Promise<PrunedEntry[]> {
+    return (await this.db()).select<PrunedEntry>(PAST_PROJECT_LIMIT, [
+      projectId,
+      limits.maxEntriesPerProject,
+      limits.batchSize,
+    ]);
+  }
+
+  /** The oldest entries whose bodies are past the limit of all kept bodies, at most a batch of them. */
+  async pastBodyLimit(limits: HistoryLimits): Promise<PrunedEntry[]> {
+    return (await this.db()).select<PrunedEntry>(PAST_BODY_LIMIT, [limits.maxBodyBytes, limits.batchSize]);
+  }
+
+  async keptBodyBytes(): Promise<number> {
+    const [row] = await (await this.db()).select<{ kept: number }>(KEPT_BODY_BYTES);
+    return row?.kept ?? 0;
+  }
+
+  async deleteEntries(ids: readonly string[]): Promise<void> {
+    const { query, values } = deleteEntriesStatement(ids);
+    await (await this.db()).execute(query, values);
   }
 
   async sweepOrphanBodies(): Promise<void> {

@@ -7,7 +7,6 @@
 
 import type { BatchStatement } from "../db/SqlClient";
 import type { BuiltEntry } from "./historyEntry";
-import type { HistoryLimits } from "./historyLimits";
 
 const SUMMARY_COLUMNS = `id, request_id, sent_at, method, url, outcome, status, time_ms, size, body_bytes,
   (CASE WHEN typeof(details) = 'text' AND json_valid(details)
@@ -51,28 +50,28 @@ export function insertStatements(entry: BuiltEntry): BatchStatement[] {
 }
 
 /**
- * One batch of pruning: the project's entries past its limit, oldest first, then the oldest
- * entries with a kept body while all kept bodies together are past theirs. The schema's cascade
- * takes an entry's body with it.
+ * Pruning, a batch at a time: first the entries to go are read (id and body bytes, oldest first),
+ * then they are deleted by id, so the controller knows how many body bytes went with them. The
+ * schema's cascade takes an entry's body with it.
  */
-export function pruneStatements(projectId: string, limits: HistoryLimits): BatchStatement[] {
-  return [
-    {
-      query: `DELETE FROM history_entries WHERE id IN (
-        SELECT id FROM (SELECT id, sent_at, rowid AS r FROM history_entries WHERE project_id = $1
-          ORDER BY sent_at DESC, rowid DESC LIMIT -1 OFFSET $2)
-        ORDER BY sent_at, r LIMIT $3)`,
-      values: [projectId, limits.maxEntriesPerProject, limits.batchSize],
-    },
-    {
-      query: `DELETE FROM history_entries WHERE id IN (
-        SELECT id FROM (SELECT id, sent_at, rowid AS r,
-          SUM(body_bytes) OVER (ORDER BY sent_at DESC, rowid DESC) AS kept
-          FROM history_entries WHERE body_bytes > 0)
-        WHERE kept > $1 ORDER BY sent_at, r LIMIT $2)`,
-      values: [limits.maxBodyBytes, limits.batchSize],
-    },
-  ];
+export const PAST_PROJECT_LIMIT = `SELECT id, body_bytes FROM (
+    SELECT id, body_bytes, sent_at, rowid AS r FROM history_entries WHERE project_id = $1
+    ORDER BY sent_at DESC, rowid DESC LIMIT -1 OFFSET $2)
+  ORDER BY sent_at, r LIMIT $3`;
+
+/** The oldest entries with a kept body while all kept bodies together are past their limit. */
+export const PAST_BODY_LIMIT = `SELECT id, body_bytes FROM (
+    SELECT id, body_bytes, sent_at, rowid AS r, SUM(body_bytes) OVER (ORDER BY sent_at DESC, rowid DESC) AS kept
+    FROM history_entries WHERE body_bytes > 0)
+  WHERE kept > $1 ORDER BY sent_at, r LIMIT $2`;
+
+export const KEPT_BODY_BYTES = "SELECT coalesce(SUM(body_bytes), 0) AS kept FROM history_entries";
+
+export function deleteEntriesStatement(ids: readonly string[]): BatchStatement {
+  return {
+    query: `DELETE FROM history_entries WHERE id IN (${ids.map((_, i) => `$${i + 1}`).join(", ")})`,
+    values: ids,
+  };
 }
 
 export const ORPHAN_SWEEP =
