@@ -36,13 +36,16 @@ describe("each way a send ends", () => {
     const record = await core.requestController.createRequest(projectId, "Saved", "POST");
     const content = { method: "POST", url: `${server.url}/users`, body_type: "json", body: '{"a":1}' };
     const recording = recordingOf(core, projectId, content, [], record.id);
+    const before = new Date().toISOString();
     const sending = core.requestController.executeRequest(
       { ...record, ...content },
       "send-1",
       recording.call,
       recording,
     );
-    (await server.nextRequest()).answer(201, '{"name":"Zoë"}');
+    const held = await server.nextRequest();
+    const answered = new Date().toISOString();
+    held.answer(201, '{"name":"Zoë"}');
     await sending;
     // Nothing is written while the send is answered: the recording comes a turn later.
     expect((await storedHistory(host, projectId)).entries).toEqual([]);
@@ -61,6 +64,8 @@ describe("each way a send ends", () => {
         sent_at: expect.stringMatching(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/),
       }),
     ]);
+    // The time of sending, not of the answer.
+    expect(String(entries[0].sent_at) >= before && String(entries[0].sent_at) <= answered).toBe(true);
     expect(bodies.map((b) => b.body)).toEqual(['{"name":"Zoë"}']);
     const opened = await core.historyController.openEntry(projectId, String(entries[0].id));
     expect(opened.response).toMatchObject({ status: 201, status_text: "Created", body: '{"name":"Zoë"}' });
@@ -103,6 +108,26 @@ describe("each way a send ends", () => {
     expect(opened.response).toBeNull();
     expect(opened.note).toBe(outcome === "failed" ? error?.replace(/^Error: /, "") : core.CANCELLED_TEXT);
   });
+});
+
+it("keeps a response's timing and its unverified certificate mark", async () => {
+  const projectId = await newProject();
+  const timing = {
+    redirect_ms: 0,
+    dns_ms: 0.125,
+    connect_ms: 0.5,
+    tls_ms: 3.25,
+    wait_ms: 10,
+    download_ms: 1.5,
+    total_ms: 15.375,
+    download_bytes: 2,
+  };
+  const entry = await core.historyController.write(
+    recordingOf(core, projectId, { method: "GET", url: "https://127.0.0.1:9/" }),
+    { kind: "response", response: response({ timing, tls_verified: false }) },
+  );
+  const opened = await core.historyController.openEntry(projectId, entry.id);
+  expect(opened.response).toMatchObject({ timing, tls_verified: false });
 });
 
 describe("a large body", () => {

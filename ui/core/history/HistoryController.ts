@@ -34,9 +34,8 @@ export class HistoryController extends ServiceUser<HistoryService> {
     this.limits = limits;
   }
 
-  /** Records the send in the background; see idle() to wait for it. */
-  record(recording: SendRecording, outcome: SendOutcome): void {
-    const sentAt = nowIso();
+  /** Records the send (started at `sentAt`) in the background; see idle() to wait for it. */
+  record(recording: SendRecording, outcome: SendOutcome, sentAt = nowIso()): void {
     const work: Promise<void> = nextTurn()
       .then(async () => {
         await this.write(recording, outcome, sentAt);

@@ -8,7 +8,7 @@ import { folderController } from "../folders/FolderController";
 import { invoke } from "../bridge/invoke";
 import { historyController } from "../history/HistoryController";
 import type { SendRecording } from "../history/historyEntry";
-import { newId } from "../ids";
+import { newId, nowIso } from "../ids";
 import { INHERIT_AUTH } from "./auth";
 import { buildHttpRequest, type HttpRequestArgs } from "./httpRequest";
 import { withParts } from "./requestParts";
@@ -224,6 +224,7 @@ export class RequestController extends ServiceUser<RequestService> {
     call?: HttpRequestArgs,
     recording?: SendRecording,
   ): Promise<HttpResponse> {
+    const sentAt = nowIso();
     if (requestId !== undefined) this.inFlight.add(requestId);
     try {
       const response = await invoke<HttpResponse>("make_http_request", {
@@ -244,16 +245,17 @@ export class RequestController extends ServiceUser<RequestService> {
         formFields: record.formFields,
         inheritedHeadersOff: record.inheritedHeadersOff,
       });
-      if (recording) historyController.record(recording, { kind: "response", response });
+      if (recording) historyController.record(recording, { kind: "response", response }, sentAt);
       return response;
     } catch (error) {
       const cancelled = requestId !== undefined && this.cancelled.has(requestId);
       if (!cancelled) console.error("Failed to execute request:", error);
-      if (recording)
-        historyController.record(
-          recording,
-          cancelled ? { kind: "cancelled" } : { kind: "failed", error: errorText(error) },
-        );
+      if (recording) {
+        const outcome = cancelled
+          ? { kind: "cancelled" as const }
+          : { kind: "failed" as const, error: errorText(error) };
+        historyController.record(recording, outcome, sentAt);
+      }
       throw error;
     } finally {
       if (requestId !== undefined) {
