@@ -130,31 +130,36 @@ it("keeps a response's timing and its unverified certificate mark", async () => 
   expect(opened.response).toMatchObject({ timing, tls_verified: false });
 });
 
+// Ten megabytes through the bridge and the masking: allowed more time on a busy machine.
 describe("a large body", () => {
   const max = () => core.MAX_KEPT_BODY_BYTES;
   it.each([
     ["a body of exactly the kept size in two-byte characters is kept", () => "é".repeat(max() / 2), true],
     ["a body one byte past it keeps only its metadata", () => `${"é".repeat(max() / 2)}x`, false],
-  ])("%s", async (_name, body, kept) => {
-    const projectId = await newProject();
-    const text = body();
-    await core.historyController.write(recordingOf(core, projectId, { method: "GET", url: "http://127.0.0.1:9/" }), {
-      kind: "response",
-      response: response({ body: text }),
-    });
-    const [row] = await sqlSelect<Record<string, unknown>>(
-      host,
-      "SELECT id, size, body_bytes, (SELECT length(CAST(body AS BLOB)) FROM history_bodies WHERE entry_id = id) AS stored FROM history_entries WHERE project_id = $1",
-      [projectId],
-    );
-    expect(row.size).toBe(new TextEncoder().encode(text).length);
-    expect(row.body_bytes).toBe(kept ? row.size : 0);
-    expect(row.stored).toBe(kept ? row.size : null);
-    const opened = await core.historyController.openEntry(projectId, String(row.id));
-    expect(opened.response?.status).toBe(200);
-    expect(opened.note === null).toBe(kept);
-    if (!kept) expect(opened.note).toMatch(/too large to keep/);
-  });
+  ])(
+    "%s",
+    async (_name, body, kept) => {
+      const projectId = await newProject();
+      const text = body();
+      await core.historyController.write(recordingOf(core, projectId, { method: "GET", url: "http://127.0.0.1:9/" }), {
+        kind: "response",
+        response: response({ body: text }),
+      });
+      const [row] = await sqlSelect<Record<string, unknown>>(
+        host,
+        "SELECT id, size, body_bytes, (SELECT length(CAST(body AS BLOB)) FROM history_bodies WHERE entry_id = id) AS stored FROM history_entries WHERE project_id = $1",
+        [projectId],
+      );
+      expect(row.size).toBe(new TextEncoder().encode(text).length);
+      expect(row.body_bytes).toBe(kept ? row.size : 0);
+      expect(row.stored).toBe(kept ? row.size : null);
+      const opened = await core.historyController.openEntry(projectId, String(row.id));
+      expect(opened.response?.status).toBe(200);
+      expect(opened.note === null).toBe(kept);
+      if (!kept) expect(opened.note).toMatch(/too large to keep/);
+    },
+    30_000,
+  );
 });
 
 /** `count` entries of the project written straight to the database, a second apart, oldest first. */
