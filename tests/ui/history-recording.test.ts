@@ -110,6 +110,22 @@ describe("each way a send ends", () => {
   });
 });
 
+it("a recording that cannot be written is logged, and the send answers as if nothing happened", async () => {
+  const errors = captureConsoleErrors();
+  const projectId = await newProject();
+  const record = await core.requestController.createRequest(projectId, "R", "GET");
+  const url = `${server.url}/gone`;
+  // A project that is not there: the entry's insert fails on its foreign key.
+  const recording = { ...recordingOf(core, projectId, { method: "GET", url }), projectId: "no-such-project" };
+  const sending = core.requestController.executeRequest({ ...record, url }, "send-3", recording.call, recording);
+  (await server.nextRequest()).answer(200, "fine");
+  await expect(sending).resolves.toMatchObject({ status: 200, body: "fine" });
+  await core.historyController.idle();
+  expect(errors.mock.calls.map((call) => call[0])).toEqual(["Failed to record the send in the history:"]);
+  errors.mockRestore();
+  expect(await sqlSelect(host, "SELECT id FROM history_entries WHERE url = $1", [url])).toEqual([]);
+});
+
 it("keeps a response's timing and its unverified certificate mark", async () => {
   const projectId = await newProject();
   const timing = {

@@ -151,6 +151,32 @@ describe("the History view", () => {
   });
 });
 
+describe("Clear history", () => {
+  it("asks first; Cancel keeps every entry, Clear History empties the list", async () => {
+    const project = await newProject();
+    await record(project, { method: "GET", url: "http://api.test/a" }, today(20));
+    await record(project, { method: "GET", url: "http://api.test/b" }, today(10));
+    await openHistory(project);
+    await waitFor(() => expect(groups()).toHaveLength(1));
+
+    fireEvent.click(screen.getByRole("button", { name: "Clear History" }));
+    fireEvent.click(
+      within(screen.getByRole("dialog", { name: "Clear History" })).getByRole("button", { name: "Cancel" }),
+    );
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(groups()[0][1]).toHaveLength(2);
+
+    fireEvent.click(screen.getByRole("button", { name: "Clear History" }));
+    const dialog = screen.getByRole("dialog", { name: "Clear History" });
+    await act(async () => {
+      fireEvent.click(within(dialog).getByRole("button", { name: "Clear History" }));
+    });
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(screen.getByText("Sends of this project appear here.")).toBeInTheDocument();
+    expect(await sqlSelect(host, "SELECT id FROM history_entries WHERE project_id = $1", [project.uid])).toEqual([]);
+  });
+});
+
 describe("an entry opened as a draft", () => {
   async function openedDraft() {
     const project = await newProject();
