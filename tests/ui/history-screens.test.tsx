@@ -6,8 +6,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import {
+  folderController,
   historyController,
   projectController,
+  requestController,
   requestStore,
   type HttpResponse,
   type Project,
@@ -250,6 +252,27 @@ describe("an entry opened as a draft", () => {
     const headers = await sqlSelect(host, "SELECT key, value FROM request_headers WHERE request_id = $1", [saved!.id]);
     expect(headers).toEqual([{ key: "X-Trace", value: "t-1" }]);
     expect(urlField()).toHaveValue(`${echo.url}/users`);
+  });
+});
+
+describe("Save as request from a saved request's entry", () => {
+  it("creates the request in the folder of the request it was sent from", async () => {
+    const project = await newProject();
+    const folder = await folderController.createFolder(project.uid, null);
+    const origin = await requestController.createRequest(project.uid, "Origin", "GET", folder.id);
+    await record(project, { method: "GET", url: "http://api.test/in-folder" }, today(5), {}, origin.id);
+    await openHistory(project);
+    fireEvent.click(await waitFor(() => screen.getByTitle("http://api.test/in-folder")));
+    fireEvent.click(await waitFor(() => screen.getByRole("button", { name: "Save as request" })));
+    const dialog = screen.getByRole("dialog", { name: "Save as Request" });
+    expect(within(dialog).getByLabelText("Name")).toHaveValue("Origin");
+    fireEvent.change(within(dialog).getByLabelText("Name"), { target: { value: "Copy in folder" } });
+    await act(async () => {
+      fireEvent.click(within(dialog).getByRole("button", { name: "Save" }));
+    });
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    const [saved] = await sqlSelect(host, "SELECT collection_id, url FROM requests WHERE name = 'Copy in folder'");
+    expect(saved).toEqual({ collection_id: folder.id, url: "http://api.test/in-folder" });
   });
 });
 
