@@ -21,7 +21,13 @@ export const HistoryEntryRow = memo(function HistoryEntryRow({ entry, active, on
   }`;
   if (entry.unreadable) {
     return (
-      <button type="button" data-history-entry={entry.id} onClick={() => onOpen(entry)} className={base}>
+      <button
+        type="button"
+        data-history-entry={entry.id}
+        title={entry.unreadable}
+        onClick={() => onOpen(entry)}
+        className={base}
+      >
         <span className="flex-1 text-gray-600 italic dark:text-gray-400">Unreadable entry</span>
         <span className="font-mono text-gray-600 dark:text-gray-400">{timeOfDay(entry.sentAt)}</span>
       </button>
