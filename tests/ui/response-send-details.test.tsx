@@ -31,7 +31,7 @@ function showBar(response: Partial<HttpResponse>) {
     url: "https://h.test/",
     response: { status: 200, status_text: "OK", headers: {}, body: "", time_ms: 123, ...response },
   };
-  render(<ResponseHeaderBar request={request} view="body" onViewChange={() => {}} />);
+  render(<ResponseHeaderBar response={request.response} view="body" onViewChange={() => {}} />);
 }
 
 const time = () => screen.getByText("Time: 123ms");

@@ -185,3 +185,21 @@ export type { ExportFormat, PreparedExport, SavedExport } from "./transfer/Trans
 export { transferStore } from "./transfer/TransferStore";
 export type { ImportState, ImportedProjectReport } from "./transfer/TransferStore";
 export { ExportError } from "./transfer/projectFromStore";
+
+// The history of sends: recording (masked), the lists, opening an entry, clearing.
+export { historyController, HistoryController, ENTRY_GONE_TEXT } from "./history/HistoryController";
+export { historyStore, HistoryStore } from "./history/HistoryStore";
+export type { HistoryState, HistoryLists } from "./history/HistoryStore";
+export type { HistorySummary } from "./history/historySummary";
+export type { HistoryGroup } from "./history/historyGroups";
+export { historyGroups, matchesSearch, outcomeText, timeOfDay, dayLabel } from "./history/historyGroups";
+export type { OpenedEntry } from "./history/openedEntry";
+export { contentFromRecorded, UnreadableEntry } from "./history/openedEntry";
+export type { HistoryDetails, RecordedContent, RecordedResponse } from "./history/historyDetails";
+export { DETAILS_VERSION, readDetails } from "./history/historyDetails";
+export type { BuiltEntry, HistoryRow, SendOutcome, SendRecording } from "./history/historyEntry";
+export { buildEntry, CANCELLED_TEXT, MAX_KEPT_BODY_BYTES } from "./history/historyEntry";
+export type { HistoryLimits } from "./history/historyLimits";
+export { DEFAULT_HISTORY_LIMITS } from "./history/historyLimits";
+export { HistoryService } from "./history/HistoryService";
+export { MASK, SecretMasker } from "./history/secretMasking";

@@ -23,13 +23,18 @@ export function startScreenHost(): ScreenHost {
 }
 
 /**
- * Lets the screen host answer every call in flight, and what those answers set off, inside act:
+ * Lets the screen host answer every call in flight (the history's recordings included), and what
+ * those answers set off, inside act:
  * the views' updates from a load still under way then belong to the test, and none lands after it.
  */
 export async function settleViews(): Promise<void> {
   const host = current;
   if (!host) throw new Error("No screen host is running");
-  await act(() => host.settled());
+  // A send's recording in the history starts a turn after the send has ended.
+  await act(async () => {
+    await core.historyController.idle();
+    await host.settled();
+  });
 }
 
 /**

@@ -2,7 +2,7 @@
 // loaded; every statement waits for a load (and the host's migrations) to finish first, and a
 // failed load is simply tried again by the next statement.
 
-import { SqlClient, type BatchStatement, type Row, type SqlValue } from "./SqlClient";
+import { SqlClient, type BatchStatement, type QueryResult, type Row, type SqlValue } from "./SqlClient";
 
 export class DatabaseService {
   private static instance: DatabaseService | null = null;
@@ -53,8 +53,9 @@ export class DatabaseService {
     await db.execute(query, values);
   }
 
-  async batch(statements: readonly BatchStatement[]): Promise<void> {
+  /** Runs the statements in one transaction; answers each one's write summary. */
+  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
     const db = await this.connection();
-    await db.batch(statements);
+    return db.batch(statements);
   }
 }

@@ -6,7 +6,9 @@
 import { ServiceUser } from "../db/DatabaseBackedService";
 import { folderController } from "../folders/FolderController";
 import { invoke } from "../bridge/invoke";
-import { newId } from "../ids";
+import { historyController } from "../history/HistoryController";
+import type { SendRecording } from "../history/historyEntry";
+import { newId, nowIso } from "../ids";
 import { INHERIT_AUTH } from "./auth";
 import { buildHttpRequest, sendArgs, type HttpRequestArgs } from "./httpRequest";
 import { withParts } from "./requestParts";
@@ -18,6 +20,10 @@ import type { HttpResponse, RequestChanges, RequestRecord, RequestSave } from ".
 
 export const REQUEST_NAME_REQUIRED_TEXT = "Give the request a name";
 export const REQUEST_GONE_TEXT = "The request is no longer in the project";
+
+/** The host answers a failure as its text; anything else thrown on the way says what it is. */
+const errorText = (error: unknown) =>
+  typeof error === "string" ? error : error instanceof Error ? error.message : String(error);
 
 export class RequestController extends ServiceUser<RequestService> {
   private readonly store: RequestStore;
@@ -212,14 +218,17 @@ export class RequestController extends ServiceUser<RequestService> {
    * send can be ended early through cancelRequest; a send failed by its cancel is not logged.
    * The record's fields, as typed, go into the store with the response. `options` (see
    * requestSettings) sets the time limit, certificate check, redirects and timing of the call;
-   * without it the host's own defaults hold.
+   * without it the host's own defaults hold. With a `recording` the send goes into the history
+   * once it has ended (response, failure or cancel), in the background.
    */
   async executeRequest(
     record: RequestRecord,
     requestId?: string,
     call?: HttpRequestArgs,
     options?: HttpSendOptions,
+    recording?: SendRecording,
   ): Promise<HttpResponse> {
+    const sentAt = nowIso();
     if (requestId !== undefined) this.inFlight.add(requestId);
     try {
       const response = await invoke<HttpResponse>(
@@ -241,9 +250,17 @@ export class RequestController extends ServiceUser<RequestService> {
         inheritedHeadersOff: record.inheritedHeadersOff,
         settings: record.settings,
       });
+      if (recording) historyController.record(recording, { kind: "response", response }, sentAt);
       return response;
     } catch (error) {
-      if (requestId === undefined || !this.cancelled.has(requestId)) console.error("Failed to execute request:", error);
+      const cancelled = requestId !== undefined && this.cancelled.has(requestId);
+      if (!cancelled) console.error("Failed to execute request:", error);
+      if (recording) {
+        const outcome = cancelled
+          ? { kind: "cancelled" as const }
+          : { kind: "failed" as const, error: errorText(error) };
+        historyController.record(recording, outcome, sentAt);
+      }
       throw error;
     } finally {
       if (requestId !== undefined) {

@@ -1,8 +1,12 @@
 // Edits one request: URL bar, section tabs with their content, and the response panel below. What
-// it holds and does is useRequestEditor's; this lays it out.
-import { useMemo } from "react";
-import { inheritedHeaderRows, type RequestRecord } from "../../core";
-import { ResponsePanel } from "../response/ResponsePanel";
+// it holds and does is useRequestEditor's; this lays it out. A saved request's response bar lists
+// its earlier responses from the history; a draft opened from the history (transient) is marked
+// as such, with "Save as request", and shows the response it was recorded with until it is sent.
+import { useMemo, useState } from "react";
+import { inheritedHeaderRows, type HttpResponse, type RequestRecord } from "../../core";
+import { EarlierResponses } from "../history/EarlierResponses";
+import { HistoryDraftBanner } from "../history/HistoryDraftBanner";
+import { ResponsePanel, type RecordedResponseView } from "../response/ResponsePanel";
 import { AuthSection } from "./auth/AuthSection";
 import { BodyEditor } from "./body/BodyEditor";
 import { HeadersSection } from "./headers/HeadersSection";
@@ -11,9 +15,24 @@ import { RequestSectionTabs } from "./RequestSectionTabs";
 import { RequestSettingsSection } from "./settings/RequestSettingsSection";
 import { UnresolvedPrompt } from "./UnresolvedPrompt";
 import { UrlBar } from "./UrlBar";
+import type { TransientRequest } from "./transientRequest";
 import { useRequestEditor } from "./useRequestEditor";
 
-export function RequestEditor({ request }: { request: RequestRecord }) {
+interface RequestEditorProps {
+  request: RequestRecord;
+  /** Set for a draft held outside the request list (one opened from the history). */
+  transient?: TransientRequest;
+  /** The response the draft was recorded with, shown until it is sent. */
+  recorded?: RecordedResponseView | null;
+}
+
+/** An earlier response chosen in the bar, and the last response it was chosen over. */
+interface Earlier {
+  view: RecordedResponseView;
+  over: HttpResponse | undefined;
+}
+
+export function RequestEditor({ request, transient, recorded = null }: RequestEditorProps) {
   const {
     draft,
     scopes,
@@ -27,7 +46,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
     unsaved,
     edits,
     actions,
-  } = useRequestEditor(request);
+  } = useRequestEditor(request, transient);
   const { setBody, setBodyType, setFormFields } = edits;
 
   // Typing in one part must not redraw a large body or response elsewhere: each element is kept
@@ -46,7 +65,34 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
     ),
     [draft.body, draft.bodyType, draft.formFields, setBody, setBodyType, setFormFields, scopes],
   );
-  const responsePanel = useMemo(() => <ResponsePanel request={request} isLoading={isLoading} />, [request, isLoading]);
+  const [earlier, setEarlier] = useState<Earlier | null>(null);
+  // A new response of the request takes the place of an earlier one chosen before it came.
+  const shownEarlier = earlier && earlier.over === request.response ? earlier.view : null;
+  const showingEarlier = shownEarlier !== null;
+  const barControls = useMemo(
+    () =>
+      transient ? undefined : (
+        <EarlierResponses
+          projectId={request.project_id}
+          requestId={request.id}
+          showing={showingEarlier}
+          onShow={(view) => setEarlier({ view, over: request.response })}
+          onLatest={() => setEarlier(null)}
+        />
+      ),
+    [transient, request.project_id, request.id, request.response, showingEarlier],
+  );
+  const responsePanel = useMemo(
+    () => (
+      <ResponsePanel
+        request={request}
+        isLoading={isLoading}
+        recorded={shownEarlier ?? recorded}
+        barControls={barControls}
+      />
+    ),
+    [request, isLoading, shownEarlier, recorded, barControls],
+  );
 
   const section = () => {
     switch (activeTab) {
@@ -79,6 +125,7 @@ export function RequestEditor({ request }: { request: RequestRecord }) {
       onKeyDownCapture={actions.sendOnCtrlEnter}
       className="flex h-full min-h-0 flex-col bg-white dark:bg-gray-900"
     >
+      {transient && <HistoryDraftBanner origin={transient.origin} onSaveAs={actions.save} />}
       <UrlBar
         method={draft.method}
         url={draft.url}

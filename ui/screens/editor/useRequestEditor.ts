@@ -22,15 +22,26 @@ import { useCurlPaste } from "./curl/useCurlPaste";
 import { contentOf, useRequestDraft } from "./useRequestDraft";
 import { useRequestSend } from "./useRequestSend";
 import { useSaveShortcut } from "./useSaveShortcut";
+import type { TransientRequest } from "./transientRequest";
 
-export function useRequestEditor(request: RequestRecord) {
+/** `transient`: the request is a draft held outside the request list (see TransientRequest). */
+export function useRequestEditor(request: RequestRecord, transient?: TransientRequest) {
   const { draft, update, unsaved } = useRequestDraft(request);
   const [activeTab, setActiveTab] = useState("Body");
   const context = useRequestContext(request.project_id, request.collection_id);
   const { scopes, inheritance } = context;
-  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(request, draft, context);
+  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(
+    request,
+    draft,
+    context,
+    transient,
+  );
 
   const save = async () => {
+    if (transient) {
+      transient.onSaveAs(contentOf(draft));
+      return;
+    }
     const saved = await requestController.saveRequest(request.id, request.project_id, {
       ...contentOf(draft),
       settings: draft.settings,
@@ -41,7 +52,7 @@ export function useRequestEditor(request: RequestRecord) {
 
   const setMethod = (method: string) => {
     update({ method });
-    void requestController.updateRequestMethod(request.id, request.project_id, method);
+    if (!transient) void requestController.updateRequestMethod(request.id, request.project_id, method);
   };
 
   // The setters keep their identity across renders, so that a section whose rows did not change

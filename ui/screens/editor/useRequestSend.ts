@@ -16,6 +16,7 @@ import {
   type RequestRecord,
 } from "../../core";
 import type { RequestContext } from "../shared/useRequestContext";
+import type { TransientRequest } from "./transientRequest";
 import { contentOf, type RequestDraft } from "./useRequestDraft";
 
 export const SEND_FAILED_TEXT = "Error sending request";
@@ -40,7 +41,12 @@ export interface HeldSend {
   draft: RequestDraft;
 }
 
-export function useRequestSend(request: RequestRecord, draft: RequestDraft, { scopes, inheritance }: RequestContext) {
+export function useRequestSend(
+  request: RequestRecord,
+  draft: RequestDraft,
+  { scopes, inheritance }: RequestContext,
+  transient?: TransientRequest,
+) {
   const [isLoading, setIsLoading] = useState(false);
   const [isCancelling, setIsCancelling] = useState(false);
   const [held, setHeld] = useState<HeldSend | null>(null);
@@ -53,13 +59,26 @@ export function useRequestSend(request: RequestRecord, draft: RequestDraft, { sc
     inFlight.current = current;
     setIsLoading(true);
     try {
-      await requestController.executeRequest(
-        { ...request, ...contentOf(sentDraft), settings: sentDraft.settings },
+      const record = { ...request, ...contentOf(sentDraft), settings: sentDraft.settings };
+      // Every send goes into the history; one from a draft that is no saved request has no request.
+      const response = await requestController.executeRequest(
+        record,
         current.requestId,
         effective.call,
         // The application's settings as they are now, under the request's own.
         sendOptions(settingsStore.getSnapshot().settings, sentDraft.settings),
+        {
+          projectId: request.project_id,
+          requestId: transient ? null : request.id,
+          folderId: request.collection_id ?? null,
+          requestName: transient ? null : request.name,
+          draft: contentOf(sentDraft),
+          sent: effective.content,
+          call: effective.call,
+          scopes,
+        },
       );
+      transient?.onSent({ ...record, response });
     } catch (error) {
       if (!current.cancelled) {
         console.error("Error sending request:", error);

@@ -1,6 +1,8 @@
-// The bar over the response: its views, the status, a mark when the certificate was not checked,
-// the time (with the waterfall of its phases when the send measured them) and Copy.
-import type { RequestRecord } from "../../core";
+// The bar over the response: its views, when a response from the history was sent, the status, a
+// mark when the certificate was not checked, the time (with the waterfall of its phases when the
+// send measured them), Copy, and the controls the panel adds (earlier responses).
+import type { ReactNode } from "react";
+import type { HttpResponse } from "../../core";
 import { CertificateMark } from "./CertificateMark";
 import { CopyResponseButton } from "./CopyResponseButton";
 import { ResponseViewSwitch, type ResponseView } from "./ResponseViewSwitch";
@@ -9,13 +11,21 @@ import { TimingWaterfall } from "./TimingWaterfall";
 import { useCopyResponse } from "./useCopyResponse";
 
 interface ResponseHeaderBarProps {
-  request: RequestRecord;
+  response: HttpResponse | undefined;
+  /** When the shown response was sent, for one taken from the history. */
+  sentLabel?: string | null;
   view: ResponseView;
   onViewChange: (view: ResponseView) => void;
+  controls?: ReactNode;
 }
 
-export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeaderBarProps) {
-  const response = request.response;
+export function ResponseHeaderBar({
+  response,
+  sentLabel = null,
+  view,
+  onViewChange,
+  controls,
+}: ResponseHeaderBarProps) {
   const { isCopied, copy } = useCopyResponse(response?.body);
 
   return (
@@ -23,22 +33,26 @@ export function ResponseHeaderBar({ request, view, onViewChange }: ResponseHeade
       <div className="flex items-center gap-3">
         <span className="text-xs font-bold text-gray-500 uppercase dark:text-gray-400">Response</span>
         {response && <ResponseViewSwitch view={view} onChange={onViewChange} />}
+        {sentLabel && <span className="text-xs text-gray-600 dark:text-gray-400">{sentLabel}</span>}
       </div>
-      {response && (
-        <div className="flex items-center gap-4">
-          <span className={`font-mono text-xs font-bold ${statusColorClass(response.status)}`}>
-            {`Status: ${response.status} ${response.status_text}`}
-          </span>
-          {response.tls_verified === false && <CertificateMark />}
-          {response.timing ? (
-            <TimingWaterfall timeMs={response.time_ms} timing={response.timing} />
-          ) : (
-            <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
-          )}
-          <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
-          <CopyResponseButton isCopied={isCopied} onCopy={copy} />
-        </div>
-      )}
+      <div className="flex items-center gap-4">
+        {response && (
+          <>
+            <span className={`font-mono text-xs font-bold ${statusColorClass(response.status)}`}>
+              {`Status: ${response.status} ${response.status_text}`}
+            </span>
+            {response.tls_verified === false && <CertificateMark />}
+            {response.timing ? (
+              <TimingWaterfall timeMs={response.time_ms} timing={response.timing} />
+            ) : (
+              <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
+            )}
+            <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
+            <CopyResponseButton isCopied={isCopied} onCopy={copy} />
+          </>
+        )}
+        {controls}
+      </div>
     </div>
   );
 }

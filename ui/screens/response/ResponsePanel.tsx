@@ -1,8 +1,10 @@
-// The lower part of the request editor: the drag handle and the pane with the last response of
-// the edited request. Its root is a column child as tall as the pane plus the 4 px handle.
+// The lower part of the request editor: the drag handle and the pane with a response of the
+// edited request: its last one, or one recorded in the history (an earlier response chosen in
+// the bar, or the one a draft from the history was opened with), marked with its time of sending.
+// Its root is a column child as tall as the pane plus the 4 px handle.
 
-import { useState } from "react";
-import type { RequestRecord } from "../../core";
+import { useState, type ReactNode } from "react";
+import type { HttpResponse, RequestRecord } from "../../core";
 import { PaneMessage } from "./PaneMessage";
 import { ResizeHandle } from "./ResizeHandle";
 import { ResponseBodyView } from "./ResponseBodyView";
@@ -11,20 +13,36 @@ import { ResponseHeadersView } from "./ResponseHeadersView";
 import type { ResponseView } from "./ResponseViewSwitch";
 import { usePaneResize } from "./usePaneResize";
 
+/** A response taken from the history rather than from a send of this editor. */
+export interface RecordedResponseView {
+  /** "Sent 17 December 2026, 14:05:09". */
+  sentLabel: string;
+  /** Null for a send that failed or was cancelled. */
+  response: HttpResponse | null;
+  /** What the pane says about it: the failure, or that the body was not kept. */
+  note: string | null;
+}
+
 interface ResponsePanelProps {
   request: RequestRecord;
   isLoading: boolean;
+  /** Shown instead of the request's last response while set. */
+  recorded?: RecordedResponseView | null;
+  /** Controls at the bar's right (the earlier responses of a saved request). */
+  barControls?: ReactNode;
 }
 
-export function ResponsePanel({ request, isLoading }: ResponsePanelProps) {
+export function ResponsePanel({ request, isLoading, recorded = null, barControls }: ResponsePanelProps) {
   const { height, isResizing, startResize } = usePaneResize();
   const [view, setView] = useState<ResponseView>("body");
-  const response = request.response;
+  const response = recorded ? recorded.response : request.response;
 
   let content;
   if (isLoading) content = <PaneMessage>Processing...</PaneMessage>;
+  else if (recorded && !response) content = <PaneMessage>{recorded.note}</PaneMessage>;
   else if (!response) content = <PaneMessage>Hit Send to get a response</PaneMessage>;
   else if (view === "headers") content = <ResponseHeadersView headers={response.headers} />;
+  else if (recorded?.note && response.body === "") content = <PaneMessage>{recorded.note}</PaneMessage>;
   else content = <ResponseBodyView data={response.body} />;
 
   return (
@@ -35,7 +53,13 @@ export function ResponsePanel({ request, isLoading }: ResponsePanelProps) {
         className="flex flex-col border-t border-gray-200 bg-gray-50 dark:border-gray-800 dark:bg-black/20"
         style={{ height }}
       >
-        <ResponseHeaderBar request={request} view={view} onViewChange={setView} />
+        <ResponseHeaderBar
+          response={isLoading ? undefined : (response ?? undefined)}
+          sentLabel={isLoading ? null : (recorded?.sentLabel ?? null)}
+          view={view}
+          onViewChange={setView}
+          controls={barControls}
+        />
         <div className="relative min-h-0 flex-1 font-mono text-sm">{content}</div>
       </section>
     </div>

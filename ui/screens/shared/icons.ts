@@ -46,4 +46,5 @@ export {
   Code as EditorSettingsIcon,
   WrapText as WordWrapIcon,
   ShieldAlert as UnverifiedCertificateIcon,
+  History as HistoryIcon,
 } from "lucide-react";

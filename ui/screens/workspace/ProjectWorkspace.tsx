@@ -1,7 +1,8 @@
 // The content of a project tab: the project's request list beside the main column, which shows
 // the editor of the selected request or the settings of the opened folder. The workspace holds
 // only which item is open; the record itself is looked up in the store on every change, so the
-// editor always edits the store's current record, and an item deleted meanwhile closes.
+// editor always edits the store's current record, and an item deleted meanwhile closes. An entry
+// of the history opens as a draft held apart from the request list (useHistoryDraft).
 import { useCallback, useEffect, useState } from "react";
 import {
   environmentController,
@@ -12,13 +13,16 @@ import {
   type Project,
   type RequestRecord,
   type RequestState,
+  type HistorySummary,
 } from "../../core";
 import { RequestEditor } from "../editor/RequestEditor";
 import { FolderSettingsView } from "../folders/FolderSettingsView";
+import { SaveAsRequestDialog } from "../history/SaveAsRequestDialog";
+import { useHistoryDraft } from "../history/useHistoryDraft";
 import { useStore } from "../shared/useStore";
 import { RequestSidebar } from "./RequestSidebar";
 
-type Opened = { kind: "request" | "folder"; id: string } | null;
+type Opened = { kind: "request" | "folder" | "history"; id: string } | null;
 
 export function ProjectWorkspace({ project }: { project: Project }) {
   const [opened, setOpened] = useState<Opened>(null);
@@ -54,6 +58,17 @@ export function ProjectWorkspace({ project }: { project: Project }) {
   }, [projectId]);
 
   const selectRequest = useCallback((request: RequestRecord) => setOpened({ kind: "request", id: request.id }), []);
+  const history = useHistoryDraft(projectId, selectRequest);
+  const openHistory = history.open;
+  const openEntry = useCallback(
+    (entry: HistorySummary) => {
+      void openHistory(entry).then((opened) => {
+        if (opened) setOpened({ kind: "history", id: entry.id });
+      });
+    },
+    [openHistory],
+  );
+  const historyDraft = opened?.kind === "history" && history.draft?.entryId === openedId ? history.draft : null;
   const openFolder = useCallback((record: FolderRecord) => setOpened({ kind: "folder", id: record.id }), []);
   // A deleted request's editor goes with it, unsaved edits and all.
   const forgetRequest = useCallback(
@@ -66,6 +81,16 @@ export function ProjectWorkspace({ project }: { project: Project }) {
     // A fresh editor per item: opening another one drops the previous unsaved edits.
     // A record still waiting for its parts (a project's first load) is not edited yet.
     if (selected?.partsPending) return null;
+    if (historyDraft) {
+      return (
+        <RequestEditor
+          key={historyDraft.record.id}
+          request={historyDraft.record}
+          transient={history.transient}
+          recorded={historyDraft.recorded}
+        />
+      );
+    }
     if (selected) return <RequestEditor key={selected.id} request={selected} />;
     if (folder) return <FolderSettingsView key={folder.id} folder={folder} />;
     return (
@@ -83,8 +108,20 @@ export function ProjectWorkspace({ project }: { project: Project }) {
         onSelectRequest={selectRequest}
         onOpenFolder={openFolder}
         onRequestDeleted={forgetRequest}
+        activeHistoryEntryId={opened?.kind === "history" ? opened.id : null}
+        onOpenHistoryEntry={openEntry}
       />
       <div className="flex min-w-0 flex-1 flex-col overflow-hidden bg-white dark:bg-gray-900">{main()}</div>
+      {historyDraft && history.saving && (
+        <SaveAsRequestDialog
+          projectId={projectId}
+          folderId={historyDraft.record.collection_id}
+          content={history.saving}
+          initialName={historyDraft.record.name}
+          onSaved={history.saved}
+          onClose={history.cancelSave}
+        />
+      )}
     </div>
   );
 }

@@ -9,6 +9,9 @@
 // New requests and folders go into the chosen folder: the folder last clicked, or, once a
 // request was clicked after it, that request's folder; a click on the list's empty part chooses
 // the top level. The chosen folder is marked.
+//
+// A switch at the top shows the project's history instead (HistoryView); its entries open as
+// drafts through onOpenHistoryEntry.
 import { useCallback, useEffect, useMemo, useState } from "react";
 import {
   folderController,
@@ -23,7 +26,10 @@ import {
   type RequestRecord,
   type RequestState,
   type TreeItemRef,
+  type HistorySummary,
 } from "../../core";
+import { HistoryView } from "../history/HistoryView";
+import { SidebarTabs, type SidebarTab } from "../history/SidebarTabs";
 import { EnvironmentPicker } from "../environments/EnvironmentPicker";
 import { MoveToIcon, NewFolderIcon, NewRequestIcon } from "../shared/icons";
 import { useShortcutCommand } from "../shared/shortcuts/shortcutCommands";
@@ -45,6 +51,10 @@ export interface RequestSidebarProps {
   onOpenFolder?: (folder: FolderRecord) => void;
   /** Told after a request is deleted from the list's menu or with the Delete key. */
   onRequestDeleted?: (request: RequestRecord) => void;
+  /** The history entry open as a draft, marked in the History list. */
+  activeHistoryEntryId?: string | null;
+  /** Told when an entry of the History list is clicked. */
+  onOpenHistoryEntry?: (entry: HistorySummary) => void;
 }
 
 const NO_REQUESTS: readonly RequestRecord[] = Object.freeze([]);
@@ -61,7 +71,10 @@ export function RequestSidebar({
   onSelectRequest,
   onOpenFolder,
   onRequestDeleted,
+  activeHistoryEntryId = null,
+  onOpenHistoryEntry,
 }: RequestSidebarProps) {
+  const [tab, setTab] = useState<SidebarTab>("requests");
   const [filterText, setFilterText] = useState("");
   const [isDialogOpen, setIsDialogOpen] = useState(false);
   const [chosen, setChosen] = useState<Chosen>({ kind: "request" });
@@ -221,61 +234,68 @@ export function RequestSidebar({
 
   return (
     <aside className="flex h-full w-64 shrink-0 flex-col border-r border-gray-200 bg-gray-50 dark:border-gray-800 dark:bg-gray-900">
-      <div className="border-b border-gray-200 p-3 dark:border-gray-800">
-        <div className="mb-2">
-          <EnvironmentPicker projectId={projectId} />
-        </div>
-        <div className="mb-2 flex gap-2">
-          <button
-            type="button"
-            onClick={() => setIsDialogOpen(true)}
-            className="flex flex-1 items-center justify-center gap-2 rounded-lg bg-brand py-1.5 text-xs font-medium text-white transition-colors hover:bg-brand/90"
+      {onOpenHistoryEntry && <SidebarTabs tab={tab} onChange={setTab} />}
+      {tab === "history" && onOpenHistoryEntry ? (
+        <HistoryView projectId={projectId} activeEntryId={activeHistoryEntryId} onOpenEntry={onOpenHistoryEntry} />
+      ) : (
+        <>
+          <div className="border-b border-gray-200 p-3 dark:border-gray-800">
+            <div className="mb-2">
+              <EnvironmentPicker projectId={projectId} />
+            </div>
+            <div className="mb-2 flex gap-2">
+              <button
+                type="button"
+                onClick={() => setIsDialogOpen(true)}
+                className="flex flex-1 items-center justify-center gap-2 rounded-lg bg-brand py-1.5 text-xs font-medium text-white transition-colors hover:bg-brand/90"
+              >
+                <NewRequestIcon size={14} aria-hidden="true" />
+                New Request
+              </button>
+              <button
+                type="button"
+                title="New Folder"
+                aria-label="New Folder"
+                onClick={() => void createFolder()}
+                className="rounded-lg p-1.5 text-gray-600 transition-colors hover:bg-gray-200 dark:text-gray-400 dark:hover:bg-gray-800"
+              >
+                <NewFolderIcon size={16} aria-hidden="true" />
+              </button>
+            </div>
+            <FilterField value={filterText} onChange={setFilterText} />
+          </div>
+          <RequestActionsProvider
+            projectId={projectId}
+            requests={shown}
+            activeRequestId={activeRequestId}
+            onSelectRequest={selectRequest}
+            onRequestDeleted={onRequestDeleted}
+            moreMenuItems={moveEntry}
           >
-            <NewRequestIcon size={14} aria-hidden="true" />
-            New Request
-          </button>
-          <button
-            type="button"
-            title="New Folder"
-            aria-label="New Folder"
-            onClick={() => void createFolder()}
-            className="rounded-lg p-1.5 text-gray-600 transition-colors hover:bg-gray-200 dark:text-gray-400 dark:hover:bg-gray-800"
-          >
-            <NewFolderIcon size={16} aria-hidden="true" />
-          </button>
-        </div>
-        <FilterField value={filterText} onChange={setFilterText} />
-      </div>
-      <RequestActionsProvider
-        projectId={projectId}
-        requests={shown}
-        activeRequestId={activeRequestId}
-        onSelectRequest={selectRequest}
-        onRequestDeleted={onRequestDeleted}
-        moreMenuItems={moveEntry}
-      >
-        <RequestList
-          loading={firstLoad}
-          requests={firstLoad ? NO_REQUESTS : shown}
-          folders={firstLoad ? NO_FOLDERS : folders}
-          filterText={filterText}
-          onChooseTopLevel={() => setChosen({ kind: "top" })}
-          tree={{
-            activeRequestId,
-            selectedFolderId: chosen.kind === "folder" ? targetFolderId : null,
-            editingFolderId,
-            drag,
-            menuFor: menu?.item ?? null,
-            onSelectRequest: selectRequest,
-            onToggleFolder: toggleFolder,
-            onStartRename: (folder) => setEditingFolderId(folder.id),
-            onRename: renameFolder,
-            onEndRename: endRename,
-            onDeleteFolder: setDeleting,
-            onOpenMenu: (item, anchor) => setMenu({ item, anchor }),
-          }}
-        />
-      </RequestActionsProvider>
+            <RequestList
+              loading={firstLoad}
+              requests={firstLoad ? NO_REQUESTS : shown}
+              folders={firstLoad ? NO_FOLDERS : folders}
+              filterText={filterText}
+              onChooseTopLevel={() => setChosen({ kind: "top" })}
+              tree={{
+                activeRequestId,
+                selectedFolderId: chosen.kind === "folder" ? targetFolderId : null,
+                editingFolderId,
+                drag,
+                menuFor: menu?.item ?? null,
+                onSelectRequest: selectRequest,
+                onToggleFolder: toggleFolder,
+                onStartRename: (folder) => setEditingFolderId(folder.id),
+                onRename: renameFolder,
+                onEndRename: endRename,
+                onDeleteFolder: setDeleting,
+                onOpenMenu: (item, anchor) => setMenu({ item, anchor }),
+              }}
+            />
+          </RequestActionsProvider>
+        </>
+      )}
       {menu && (
         <TreeItemMenu
           anchor={menu.anchor}
