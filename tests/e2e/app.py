@@ -51,6 +51,8 @@ class App:
         self.config = os.path.join(workdir, "config")
         os.makedirs(self.config, exist_ok=True)
         self.stderr_path = os.path.join(workdir, "stderr.log")
+        # Runs in the same folder share the log; this one's lines start where it stands now.
+        self.stderr_start = os.path.getsize(self.stderr_path) if os.path.exists(self.stderr_path) else 0
         self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, **(env or {}))
         self.wrapper = os.path.join(workdir, "ostrelan-wrapper")
         with open(self.wrapper, "w") as f:
@@ -168,9 +170,11 @@ class App:
     def console_problems(self):
         if not os.path.exists(self.stderr_path):
             return []
-        with open(self.stderr_path, errors="replace") as f:
-            return [line.rstrip() for line in f if CONSOLE_PROBLEM.search(line.rstrip("\n"))]
+        with open(self.stderr_path, "rb") as f:
+            f.seek(self.stderr_start)
+            lines = f.read().decode(errors="replace").splitlines()
+        return [line.rstrip() for line in lines if CONSOLE_PROBLEM.search(line)]
 
     def console_problem_messages(self):
-        """The messages alone of the console errors and warnings the page has written so far."""
+        """The messages alone of the console errors and warnings this run's page has written so far."""
         return [CONSOLE_PROBLEM.search(line).group(1) for line in self.console_problems()]
