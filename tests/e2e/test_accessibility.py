@@ -250,6 +250,32 @@ class AccessibilityTest(WorkspaceTestCase):
         click_button(app, "Cancel", DIALOG)
         app.wait_gone(DIALOG)
 
+    def history_screens(self, app, theme):
+        """A saved request's earlier responses, the History view, a draft from it, and the dialogs
+        of saving it and of clearing the history; then back to the request."""
+        app.click(f'{RESPONSE} button[aria-label="History: earlier responses"]')
+        app.wait('[aria-label="Earlier responses of this request"] button')
+        self.check(app, "earlier-responses", theme)
+        app.click(f'{RESPONSE} button[aria-label="History: earlier responses"]')
+        click_button(app, "History", "aside")
+        app.wait("aside [data-history-entry]")
+        self.check(app, "history", theme)
+        app.click("aside [data-history-entry]")
+        app.wait('[aria-label="Draft from history"]')
+        self.check(app, "history-draft", theme)
+        click_button(app, "Save as request", '[aria-label="Draft from history"]')
+        app.wait(DIALOG)
+        self.check(app, "save-as-request-dialog", theme)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        app.click('aside button[aria-label="Clear History"]')
+        app.wait(DIALOG)
+        self.check(app, "clear-history-dialog", theme)
+        click_button(app, "Cancel", DIALOG)
+        app.wait_gone(DIALOG)
+        click_button(app, "Requests", "aside")
+        select_request(app, "Things")
+
     def workspace_screens(self, app, theme):
         open_project(app, PROJECT)
         self.check(app, "workspace", theme)
@@ -295,6 +321,7 @@ class AccessibilityTest(WorkspaceTestCase):
         wait_sent(app)
         self.check(app, "send-failed-toast", theme)
         dismiss_toasts(app)
+        self.history_screens(app, theme)
         self.variable_screens(app, theme)
         self.folder_screens(app, theme)
 
@@ -346,21 +373,22 @@ class AccessibilityTest(WorkspaceTestCase):
         app.wait('[data-variable="unknown"][data-name="missing"]')
         left, top, right, bottom = app.rect('[data-variable][data-name="host"]')
         app.hover(int((left + right) / 2), int((top + bottom) / 2))
-        app.wait_js("return document.querySelector('[role=tooltip]')?.textContent.includes('From Base')", 5,
+        app.wait_js("return document.querySelector('[role=tooltip]:not([hidden])')?.textContent.includes('From Base')", 5,
                     "the box over {{host}}")
         self.check(app, "url-variables-hover", theme)
         app.hover(5, 700)
-        app.wait_gone('[role="tooltip"]')
+        # The time's waterfall stays in the page, hidden, as the description the time points to.
+        app.wait_gone('[role="tooltip"]:not([hidden])')
         # The caret inside {{id}} ("{{host}}/things/" is 16 characters), moved there by keys.
         app.js("document.querySelector(arguments[0]).focus(); return null", URL_FIELD)
         app.keys(HOME)
         for _ in range(18):
             app.keys(RIGHT)
-        app.wait_js("return document.querySelector('[role=tooltip]')?.textContent.includes('From Staging')", 5,
+        app.wait_js("return document.querySelector('[role=tooltip]:not([hidden])')?.textContent.includes('From Staging')", 5,
                     "the box over {{id}}")
         self.check(app, "url-variables-caret", theme)
         app.keys(HOME)
-        app.wait_gone('[role="tooltip"]')
+        app.wait_gone('[role="tooltip"]:not([hidden])')
         # Send with {{missing}}: the question about it, with its buttons reached by Tab.
         click_button(app, "Send")
         app.wait(DIALOG)

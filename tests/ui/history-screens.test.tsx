@@ -73,24 +73,18 @@ const clock = (date: Date) =>
   [date.getHours(), date.getMinutes(), date.getSeconds()].map((n) => String(n).padStart(2, "0")).join(":");
 
 describe("the History view", () => {
-  it("groups the entries by day, newest first, each row with method, URL, outcome and time of day", async () => {
+  it("groups the entries by day, newest first, each row with method, path, outcome and time of day", async () => {
     const project = await newProject();
-    await record(project, { method: "GET", url: "http://api.test/old" }, inMarch, { status: 404 });
+    await record(project, { method: "GET", url: "http://api.test/" }, inMarch, { status: 404 });
     await record(project, { method: "DELETE", url: "http://api.test/y" }, yesterday, "failed");
-    await record(project, { method: "POST", url: "http://api.test/a" }, today(20), { status: 201 });
+    await record(project, { method: "POST", url: "http://api.test/a?q=1" }, today(20), { status: 201 });
     await record(project, { method: "PUT", url: "http://api.test/b" }, today(10), "cancelled");
     await openHistory(project);
     await waitFor(() => expect(groups()).toHaveLength(3));
     expect(groups()).toEqual([
-      [
-        "Today",
-        [
-          `PUT | http://api.test/b | Cancelled | ${clock(today(10))}`,
-          `POST | http://api.test/a | 201 | ${clock(today(20))}`,
-        ],
-      ],
-      ["Yesterday", [`DELETE | http://api.test/y | Failed | ${clock(yesterday)}`]],
-      ["5 March 2026", [`GET | http://api.test/old | 404 | 09:30:15`]],
+      ["Today", [`PUT | /b | Cancelled | ${clock(today(10))}`, `POST | /a?q=1 | 201 | ${clock(today(20))}`]],
+      ["Yesterday", [`DELETE | /y | Failed | ${clock(yesterday)}`]],
+      ["5 March 2026", [`GET | api.test | 404 | 09:30:15`]],
     ]);
   });
 
@@ -99,6 +93,7 @@ describe("the History view", () => {
     ["404", ["http://api.test/users/404-page", "http://api.test/old"]],
     ["failed", ["http://api.test/y"]],
     ["get users", ["http://api.test/users/404-page"]],
+    ["API.TEST/A", ["http://api.test/a"]],
     ["nothing-like-it", []],
   ])("searching %s shows the entries whose URL, method or status match", async (search, urls) => {
     const project = await newProject();
@@ -109,7 +104,8 @@ describe("the History view", () => {
     await openHistory(project);
     await waitFor(() => expect(groups()).toHaveLength(2));
     fireEvent.change(screen.getByRole("textbox", { name: "Search history" }), { target: { value: search } });
-    const shown = groups().flatMap(([, rows]) => rows.map((row) => row.split(" | ")[1]));
+    // A row shows the path; the whole URL is its title.
+    const shown = screen.queryAllByRole("button").flatMap((b) => (b.dataset.historyEntry ? [b.title] : []));
     expect(shown).toEqual(urls);
     if (urls.length === 0) expect(screen.getByText("No entry matches the search.")).toBeInTheDocument();
   });
@@ -297,7 +293,7 @@ describe("a saved request's earlier responses", () => {
     await waitFor(() => expect(screen.getByText("Status: 201 Created")).toBeInTheDocument());
     await settleViews();
 
-    fireEvent.click(screen.getByRole("button", { name: "Earlier responses" }));
+    fireEvent.click(screen.getByRole("button", { name: "History: earlier responses" }));
     const list = await waitFor(() => screen.getByRole("group", { name: "Earlier responses of this request" }));
     await waitFor(() => expect(within(list).getAllByRole("button")).toHaveLength(3));
     expect(

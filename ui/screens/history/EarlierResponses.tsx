@@ -66,7 +66,7 @@ export function EarlierResponses({ projectId, requestId, showing, onShow, onLate
       <button
         type="button"
         aria-expanded={open}
-        aria-label="Earlier responses"
+        aria-label="History: earlier responses"
         title="Earlier responses"
         onClick={toggle}
         className="flex items-center gap-1 rounded-md px-2 py-0.5 text-xs font-medium text-gray-600 hover:bg-gray-100 dark:text-gray-400 dark:hover:bg-gray-800"

@@ -1,10 +1,11 @@
-// One row of a history list: method (in its colour), URL, how it ended (status in its colour, or
+// One row of a history list: method (in its colour), the URL's path, how it ended (status in its colour, or
 // Failed / Cancelled) and the time of day. An entry that cannot be read says so instead, and
 // still opens, to say what is wrong with it.
 import { memo } from "react";
 import { outcomeText, timeOfDay, type HistorySummary } from "../../core";
 import { statusColorClass } from "../response/statusColor";
 import { methodColor } from "../shared/methods";
+import { shownPath } from "./shownPath";
 
 interface HistoryEntryRowProps {
   entry: HistorySummary;
@@ -49,7 +50,7 @@ export const HistoryEntryRow = memo(function HistoryEntryRow({ entry, active, on
       className={base}
     >
       <span className={`w-12 shrink-0 font-mono font-bold ${methodColor(entry.method) ?? ""}`}>{entry.method}</span>
-      <span className="min-w-0 flex-1 truncate text-gray-800 dark:text-gray-200">{entry.url}</span>
+      <span className="min-w-0 flex-1 truncate text-gray-800 dark:text-gray-200">{shownPath(entry.url)}</span>
       <span className={`shrink-0 font-mono font-bold ${outcomeColor}`}>{outcome}</span>
       <span className="shrink-0 font-mono text-gray-600 dark:text-gray-400">{timeOfDay(entry.sentAt)}</span>
     </button>
