@@ -36,6 +36,7 @@ describe("each way a send ends", () => {
     const record = await core.requestController.createRequest(projectId, "Saved", "POST");
     const content = { method: "POST", url: `${server.url}/users`, body_type: "json", body: '{"a":1}' };
     const recording = recordingOf(core, projectId, content, [], record.id);
+    await core.historyController.loadProject(projectId);
     const before = new Date().toISOString();
     const sending = core.requestController.executeRequest(
       { ...record, ...content },
@@ -48,9 +49,11 @@ describe("each way a send ends", () => {
     const answered = new Date().toISOString();
     held.answer(201, '{"name":"Zoë"}');
     await sending;
-    // Nothing is written while the send is answered: the recording comes a turn later.
-    expect((await storedHistory(host, projectId)).entries).toEqual([]);
+    // The send is answered before anything is recorded: the recording starts a turn later, so
+    // the list shown has no entry yet when the response is handed over.
+    expect(core.historyStore.getSnapshot().entriesByProject[projectId]).toEqual([]);
     await core.historyController.idle();
+    expect(core.historyStore.getSnapshot().entriesByProject[projectId]).toHaveLength(1);
 
     const { entries, bodies } = await storedHistory(host, projectId);
     expect(entries).toEqual([

@@ -23,8 +23,10 @@ export class HistoryController extends ServiceUser<HistoryService> {
   private readonly pending = new Set<Promise<void>>();
   private sweep: Promise<void> | null = null;
   /**
-   * The bytes of all kept bodies as last read, kept up to date by each write and prune, so a
-   * recording sums the whole table only when the limit may have been passed. Null: read it again.
+   * The bytes of all kept bodies, at least: read once, raised by each write, and read again when
+   * it passes the limit (entries removed by the project's limit are not taken off, so it can only
+   * be too high). A recording thus sums the table only when the limit may have been passed. Null:
+   * read it again.
    */
   private keptBytes: number | null = null;
 
@@ -50,15 +52,19 @@ export class HistoryController extends ServiceUser<HistoryService> {
     while (this.pending.size > 0) await Promise.all([...this.pending]);
   }
 
-  /** Writes one entry now and prunes once; answers the entry as its list shows it. */
+  /**
+   * Writes one entry now, with a batch of pruning by the project's limit in the same call, then
+   * prunes by the bytes of kept bodies if they may be past theirs; answers the entry as its list
+   * shows it.
+   */
   async write(recording: SendRecording, outcome: SendOutcome, sentAt = nowIso()): Promise<HistorySummary> {
     const entry = buildEntry(recording, outcome, newId(), sentAt);
     const service = await this.getService();
-    await service.write(entry);
+    const removed = await service.write(entry, this.limits);
     if (this.keptBytes !== null) this.keptBytes += entry.row.body_bytes;
     const summary = summaryFromRow({ ...entry.row });
     this.store.addEntry(recording.projectId, summary);
-    await this.prune(recording.projectId, recording.requestId);
+    if (removed + (await this.pruneBodies()) > 0) await this.reloadLoaded(recording.projectId, recording.requestId);
     return summary;
   }
 
@@ -69,18 +75,22 @@ export class HistoryController extends ServiceUser<HistoryService> {
    */
   async prune(projectId: string, requestId: string | null = null): Promise<void> {
     const service = await this.getService();
+    const removed = await service.prunePastProjectLimit(projectId, this.limits);
+    if (removed + (await this.pruneBodies()) > 0) await this.reloadLoaded(projectId, requestId);
+  }
+
+  /** A batch of the oldest entries with a body while all kept bodies are past their limit; answers how many went. */
+  private async pruneBodies(): Promise<number> {
+    const service = await this.getService();
     this.keptBytes ??= await service.keptBodyBytes();
-    const doomed = new Map((await service.pastProjectLimit(projectId, this.limits)).map((e) => [e.id, e]));
-    const overBodies = this.keptBytes > this.limits.maxBodyBytes;
-    if (overBodies) for (const entry of await service.pastBodyLimit(this.limits)) doomed.set(entry.id, entry);
-    if (doomed.size > 0) {
-      await service.deleteEntries([...doomed.keys()]);
-      let removed = 0;
-      for (const entry of doomed.values()) removed += entry.body_bytes;
-      // Past the limit the sum is read again next time, so that it never drifts for long.
-      this.keptBytes = overBodies ? null : this.keptBytes - removed;
-      await this.reloadLoaded(projectId, requestId);
-    }
+    if (this.keptBytes <= this.limits.maxBodyBytes) return 0;
+    this.keptBytes = await service.keptBodyBytes(); // the running figure may be too high
+    if (this.keptBytes <= this.limits.maxBodyBytes) return 0;
+    const doomed = await service.pastBodyLimit(this.limits);
+    if (doomed.length > 0) await service.deleteEntries(doomed.map((entry) => entry.id));
+    // Read again next time, so that it never drifts for long.
+    this.keptBytes = null;
+    return doomed.length;
   }
 
   private async reloadLoaded(projectId: string, requestId: string | null): Promise<void> {

@@ -1,5 +1,6 @@
 // Runs the history's SQL (historyStatements) through the shared DatabaseService. A recording is
-// one batch (the entry and its body, all or nothing); pruning is another, run after it.
+// one batch: the entry and its body, all or nothing, and the project's oldest entries past its
+// limit. Pruning by the bytes of kept bodies is a step of its own, taken only past that limit.
 
 import { DatabaseBackedService, singleInstance } from "../db/DatabaseBackedService";
 import type { BuiltEntry } from "./historyEntry";
@@ -12,8 +13,8 @@ import {
   KEPT_BODY_BYTES,
   ORPHAN_SWEEP,
   PAST_BODY_LIMIT,
-  PAST_PROJECT_LIMIT,
   PROJECT_LIST_QUERY,
+  prunePastProjectLimit,
   REQUEST_LIST_QUERY,
 } from "./historyStatements";
 
@@ -27,17 +28,21 @@ import { summaryFromRow, type HistorySummary } from "./historySummary";
 export class HistoryService extends DatabaseBackedService {
   static readonly getInstance = singleInstance(() => new HistoryService());
 
-  async write(entry: BuiltEntry): Promise<void> {
-    await (await this.db()).batch(insertStatements(entry));
+  /**
+   * Writes the entry and its body, and removes a batch of the project's oldest entries past its
+   * limit, all in one call; answers how many entries were removed.
+   */
+  async write(entry: BuiltEntry, limits: HistoryLimits): Promise<number> {
+    const prune = prunePastProjectLimit(entry.row.project_id, limits.maxEntriesPerProject, limits.batchSize);
+    const results = await (await this.db()).batch([...insertStatements(entry), prune]);
+    return results[results.length - 1]?.rowsAffected ?? 0;
   }
 
-  /** The project's oldest entries past its limit, at most a batch of them. */
-  async pastProjectLimit(projectId: string, limits: HistoryLimits): Promise<PrunedEntry[]> {
-    return (await this.db()).select<PrunedEntry>(PAST_PROJECT_LIMIT, [
-      projectId,
-      limits.maxEntriesPerProject,
-      limits.batchSize,
-    ]);
+  /** Removes a batch of the project's oldest entries past its limit; answers how many. */
+  async prunePastProjectLimit(projectId: string, limits: HistoryLimits): Promise<number> {
+    const prune = prunePastProjectLimit(projectId, limits.maxEntriesPerProject, limits.batchSize);
+    const [result] = await (await this.db()).batch([prune]);
+    return result?.rowsAffected ?? 0;
   }
 
   /** The oldest entries whose bodies are past the limit of all kept bodies, at most a batch of them. */

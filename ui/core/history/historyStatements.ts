@@ -50,16 +50,24 @@ export function insertStatements(entry: BuiltEntry): BatchStatement[] {
 }
 
 /**
- * Pruning, a batch at a time: first the entries to go are read (id and body bytes, oldest first),
- * then they are deleted by id, so the controller knows how many body bytes went with them. The
- * schema's cascade takes an entry's body with it.
+ * The project's oldest entries past its limit, at most a batch of them: deleted in the batch that
+ * writes a new entry, so a recording is one call. The schema's cascade takes an entry's body with
+ * it.
  */
-export const PAST_PROJECT_LIMIT = `SELECT id, body_bytes FROM (
-    SELECT id, body_bytes, sent_at, rowid AS r FROM history_entries WHERE project_id = $1
-    ORDER BY sent_at DESC, rowid DESC LIMIT -1 OFFSET $2)
-  ORDER BY sent_at, r LIMIT $3`;
+export function prunePastProjectLimit(projectId: string, maxEntries: number, batchSize: number): BatchStatement {
+  return {
+    query: `DELETE FROM history_entries WHERE id IN (SELECT id FROM (
+        SELECT id, sent_at, rowid AS r FROM history_entries WHERE project_id = $1
+        ORDER BY sent_at DESC, rowid DESC LIMIT -1 OFFSET $2)
+      ORDER BY sent_at, r LIMIT $3)`,
+    values: [projectId, maxEntries, batchSize],
+  };
+}
 
-/** The oldest entries with a kept body while all kept bodies together are past their limit. */
+/**
+ * The oldest entries with a kept body while all kept bodies together are past their limit (their
+ * ids and body bytes, so the controller knows what went).
+ */
 export const PAST_BODY_LIMIT = `SELECT id, body_bytes FROM (
     SELECT id, body_bytes, sent_at, rowid AS r, SUM(body_bytes) OVER (ORDER BY sent_at DESC, rowid DESC) AS kept
     FROM history_entries WHERE body_bytes > 0)
