@@ -16,6 +16,7 @@ import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { loadavg } from "node:os";
 import * as core from "../../ui/core";
+import { recordingOf } from "../../tests/ui/support/history";
 import { startHost } from "../../tests/ui/support/hostProcess";
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -41,17 +42,7 @@ function smallSend(projectId: string): core.SendRecording {
   const scopes = [
     { source: "Base", variables: [{ key: "token", value: "tok-1234567890", enabled: true, secret: true }] },
   ];
-  const effective = core.effectiveRequest(content, scopes);
-  return {
-    projectId,
-    requestId: null,
-    folderId: null,
-    requestName: null,
-    draft: content,
-    sent: effective.content,
-    call: effective.call,
-    scopes,
-  };
+  return recordingOf(core, projectId, content, scopes);
 }
 
 const smallResponse: core.HttpResponse = {

@@ -4,7 +4,8 @@
 // (content-visibility), so a thousand entries open at once.
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { historyController, historyGroups, historyStore, type HistoryState, type HistorySummary } from "../../core";
-import { DeleteIcon, SearchIcon } from "../shared/icons";
+import { DeleteIcon } from "../shared/icons";
+import { SearchField } from "../shared/SearchField";
 import { useStore } from "../shared/useStore";
 import { ClearHistoryDialog } from "./ClearHistoryDialog";
 import { HistoryEntryRow } from "./HistoryEntryRow";
@@ -59,20 +60,8 @@ export function HistoryView({ projectId, activeEntryId, onOpenEntry }: HistoryVi
   return (
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="flex gap-2 border-b border-gray-200 p-3 dark:border-gray-800">
-        <div className="relative flex-1">
-          <SearchIcon
-            size={14}
-            aria-hidden="true"
-            className="pointer-events-none absolute top-2 left-2.5 text-gray-400"
-          />
-          <input
-            type="text"
-            aria-label="Search history"
-            placeholder="URL, method or status"
-            value={search}
-            onChange={(event) => setSearch(event.target.value)}
-            className="w-full rounded-lg border border-gray-500 bg-white py-1.5 pr-3 pl-8 text-xs transition-colors outline-none focus:border-brand dark:border-gray-500 dark:bg-gray-800 dark:text-gray-200"
-          />
+        <div className="flex-1">
+          <SearchField label="Search history" placeholder="URL, method or status" value={search} onChange={setSearch} />
         </div>
         <button
           type="button"
