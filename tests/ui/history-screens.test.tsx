@@ -88,6 +88,26 @@ describe("the History view", () => {
     ]);
   });
 
+  it("puts a long list in the page a screenful first, then the rest, newest first throughout", async () => {
+    const project = await newProject();
+    // 250 entries of this morning, a second apart, written as another build of the program would.
+    await sqlExecute(
+      host,
+      `WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 249)
+       INSERT INTO history_entries (id, project_id, sent_at, method, url, outcome, status, details)
+       SELECT 'long-' || printf('%03d', i), $1, strftime('%Y-%m-%dT%H:%M:%f', $2, '+' || i || ' seconds') || 'Z',
+         'GET', 'http://api.test/item/' || i, 'response', 200, '{"version":1}' FROM n`,
+      [project.uid, new Date(now.getTime() - 3_600_000).toISOString()],
+    );
+    await openHistory(project);
+    const shown = () => screen.queryAllByRole("button").flatMap((b) => (b.dataset.historyEntry ? [b.title] : []));
+    await waitFor(() => expect(shown().length).toBeGreaterThan(0));
+    expect(shown()).toHaveLength(80);
+    expect(shown()[0]).toBe("http://api.test/item/249");
+    await waitFor(() => expect(shown()).toHaveLength(250));
+    expect(shown()[249]).toBe("http://api.test/item/0");
+  });
+
   it.each([
     ["post", ["http://api.test/a"]],
     ["404", ["http://api.test/users/404-page", "http://api.test/old"]],

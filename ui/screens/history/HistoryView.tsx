@@ -1,14 +1,23 @@
 // The project's history in the sidebar: one search field (URL, method, status), a Clear button,
 // and the entries grouped by the day they were sent, newest first. The list comes from columns
-// only and each row is a plain button the browser may skip drawing while it is off screen
+// only; its rows are put in the page a screenful first, then a batch a frame (useGrowingCount),
+// and each is a plain button the browser may skip drawing while it is off screen
 // (content-visibility), so a thousand entries open at once.
 import { useCallback, useEffect, useMemo, useState } from "react";
-import { historyController, historyGroups, historyStore, type HistoryState, type HistorySummary } from "../../core";
+import {
+  historyController,
+  historyGroups,
+  historyStore,
+  type HistoryGroup,
+  type HistoryState,
+  type HistorySummary,
+} from "../../core";
 import { DeleteIcon } from "../shared/icons";
 import { SearchField } from "../shared/SearchField";
 import { useStore } from "../shared/useStore";
 import { ClearHistoryDialog } from "./ClearHistoryDialog";
 import { HistoryEntryRow } from "./HistoryEntryRow";
+import { useGrowingCount } from "./useGrowingCount";
 
 interface HistoryViewProps {
   projectId: string;
@@ -39,6 +48,9 @@ export function HistoryView({ projectId, activeEntryId, onOpenEntry }: HistoryVi
   }, [projectId]);
 
   const groups = useMemo(() => historyGroups(entries ?? [], search, new Date()), [entries, search]);
+  const total = useMemo(() => groups.reduce((sum, group) => sum + group.entries.length, 0), [groups]);
+  const shownRows = useGrowingCount(groups, total);
+  const shownGroups = useMemo(() => firstRows(groups, shownRows), [groups, shownRows]);
 
   let list;
   if (problem) list = <p className="p-3 text-xs text-red-700 dark:text-red-400">{problem}</p>;
@@ -48,7 +60,7 @@ export function HistoryView({ projectId, activeEntryId, onOpenEntry }: HistoryVi
   else if (groups.length === 0)
     list = <p className="p-3 text-xs text-gray-600 dark:text-gray-400">No entry matches the search.</p>;
   else
-    list = groups.map((group) => (
+    list = shownGroups.map((group) => (
       <section key={group.label} aria-label={group.label} className="mb-2">
         <h3 className="px-2 py-1 text-xs font-semibold text-gray-600 dark:text-gray-400">{group.label}</h3>
         {group.entries.map((entry) => (
@@ -80,4 +92,16 @@ export function HistoryView({ projectId, activeEntryId, onOpenEntry }: HistoryVi
       {clearing && <ClearHistoryDialog projectId={projectId} onClose={() => setClearing(false)} />}
     </div>
   );
+}
+
+/** The groups cut to their first `count` entries in all (a group with none left is left out). */
+function firstRows(groups: readonly HistoryGroup[], count: number): HistoryGroup[] {
+  const out: HistoryGroup[] = [];
+  let left = count;
+  for (const group of groups) {
+    if (left <= 0) break;
+    out.push(group.entries.length <= left ? group : { ...group, entries: group.entries.slice(0, left) });
+    left -= group.entries.length;
+  }
+  return out;
 }
