@@ -102,7 +102,7 @@ describe("the History view", () => {
     await openHistory(project);
     const shown = () => screen.queryAllByRole("button").flatMap((b) => (b.dataset.historyEntry ? [b.title] : []));
     await waitFor(() => expect(shown().length).toBeGreaterThan(0));
-    expect(shown()).toHaveLength(80);
+    expect(shown()).toHaveLength(40);
     expect(shown()[0]).toBe("http://api.test/item/249");
     await waitFor(() => expect(shown()).toHaveLength(250));
     expect(shown()[249]).toBe("http://api.test/item/0");

@@ -4,7 +4,7 @@
 // Starts again from the first batch whenever `list` changes (a new search, a new entry).
 import { useEffect, useState } from "react";
 
-export const FIRST_ROWS = 80;
+export const FIRST_ROWS = 40;
 const MORE_ROWS = 200;
 
 export function useGrowingCount(list: unknown, total: number): number {
