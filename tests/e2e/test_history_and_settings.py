@@ -3,8 +3,9 @@
 Three sends of one request are found in History after a restart, newest first, each with its
 response; one opens as a draft with its recorded response and is kept with "Save as request". The
 time limit set in the settings dialog cuts a request to a server that never answers, with its
-message, and a time limit of the request's own beats it. Pictures of History, the draft, the
-Requests settings and the request's Settings section, in both themes. The interface may write no
+message, and a time limit of the request's own beats it. Pictures of History, the draft and the
+Requests settings in both themes, and of the request's Settings section in the dark one (the
+accessibility run takes it in both). The interface may write no
 console error or warning.
 """
 import os
@@ -14,7 +15,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from app import CONTROL, ENTER  # noqa: E402
+from app import CONTROL, ENTER, wait_until  # noqa: E402
 from test_requests import open_section, start_echo_server  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, RESPONSE, URL_FIELD, WorkspaceTestCase, choose, click_button, create_project, dismiss_toasts,
@@ -32,9 +33,18 @@ def entry_urls(app):
 
 
 def replace_text(app, css, text):
-    """Selects the field's text and types over it, then Enter, as a user does."""
-    app.js("document.querySelector(arguments[0]).select()", css)
+    """Selects the field's text and types over it, then Enter, as a user does. The field is focused
+    first: typing into a field without the focus puts the caret at its end."""
+    app.js("const f = document.querySelector(arguments[0]); f.focus(); f.select()", css)
+    app.wait_js("const f = document.querySelector(arguments[0]); "
+                "return f.selectionStart === 0 && f.selectionEnd === f.value.length", 5, "the field's text selected", css)
     app.type(css, text + ENTER)
+
+
+def recorded(app):
+    """The history entries the program has written so far."""
+    with sqlite3.connect(app.database) as db:
+        return db.execute("SELECT count(*) FROM history_entries").fetchone()[0]
 
 
 def open_history(app, count):
@@ -54,6 +64,8 @@ class HistoryAndSettingsTest(WorkspaceTestCase):
         for n in (1, 2, 3):
             set_url(app, f"{base}/entry?n={n}")
             self.assertEqual(send_to(app, received)["query"], f"n={n}")
+        # A send is recorded a moment after its response shows; the program is closed only then.
+        wait_until(lambda: recorded(app) == 3, 15, "the three sends in the history")
         self.finish(app)
 
         again = self.start()
@@ -113,14 +125,17 @@ class HistoryAndSettingsTest(WorkspaceTestCase):
             app.wait(SETTINGS_TIME_LIMIT)
             if theme == "dark":
                 click_button(app, "Dark", DIALOG)
+                # The field is drawn again in the new theme: typed into only after that.
+                app.wait_js("return document.documentElement.classList.contains('dark')", 10, "the dark theme")
             replace_text(app, SETTINGS_TIME_LIMIT, "700" if theme == "light" else "800")
             app.js("document.querySelector(arguments[0]).scrollIntoView({block: 'center'})", SETTINGS_TIME_LIMIT)
             shot(app, f"settings-requests-{theme}")
             app.click('button[aria-label="Close settings"]')
             app.wait_gone(DIALOG)
-        with sqlite3.connect(app.database) as db:
-            self.assertEqual(db.execute("SELECT value FROM settings WHERE key = 'request_timeout'").fetchone(),
-                             ("800",))
+        def stored_limit():
+            with sqlite3.connect(app.database) as db:
+                return db.execute("SELECT value FROM settings WHERE key = 'request_timeout'").fetchone()[0]
+        wait_until(lambda: stored_limit() == "800", 10, "the time limit of 800 ms stored")
 
         create_project(app, "Patience")
         open_new_request_dialog(app)
@@ -138,6 +153,7 @@ class HistoryAndSettingsTest(WorkspaceTestCase):
         click_button(app, "Send")
         wait_toast(app, f"request timed out after 1500 ms for url ({hung_url})")
         wait_sent(app)
+        wait_until(lambda: recorded(app) == 2, 15, "both failures in the history")
         app.keys(CONTROL, "s")
         wait_toast(app, "Request saved")
         self.finish(app)
@@ -146,14 +162,6 @@ class HistoryAndSettingsTest(WorkspaceTestCase):
             self.assertEqual(db.execute("SELECT timeout_ms FROM requests").fetchall(), [(1500,)])
             # Both failures are in the history, with their messages.
             self.assertEqual(db.execute("SELECT outcome, count(*) FROM history_entries").fetchall(), [("failed", 2)])
-            db.execute("UPDATE settings SET value = 'light' WHERE key = 'theme'")
-        light = self.start()
-        open_project(light, "Patience")
-        select_request(light, "Slow")
-        open_section(light, "Settings")
-        light.wait(OWN_TIME_LIMIT)
-        shot(light, "request-settings-light")
-        self.finish(light)
         expected = []
         for limit in (800, 1500):
             failure = f"request timed out after {limit} ms for url ({hung_url})"
