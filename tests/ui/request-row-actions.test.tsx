@@ -195,7 +195,8 @@ describe("renaming in place", () => {
     fireEvent.change(renameField("Edited"), { target: { value: "Edited again" } });
     fireEvent.keyDown(renameField("Edited"), { key: "Enter" });
     await waitFor(() => expect(rowNames()).toEqual(["Edited again"]));
-    expect(rowOf("Edited again")).toHaveFocus();
+    // The row is drawn again under its new name before the focus comes back to it.
+    await waitFor(() => expect(rowOf("Edited again")).toHaveFocus());
     expect(urlField()).toHaveValue("http://api.test/typed-but-not-saved");
   });
 });
