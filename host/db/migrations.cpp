@@ -184,6 +184,11 @@ CREATE INDEX IF NOT EXISTS request_body_by_request ON request_body(request_id);
 CREATE INDEX IF NOT EXISTS request_auth_by_request ON request_auth(request_id);
 )sql";
 
+// The JSONPath filter last typed under a request's response; NULL when it has none. It is kept
+// as typed, sound or not, and goes with the request.
+constexpr char kAddResponseFilter[] = R"sql(ALTER TABLE requests ADD COLUMN response_filter TEXT;
+)sql";
+
 }  // namespace
 
 std::vector<Migration> ostrelan_migrations() {
@@ -195,6 +200,7 @@ std::vector<Migration> ostrelan_migrations() {
       {5, "add_tree_order", kAddTreeOrder, true},
       {6, "add_folder_settings", kAddFolderSettings, true},
       {7, "add_history_and_request_settings", kAddHistoryAndRequestSettings, true},
+      {8, "add_response_filter", kAddResponseFilter, true},
   };
 }
 

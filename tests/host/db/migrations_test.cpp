@@ -53,6 +53,8 @@ TEST(MigrationTexts, SizesAndDigestsAreFixed) {
        "6eb068516fd5cb4cf5df6957bc0ac44c3599c894e73d2bcb0908e9f8dcd26bab03f1ea25f39a3a51a94be9db1dd8ce40"},
       {7, "add_history_and_request_settings", 1317,
        "5c0473571a2e346e22f6e0c4182c68937f7968bb926b7bc83b620ed4e89878e3fe48e29d38559ab0e1fdd0e023416f16"},
+      {8, "add_response_filter", 54,
+       "656a99bfad1d527da89fc992d1725d2c19c4784281535f4c45c6c9c6de7f7473ee3debe9b4720266bf2179a2866ad442"},
   };
   auto migrations = ostrelan_migrations();
   ASSERT_EQ(migrations.size(), std::size(expected));
@@ -439,6 +441,35 @@ TEST_F(MigrationTest, AFileFromBeforeHistoryUpgradesInPlace) {
   ASSERT_TRUE(app.execute("DELETE FROM projects WHERE uid = 'p1'").ok);
   EXPECT_EQ(app.rows("SELECT count(*) AS n FROM history_entries")[0]["n"], 0);
   EXPECT_EQ(app.rows("SELECT count(*) AS n FROM history_bodies")[0]["n"], 0);
+}
+
+// A file made by the build before response filters: the first seven migrations, with a request
+// that has its own settings and a history entry. The next start keeps them all and gives the
+// request no filter; a filter is kept as typed and goes with its request.
+TEST_F(MigrationTest, AFileFromBeforeResponseFiltersUpgradesInPlace) {
+  ASSERT_NO_FATAL_FAILURE(make_older_file(
+      7, {
+             {"INSERT INTO projects (uid, name) VALUES ($1, $2)", {"p1", "Weather"}},
+             {"INSERT INTO requests (id, collection_id, project_id, name, method, url, sort_key, timeout_ms) "
+              "VALUES ($1, NULL, $2, $3, 'GET', 'https://example.com', 'a0', 1500)",
+              {"r1", "p1", "Today"}},
+             {"INSERT INTO history_entries (id, project_id, request_id, sent_at, method, url, outcome, details) "
+              "VALUES ($1, 'p1', 'r1', '2026-12-17T08:00:00.000Z', 'GET', 'https://example.com', 'response', '{}')",
+              {"h1"}},
+         }));
+  SqlApp app;
+  Answer loaded = app.load();
+  ASSERT_TRUE(loaded.ok) << loaded.value;
+  EXPECT_EQ(app.rows("SELECT version FROM " + kHistory + " ORDER BY version"), all_versions());
+  EXPECT_EQ(app.rows("SELECT id, timeout_ms, response_filter FROM requests"),
+            Json::parse(R"([{"id":"r1","timeout_ms":1500,"response_filter":null}])"));
+  EXPECT_EQ(app.rows("SELECT id, request_id FROM history_entries"), Json::parse(R"([{"id":"h1","request_id":"r1"}])"));
+
+  ASSERT_TRUE(app.execute("UPDATE requests SET response_filter = $1 WHERE id = 'r1'", {"$.items[?(@.id >"}).ok);
+  EXPECT_EQ(app.rows("SELECT response_filter FROM requests"),
+            Json::parse(R"([{"response_filter":"$.items[?(@.id >"}])"));
+  ASSERT_TRUE(app.execute("DELETE FROM requests WHERE id = 'r1'").ok);
+  EXPECT_EQ(app.rows("SELECT count(*) AS n FROM requests")[0]["n"], 0);
 }
 
 }  // namespace
