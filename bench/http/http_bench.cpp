@@ -141,8 +141,9 @@ struct App {
     root = pattern;
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     registry.add_plugin(ostrelan::db::sql_plugin({{"sqlite:bench.db", ostrelan::db::ostrelan_migrations()}}));
-    registry.add_ordered_host_command("make_http_request",
-                                      ostrelan::http::make_http_request_on(*bench_loop, kept_bodies));
+    registry.add_ordered_caller_command(
+        "make_http_request", ostrelan::http::make_http_request_on(*bench_loop, kept_bodies,
+                                                                  [](const ostrelan::CallOrigin&) { return false; }));
     if (!call("plugin:sql|load", {{"db", "sqlite:bench.db"}}).ok) throw std::runtime_error("load failed");
   }
   ~App() {

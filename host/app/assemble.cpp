@@ -26,8 +26,12 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
                           services.kept_bodies));
 
   // Ordered: a cancel reaches every request dispatched before it, even one still being built.
-  registry.add_ordered_host_command("make_http_request",
-                                    http::make_http_request_on(services.io_loop, services.kept_bodies));
+  // A file body reads the user's files, as the files group does: granted where that group is.
+  registry.add_ordered_caller_command(
+      "make_http_request",
+      http::make_http_request_on(services.io_loop, services.kept_bodies, [&registry](const CallOrigin& origin) {
+        return registry.allows("plugin:files|choose_body_file", origin);
+      }));
   registry.add_ordered_host_command("cancel_http_request", http::cancel_http_request_on(services.io_loop));
   registry.add_host_command("http_progress", [&loop = services.io_loop](const Json& args, Reply reply) {
     http::http_progress_command(loop, args, std::move(reply));

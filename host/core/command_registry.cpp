@@ -45,6 +45,10 @@ void CommandRegistry::add_caller_command(const std::string& name, CallerHandler 
   };
 }
 
+void CommandRegistry::add_ordered_caller_command(const std::string& name, CallerPreparer prepare) {
+  commands_[name] = std::move(prepare);
+}
+
 void CommandRegistry::add_plugin(Plugin plugin) {
   for (auto& [cmd, handler] : plugin.commands) add_host_command("plugin:" + plugin.name + "|" + cmd, handler);
   plugins_.push_back(std::move(plugin));

@@ -17,6 +17,8 @@ namespace ostrelan {
 
 // A command whose answer depends on who calls: a page takes only the strings kept for it.
 using CallerHandler = std::function<void(const Json& args, const CallOrigin& origin, Reply reply)>;
+// An ordered command told who calls: its preparer runs at dispatch, in arrival order.
+using CallerPreparer = std::function<CommandHandler(const Json& args, const CallOrigin& origin)>;
 
 class CommandRegistry {
  public:
@@ -27,10 +29,15 @@ class CommandRegistry {
   void add_ordered_host_command(const std::string& name, CommandPreparer prepare);
   // A command told who calls; it runs on a worker like any other.
   void add_caller_command(const std::string& name, CallerHandler handler);
+  void add_ordered_caller_command(const std::string& name, CallerPreparer prepare);
   void add_plugin(Plugin plugin);  // in registration order
 
   // Answers through `reply` exactly once, on a worker thread or (for refusals) right away.
   void dispatch(const std::string& command, Json args, const CallOrigin& origin, Reply reply);
+
+  // Whether the policy lets the page at `origin` call `command`: for a command whose argument
+  // reaches what another command guards (a file body and the files group).
+  bool allows(const std::string& command, const CallOrigin& origin) const { return allowed_(command, origin); }
 
   std::vector<std::string> page_scripts() const;
   std::vector<std::string> plugin_names() const;
@@ -39,7 +46,7 @@ class CommandRegistry {
 
  private:
   // What every kind of command becomes: the handler to queue, made at dispatch.
-  using Preparer = std::function<CommandHandler(const Json& args, const CallOrigin& origin)>;
+  using Preparer = CallerPreparer;
 
   ThreadPool& pool_;
   CallPolicy allowed_;

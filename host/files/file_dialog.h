@@ -10,7 +10,7 @@
 namespace ostrelan::files {
 
 struct FileDialogRequest {
-  enum class Kind { open_many, save };
+  enum class Kind { open_many, open_one, save };
   Kind kind = Kind::open_many;
   std::string title;
   std::string accept_label;    // the button that confirms, e.g. "Import"

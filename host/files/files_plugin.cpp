@@ -1,5 +1,9 @@
 #include "files/files_plugin.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <utility>
@@ -71,13 +75,31 @@ CommandHandler save_response(FileChooser chooser, const KeptBodies& kept) {
   };
 }
 
+// Only the path goes to the page: make_http_request reads the file as it sends it.
+CommandHandler choose_body_file(FileChooser chooser) {
+  return [chooser = std::move(chooser)](const Json&, Reply reply) {
+    FileDialogAnswer paths = ask(chooser, {FileDialogRequest::Kind::open_one, "Choose the body file", "Choose", ""});
+    if (!paths || paths->empty()) {
+      reply(Answer::success(nullptr));
+      return;
+    }
+    const std::string& path = paths->front();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throw std::runtime_error(errors::could_not_read(path, std::strerror(errno)));
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(errors::could_not_read(path, "it is not a regular file"));
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    reply(Answer::success(Json{{"path", path}, {"name", name}, {"size", static_cast<std::uint64_t>(info.st_size)}}));
+  };
+}
+
 }  // namespace
 
 Plugin files_plugin(FileChooser chooser, const KeptBodies& kept_bodies) {
   return Plugin{"files",
                 {{"choose_import", choose_import(chooser)},
                  {"save_export", save_export(chooser)},
-                 {"save_response", save_response(chooser, kept_bodies)}},
+                 {"save_response", save_response(chooser, kept_bodies)},
+                 {"choose_body_file", choose_body_file(chooser)}},
                 "",
                 {}};
 }

@@ -5,6 +5,8 @@
 //                                             -> null (cancelled) or write_export's answer
 //   save_response {key, suggested_name}       -> null (cancelled) or {"path"}: the raw bytes kept
 //                                                under `key` (core/kept_bodies.h), written whole
+//   choose_body_file {}                       -> null (cancelled) or {"path", "name", "size"}: a
+//                                                file to send as a body, named, never read here
 // Each shows its dialog through `chooser` and waits for it on its worker thread; the reading and
 // writing happen there too, never on the windows' main loop.
 #pragma once

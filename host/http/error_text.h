@@ -12,6 +12,9 @@ namespace ostrelan::http::errors {
 
 inline constexpr const char* kInvalidMethod = "invalid HTTP method";
 inline constexpr const char* kBuilder = "builder error";
+// A page that may not read the user's files named one as the body.
+inline constexpr const char* kFileBodyNotAllowed = "this window may not send a file as the body";
+inline constexpr const char* kBodyAndFileBody = "a request has one body: give body or bodyFile, not both";
 inline constexpr const char* kDecodingBody = "error decoding response body";
 // A kept body asked for after it was let go.
 inline constexpr const char* kNotKept = "the response is no longer kept: send the request again";

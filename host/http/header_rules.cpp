@@ -20,8 +20,7 @@ std::string_view trim_ows(std::string_view s) {
   return s;
 }
 
-std::optional<std::string> framing_error(const HeaderList& headers, const std::optional<std::string>& body) {
-  const std::size_t length = body ? body->size() : 0;
+std::optional<std::string> framing_error(const HeaderList& headers, std::uint64_t length) {
   for (const auto& [name, value] : headers) {
     if (equals_ignoring_ascii_case(name, "transfer-encoding")) return std::string(errors::kTransferEncodingGiven);
     if (!equals_ignoring_ascii_case(name, "content-length")) continue;

@@ -16,12 +16,13 @@ namespace ostrelan::http {
 namespace {
 
 void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket,
-                       KeptBodies* kept) {
+                       KeptBodies* kept, bool may_send_files) {
   Args a(args, "make_http_request");
   std::string method_text = a.required_string("method");
   std::string url_text = a.required_string("url");
   std::optional<Json> headers = a.optional_string_map("headers");
   std::optional<std::string> body = a.optional_string("body");
+  std::optional<std::string> body_file_path = a.optional_string("bodyFile");
   std::optional<std::string> request_id = a.optional_string("requestId");
   CallOptions options;
   options.timeout_ms = a.optional_count("timeoutMs").value_or(0);
@@ -44,7 +45,16 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   if (!parsed) return reply(Answer::failure(errors::kBuilder));
   if (!parsed->host || parsed->host->empty()) return reply(Answer::failure(errors::builder_for(*parsed)));
 
-  Request request{*method, std::move(*parsed), {}, std::move(body)};
+  std::shared_ptr<const BodyFile> body_file;
+  if (body_file_path) {
+    if (!may_send_files) return reply(Answer::failure(errors::kFileBodyNotAllowed));
+    if (body) return reply(Answer::failure(errors::kBodyAndFileBody));
+    std::string error;
+    body_file = BodyFile::open(*body_file_path, error);
+    if (!body_file) return reply(Answer::failure(error));
+  }
+
+  Request request{*method, std::move(*parsed), {}, std::move(body), std::move(body_file)};
   if (headers) {
     if (headers->size() > errors::kMaxRequestHeaders)
       return reply(Answer::failure(errors::too_many_headers(headers->size())));
@@ -57,7 +67,9 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   }
   if (request.url.scheme != "http" && request.url.scheme != "https")
     return reply(Answer::failure(errors::builder_for(request.url)));
-  if (auto refused = framing_error(request.headers, request.body)) return reply(Answer::failure(*refused));
+  const std::uint64_t body_length =
+      request.body_file ? request.body_file->size() : (request.body ? request.body->size() : 0);
+  if (auto refused = framing_error(request.headers, body_length)) return reply(Answer::failure(*refused));
 
   // A caller's own Authorization header wins over credentials written into the URL.
   if (auto auth = basic_authorization(request.url); auth && !has_header(request.headers, "authorization"))
@@ -71,12 +83,13 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
 
 }  // namespace
 
-void make_http_request_command(IoLoop& loop, const Json& args, Reply reply, KeptBodies* kept) {
-  make_http_request(loop, args, std::move(reply), nullptr, kept);
+void make_http_request_command(IoLoop& loop, const Json& args, Reply reply, KeptBodies* kept, bool may_send_files) {
+  make_http_request(loop, args, std::move(reply), nullptr, kept, may_send_files);
 }
 
-CommandPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept) {
-  return [&loop, &kept](const Json& args) -> CommandHandler {
+CallerPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept, FileBodyGrant may_send_files) {
+  return [&loop, &kept, may_send_files = std::move(may_send_files)](const Json& args,
+                                                                    const CallOrigin& origin) -> CommandHandler {
     // Only the id is read here; the arguments are checked on the worker, with their usual errors.
     std::optional<std::string> request_id;
     if (args.is_object()) {
@@ -85,8 +98,9 @@ CommandPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept) {
     }
     std::shared_ptr<IoLoop::Ticket> ticket;  // none when nothing can name the call, so nothing can cancel it
     if (request_id) ticket = loop.take_ticket(std::move(*request_id));
-    return [&loop, ticket, &kept](const Json& call_args, Reply reply) {
-      make_http_request(loop, call_args, std::move(reply), ticket, &kept);
+    const bool files = may_send_files(origin);
+    return [&loop, ticket, &kept, files](const Json& call_args, Reply reply) {
+      make_http_request(loop, call_args, std::move(reply), ticket, &kept, files);
     };
   };
 }

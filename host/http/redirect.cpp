@@ -27,6 +27,7 @@ Request follow_redirect(const Request& current, unsigned status, url::Url target
   if (to_get) {
     next.method = "GET";
     next.body.reset();
+    next.body_file.reset();
     for (const char* name : {"content-type", "content-length", "content-encoding", "content-language",
                              "content-location", "transfer-encoding"})
       remove_header(next.headers, name);

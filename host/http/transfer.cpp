@@ -122,10 +122,20 @@ void set_proxy(EasyOptions& options, const std::string& scheme) {
 }
 
 // A body goes out whenever there is one, whatever the method. libcurl does not copy the body:
-// the request, which the transfer holds, keeps it alive.
-void set_method_and_body(EasyOptions& options, const Request& request) {
+// the request, which the transfer holds, keeps it alive. A file body is read through `upload` as
+// libcurl sends it, with the length taken when the file was opened.
+void set_method_and_body(EasyOptions& options, const Request& request, BodyFileCursor& upload) {
   const std::string& method = request.method;
-  if (request.body) {
+  if (request.body_file) {
+    upload.file = request.body_file.get();
+    options.set(CURLOPT_POST, 1L);
+    options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body_file->size()));
+    options.set(CURLOPT_READFUNCTION, &BodyFileCursor::read);
+    options.set(CURLOPT_READDATA, &upload);
+    options.set(CURLOPT_SEEKFUNCTION, &BodyFileCursor::seek);
+    options.set(CURLOPT_SEEKDATA, &upload);
+    options.set(CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (request.body) {
     // HEAD with a body goes out as a custom request; its response has no body, so the transfer
     // stops at the end of the head (see on_head_end) instead of waiting for one.
     options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
@@ -152,7 +162,8 @@ void set_headers(EasyOptions& options, const Request& request, curl_slist*& list
   }
   if (!has_header(request.headers, "accept")) headers.add("Accept: */*", failed);  // as curl writes it
   if (!has_header(request.headers, "expect")) headers.add("Expect:", failed);
-  if (request.body && !has_header(request.headers, "content-type")) headers.add("Content-Type:", failed);
+  if ((request.body || request.body_file) && !has_header(request.headers, "content-type"))
+    headers.add("Content-Type:", failed);
   options.set(CURLOPT_HTTPHEADER, list);
   HeaderListBuilder(proxy_list).add("Proxy-Connection:", failed);
   options.set(CURLOPT_PROXYHEADER, proxy_list);
@@ -183,7 +194,7 @@ bool Transfer::configure(const HopOptions& hop) {
   set_tls(options, hop.verify_certificates);
   if (hop.time_left.count() > 0) options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(hop.time_left.count()));
   set_proxy(options, request_.url.scheme);
-  set_method_and_body(options, request_);
+  set_method_and_body(options, request_, upload_);
   set_headers(options, request_, header_list_, proxy_header_list_);
   options.set(CURLOPT_HEADERFUNCTION, &Transfer::header_callback);
   options.set(CURLOPT_HEADERDATA, this);
@@ -307,6 +318,9 @@ bool Transfer::on_head_end() {
 
 std::string Transfer::failure_reason(CURLcode code) const {
   if (code == CURLE_OK) return "";
+  if (upload_.failed)
+    return "the body file " + upload_.file->path() + " ended before its " + std::to_string(upload_.file->size()) +
+           " bytes were sent: it changed while it was sent";
   // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server" says less than
   // the system's own reason, which is what a user looks for.
   long os_error = 0;

@@ -88,6 +88,7 @@ class Transfer {
   MemoryBudget::Share memory_{large_data_budget()};  // covers body_'s capacity
   std::optional<url::Url> redirect_;
   std::string body_;
+  BodyFileCursor upload_;  // where a file body has been read to
 };
 
 }  // namespace ostrelan::http

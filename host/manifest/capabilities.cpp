@@ -28,6 +28,7 @@ const std::set<std::string, std::less<>>& granted() {
       "plugin:files|choose_import",
       "plugin:files|save_export",
       "plugin:files|save_response",
+      "plugin:files|choose_body_file",
       // app
       "plugin:app|version",
       "plugin:app|name",

@@ -60,7 +60,7 @@ void show_file_dialog(GtkWindow* parent, const files::FileDialogRequest& request
   if (save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_current_name(chooser, request.suggested_name.c_str());
-  } else {
+  } else if (request.kind == files::FileDialogRequest::Kind::open_many) {
     gtk_file_chooser_set_select_multiple(chooser, TRUE);
     add_import_filters(chooser);
   }

@@ -1,6 +1,8 @@
 // The registry both executables build: plugin order and the host's own commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include "app/assemble.h"
@@ -87,6 +89,24 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   EXPECT_EQ(
       call(registry, "plugin:files|save_response", {{"key", "r1"}, {"suggested_name", "a"}}, "splashscreen").value,
       "Command plugin:files|save_response not allowed by ACL");
+
+  // A file body: chosen through the dialog and sent by the main window's own page only. The
+  // chooser answers the path with the file's name and size, never its bytes.
+  std::string path = (std::filesystem::temp_directory_path() / "ostrelan-assemble-body.bin").string();
+  std::ofstream(path, std::ios::binary) << "12345";
+  app.queue_file_dialog_answer(std::vector<std::string>{path});
+  EXPECT_EQ(call(registry, "plugin:files|choose_body_file", Json::object()).value,
+            (Json{{"path", path}, {"name", "ostrelan-assemble-body.bin"}, {"size", 5}}));
+  EXPECT_EQ(call(registry, "plugin:files|choose_body_file", Json::object(), "splashscreen").value,
+            "Command plugin:files|choose_body_file not allowed by ACL");
+  // Port 9 (discard) on loopback: the main window's call gets past the grant and the file, and
+  // fails only at connecting; the splash screen's is refused before the file is opened.
+  Json send = {{"method", "POST"}, {"url", "http://127.0.0.1:9/"}, {"bodyFile", path}};
+  EXPECT_EQ(call(registry, "make_http_request", send).value,
+            "error sending request for url (http://127.0.0.1:9/): connection refused");
+  EXPECT_EQ(call(registry, "make_http_request", send, "splashscreen").value,
+            "this window may not send a file as the body");
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST(Redirect, WhatTheNextRequestKeeps) {
                 {"Proxy-Authorization", "p"},
                 {"X-Keep", "1"},
                 {"Content-Location", "/x"}},
-               "body"};
+               "body",
+               nullptr};
 
   Request to_get = follow_redirect(post, 302, parse("http://a.example/y"));
   EXPECT_EQ(to_get.method, "GET");

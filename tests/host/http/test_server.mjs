@@ -12,6 +12,7 @@
 //   expired    HTTPS whose certificate expired in 2020
 //   selfSigned HTTPS whose certificate for 127.0.0.1 signs itself (no CA vouches for it)
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import fs from "node:fs";
 import http2 from "node:http2";
 import https from "node:https";
@@ -143,6 +144,7 @@ function route(socket, req) {
         headers: req.headers,
         body: req.body.toString("utf8"),
         body_length: req.body.length,
+        body_sha256: createHash("sha256").update(req.body).digest("hex"),
       };
       if (q.has("id")) lastEcho.set(q.get("id"), record);
       return reply(socket, req, 200, "OK", [["Content-Type", "application/json"]], text(JSON.stringify(record)));

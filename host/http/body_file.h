@@ -1,0 +1,47 @@
+// A user's file sent as a request body: opened once when the call is made, then read in pieces by
+// each hop that sends it (a redirect that keeps the body reads it again from the start), so the
+// page never holds its bytes and the host never holds more than libcurl's upload buffer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ostrelan::http {
+
+class BodyFile {
+ public:
+  // The regular file at `path`, or an error text that names it and the reason: "cannot read the
+  // body file /tmp/a.bin: No such file or directory". `path` must be absolute.
+  static std::shared_ptr<const BodyFile> open(const std::string& path, std::string& error);
+
+  ~BodyFile();
+  BodyFile(const BodyFile&) = delete;
+  BodyFile& operator=(const BodyFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Taken when the file was opened; that many bytes are announced and sent.
+  std::uint64_t size() const { return size_; }
+  // Up to `n` bytes from `offset` into `out`; how many were read, 0 at the end, or -1 on a read
+  // error (errno set). Safe from any thread: reads never move a shared position.
+  long long read_at(char* out, std::size_t n, std::uint64_t offset) const;
+
+ private:
+  BodyFile(std::string path, int fd, std::uint64_t size) : path_(std::move(path)), fd_(fd), size_(size) {}
+
+  std::string path_;
+  int fd_;
+  std::uint64_t size_;
+};
+
+// One hop's place in the file it sends; libcurl reads through it and may rewind it.
+struct BodyFileCursor {
+  const BodyFile* file = nullptr;
+  std::uint64_t offset = 0;
+  bool failed = false;  // a read failed or the file ended early: the hop stops with an error
+
+  static std::size_t read(char* buffer, std::size_t size, std::size_t count, void* self);
+  static int seek(void* self, long long offset, int origin);
+};
+
+}  // namespace ostrelan::http
