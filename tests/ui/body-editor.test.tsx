@@ -19,15 +19,23 @@ const choose = (label: string) => fireEvent.click(screen.getByLabelText(label));
 const NONE_TEXT = "This request does not have a body";
 
 describe("body-type radios", () => {
-  it("lists the five types in order, in one group, with the current one checked", () => {
+  it("lists the six types in order, in one group, with the current one checked", () => {
     renderBodyEditor({ bodyType: "form-data" });
-    expect(radios().map((radio) => radio.value)).toEqual(["none", "json", "form-data", "x-www-form-urlencoded", "raw"]);
+    expect(radios().map((radio) => radio.value)).toEqual([
+      "none",
+      "json",
+      "form-data",
+      "x-www-form-urlencoded",
+      "raw",
+      "file",
+    ]);
     expect(radios().map((radio) => radio.labels![0].textContent)).toEqual([
       "None",
       "JSON",
       "Form Data",
       "x-www-form-urlencoded",
       "Raw",
+      "File",
     ]);
     expect(radios().every((radio) => radio.name === "bodyType")).toBe(true);
     expect(

@@ -5,6 +5,9 @@
 // boundary (random on both sides) may differ.
 
 import { execFile } from "node:child_process";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { promisify } from "node:util";
 import { describe, expect, it } from "vitest";
 import type { KeyValueRow, RequestContent, RequestRecord } from "../../ui/core";
@@ -129,6 +132,30 @@ describe("Copy as cURL", () => {
     const fromHost = await comparable(await byHost(sent));
     const fromCurl = await comparable(await byRealCurl(core.toCurl(sent)));
     expect(fromCurl).toEqual(fromHost);
+  });
+
+  it("a file body sends the file's bytes, as curl sends them, with the type its name gives", async () => {
+    const folder = await mkdtemp(join(tmpdir(), "ostrelan-file-body-"));
+    try {
+      const file = join(folder, "it's a picture.png");
+      const bytes = Buffer.from(Array.from({ length: 70_000 }, (_, i) => (i * 7919) % 256));
+      await writeFile(file, bytes);
+      for (const headers of [[], [on("Content-Type", "application/x-mine")]]) {
+        const sent = { method: "PUT", body_type: "file", body: file, headers, url: `${server.url}/up` };
+        const host = await byHost(sent);
+        const curl = await byRealCurl(core.toCurl(sent));
+        expect(host.bytes).toEqual(bytes);
+        expect(curl.bytes).toEqual(bytes);
+        expect(host.headers["content-type"]).toBe(headers.length ? "application/x-mine" : "image/png");
+        expect(await comparable(curl)).toEqual(await comparable(host));
+      }
+      // No file chosen: the request goes without a body.
+      const none = await byHost({ method: "POST", body_type: "file", body: "", url: `${server.url}/up` });
+      expect(none.bytes.length).toBe(0);
+      expect(none.headers["content-type"]).toBeUndefined();
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
   });
 });
 

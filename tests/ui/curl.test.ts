@@ -167,6 +167,18 @@ describe("reading a pasted command", () => {
       },
     ],
     [
+      "--data-binary @ an absolute path is a file body, sent by POST unless told otherwise",
+      "curl --data-binary '@/home/zoë/shot 1.png' -H 'Content-Type: image/png' https://x.test/up",
+      {
+        ...plain,
+        method: "POST",
+        url: "https://x.test/up",
+        headers: [on("Content-Type", "image/png")],
+        body_type: "file",
+        body: "/home/zoë/shot 1.png",
+      },
+    ],
+    [
       "-u is basic auth; the password may hold colons",
       "curl -u 'alice:s3:cr:et' https://x.test/",
       {
@@ -305,6 +317,26 @@ describe("reading a pasted command", () => {
       "-b jar.txt",
       "-d @body.json",
     ]);
+  });
+
+  it.each([
+    ["a relative path", "curl --data-binary @body.bin https://x.test/", "--data-binary @body.bin", "none"],
+    [
+      "-d, which curl reads with its line breaks removed",
+      "curl -d @/tmp/a.json https://x.test/",
+      "-d @/tmp/a.json",
+      "none",
+    ],
+    [
+      "a file beside data",
+      "curl --data-binary @/tmp/a.bin -d x=1 https://x.test/",
+      "--data-binary @/tmp/a.bin",
+      "x-www-form-urlencoded",
+    ],
+  ])("leaves out a file body from %s", (_case, command, ignored, bodyType) => {
+    const imported = parseCurl(command);
+    expect(imported?.ignored).toEqual([ignored]);
+    expect(imported?.request.body_type).toBe(bodyType);
   });
 
   it.each([

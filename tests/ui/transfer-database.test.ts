@@ -61,7 +61,7 @@ describe("an import", () => {
     expect(report.secretsError).toBeNull();
     expect(report.projects).toHaveLength(1);
     const [{ project, counts }] = report.projects;
-    expect(counts).toEqual({ folders: 3, requests: 6, environments: 2 });
+    expect(counts).toEqual({ folders: 3, requests: 7, environments: 2 });
     expect(core.workspaceStore.getSnapshot().projects[0]).toEqual(project);
 
     const { doc } = await core.transferController.prepareExport(project);

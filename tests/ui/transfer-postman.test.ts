@@ -194,8 +194,14 @@ describe("Postman requests", () => {
       "GraphQL bodies (brought over as JSON bodies of query and variables)",
     ],
     [
-      "a binary file",
+      "a file on this machine",
       { mode: "file", file: { src: "/tmp/x.bin" } },
+      { body_type: "file", body: "/tmp/x.bin" },
+      null,
+    ],
+    [
+      "a file by a relative path, or kept elsewhere",
+      { mode: "file", file: { src: "x.bin" } },
       { body_type: "none", body: "" },
       "binary file bodies",
     ],

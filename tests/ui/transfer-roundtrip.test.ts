@@ -82,7 +82,7 @@ describe("Ostrelan's own file", () => {
     [
       "an unknown body type",
       (file) => ((file.project.items as Array<{ items: Array<{ body_type: unknown }> }>)[0].items[0].body_type = "xml"),
-      'The field project.items[0].items[0].body_type should be one of none, json, form-data, x-www-form-urlencoded, raw, but it is "xml".',
+      'The field project.items[0].items[0].body_type should be one of none, json, form-data, x-www-form-urlencoded, raw, file, but it is "xml".',
     ],
     [
       "an auth without its fields",

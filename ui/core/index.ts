@@ -107,6 +107,8 @@ export { AUTH_TYPES, INHERIT_AUTH, NO_AUTH, emptyAuth } from "./requests/auth";
 export { FORM_BODY_TYPES, isFormBodyType } from "./requests/formFields";
 export type { HttpRequestArgs } from "./requests/httpRequest";
 export { buildHttpRequest, sendArgs } from "./requests/httpRequest";
+export { fileBodyContentType, fileBodyName } from "./requests/fileBody";
+export { chooseBodyFile, type ChosenBodyFile } from "./requests/chooseBodyFile";
 export type { CurlImport, CurlRequest } from "./requests/curl/parseCurl";
 export { isCurlCommand, parseCurl } from "./requests/curl/parseCurl";
 export { toCurl } from "./requests/curl/toCurl";

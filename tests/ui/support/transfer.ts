@@ -142,6 +142,13 @@ export function richProject(): ProjectDocument {
         body_type: "form-data",
         formFields: [on("caption", "me"), off("crop", "true")],
       }),
+      request("Upload backup", {
+        method: "POST",
+        url: "https://files.test:8443/backups",
+        auth: { type: "none" },
+        body_type: "file",
+        body: "/home/zoë/backups/shop 2026-12-01.tar.gz",
+      }),
       request("Ping", {
         method: "HEAD",
         url: "https://status.test/",

@@ -5,6 +5,7 @@
 // auth or form body sends exactly method, URL, an empty headers object and the body text or null.
 
 import { applyAuth } from "./auth";
+import { fileBodyContentType } from "./fileBody";
 import { encodeFormPair } from "./formEncoding";
 import { parseFormFields } from "./formFields";
 import { findHeader, joinHeaders, type HeaderMap } from "./headers";
@@ -18,10 +19,14 @@ export interface HttpRequestArgs {
   url: string;
   headers: HeaderMap;
   body: string | null;
+  /** The path of a file the host sends as the body; `body` is then null. */
+  bodyFile?: string;
 }
 
 export interface EncodedBody {
   body: string | null;
+  /** A file body's path (see fileBody.ts). */
+  bodyFile?: string;
   /** What the body type says the body is; null when it says nothing. */
   contentType: string | null;
 }
@@ -43,6 +48,14 @@ export function formFieldsOf(content: RequestContent): KeyValueRow[] {
  */
 export function encodeBody(content: RequestContent, boundary?: string): EncodedBody {
   const type = content.body_type ?? "none";
+  if (type === "file") {
+    // Only an absolute path names a file (FileBodyPicker shows anything else as none chosen, such
+    // as a text left from another type): without one there is nothing to send.
+    const path = content.body?.trim() ?? "";
+    return !path.startsWith("/")
+      ? { body: null, contentType: null }
+      : { body: null, bodyFile: path, contentType: fileBodyContentType(path) };
+  }
   if (type === "x-www-form-urlencoded" || type === "form-data") {
     const rows = sentRows(formFieldsOf(content));
     if (rows.length === 0) return { body: null, contentType: null };
@@ -68,10 +81,11 @@ export function buildHttpRequest(content: RequestContent, options: { boundary?: 
   let headers = joinHeaders(content.headers);
   const userContentType = findHeader(headers, "Content-Type");
   const boundary = boundaryOf(userContentType === undefined ? undefined : headers[userContentType]) ?? options.boundary;
-  const { body, contentType } = encodeBody(content, boundary);
+  const { body, bodyFile, contentType } = encodeBody(content, boundary);
   if (contentType !== null && userContentType === undefined) headers = { ...headers, "Content-Type": contentType };
   const authorized = applyAuth(content.auth, content.url, headers);
-  return { method: content.method, url: authorized.url, headers: authorized.headers, body };
+  const call = { method: content.method, url: authorized.url, headers: authorized.headers, body };
+  return bodyFile === undefined ? call : { ...call, bodyFile };
 }
 
 /**

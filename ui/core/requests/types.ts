@@ -35,7 +35,7 @@ export interface HttpResponse {
 export const HTTP_METHODS = ["GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS"] as const;
 export type HttpMethod = (typeof HTTP_METHODS)[number];
 
-export const BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"] as const;
+export const BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw", "file"] as const;
 export type BodyType = (typeof BODY_TYPES)[number];
 
 export interface RequestRecord {

@@ -69,6 +69,8 @@ function body(request: RequestDocument): JsonObject | undefined {
       return { mode: "urlencoded", urlencoded: rows(request.formFields) };
     case "form-data":
       return { mode: "formdata", formdata: rows(request.formFields).map((row) => ({ ...row, type: "text" })) };
+    case "file":
+      return request.body === "" ? undefined : { mode: "file", file: { src: request.body } };
     default:
       return request.body === "" ? undefined : { mode: "raw", raw: request.body, disabled: true };
   }

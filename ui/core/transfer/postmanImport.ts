@@ -188,9 +188,14 @@ function readBody(value: unknown, path: string, headers: readonly KeyValueRow[],
     case "graphql":
       losses.add("GraphQL bodies (brought over as JSON bodies of query and variables)", place);
       return { body_type: "json", body: graphqlAsJson(body.graphql), formFields: [] };
-    case "file":
+    case "file": {
+      // A path on this machine is sent from disk like a body chosen here; anything else (a file
+      // kept in the cloud, a relative path) names nothing that can be read.
+      const src = isObject(body.file) ? looseText(body.file.src) : "";
+      if (src.startsWith("/")) return { body_type: "file", body: src, formFields: [] };
       losses.add("binary file bodies", place);
       return NO_BODY;
+    }
     default:
       losses.add(`bodies of a kind Ostrelan does not have ("${mode}")`, place);
       return NO_BODY;

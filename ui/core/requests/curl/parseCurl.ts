@@ -1,6 +1,7 @@
 // Reads a pasted `curl …` command line into what the editor shows: method, URL and its params,
-// headers, auth and body, and the request's own settings from -k, -L and --max-time. What curl would read from files (-d @file, -F field=@file, cookie
-// jars), every option that changes how curl runs rather than what it sends, and what follows the
+// headers, auth and body, and the request's own settings from -k, -L and --max-time. A
+// `--data-binary @/absolute/path` becomes a file body. What else curl would read from files (-d
+// @file, -F field=@file, cookie jars), every option that changes how curl runs rather than what it sends, and what follows the
 // command's end in the text, is left out and named in `ignored`, so the editor can say so.
 
 import { decodeBasicCredentials, NO_AUTH, type RequestAuth } from "../auth";
@@ -254,6 +255,8 @@ interface Collected {
   headers: KeyValueRow[];
   removedHeaders: Set<string>;
   data: string[];
+  /** --data-binary @/absolute/path: the file sent as the body, unchanged. */
+  dataFile?: string;
   json: boolean;
   form: KeyValueRow[];
   user?: string;
@@ -294,6 +297,10 @@ function take(option: Option, value: string, written: string, c: Collected): voi
     case "data":
     case "data-binary":
     case "json":
+      if (option === "data-binary" && value.startsWith("@/") && c.dataFile === undefined) {
+        c.dataFile = value.slice(1);
+        return;
+      }
       if (value.startsWith("@")) return note();
       if (option === "json") c.json = true;
       c.data.push(value);
@@ -464,6 +471,8 @@ export function parseCurl(text: string): CurlImport | null {
   const hasData = c.data.length > 0;
   const data = c.data.join(c.json ? "" : "&");
 
+  if (c.dataFile !== undefined && (hasData || c.form.length > 0 || c.get))
+    c.ignored.push(`--data-binary @${c.dataFile}`);
   if (c.get && hasData) {
     url = appendQuery(url, lowerCaseEscapes(data));
   } else if (c.form.length > 0) {
@@ -494,9 +503,14 @@ export function parseCurl(text: string): CurlImport | null {
     }
     if (body_type === "x-www-form-urlencoded") formFields = formRows(data);
     else body = data;
+  } else if (c.dataFile !== undefined && !c.get) {
+    body_type = "file";
+    body = c.dataFile;
   }
 
-  const method = c.method ?? (c.head ? "HEAD" : c.get ? "GET" : hasData || c.form.length > 0 ? "POST" : "GET");
+  const method =
+    c.method ??
+    (c.head ? "HEAD" : c.get ? "GET" : hasData || c.form.length > 0 || c.dataFile !== undefined ? "POST" : "GET");
   const { auth, headers: remaining } = authFrom({ ...c, headers });
   return {
     request: {

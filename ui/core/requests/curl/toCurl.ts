@@ -75,7 +75,7 @@ export function toCurl(content: RequestContent, settings: CurlCopySettings = {})
   if (settings.send) options.push(...sendFlags(settings.send));
 
   const method = call.method.toUpperCase();
-  const hasBody = call.body !== null;
+  const hasBody = call.body !== null || call.bodyFile !== undefined;
   // curl takes POST for a command with a body and GET otherwise; HEAD needs --head, since with
   // -X HEAD curl would wait for a body that never comes.
   if (method === "HEAD" && !hasBody) options.push("--head");
@@ -89,6 +89,9 @@ export function toCurl(content: RequestContent, settings: CurlCopySettings = {})
 
   if (form) {
     for (const [name, value] of form) options.push(`--form-string ${shellQuote(`${name}=${value}`)}`);
+  } else if (call.bodyFile !== undefined) {
+    // "@" reads the file; --data-binary sends its bytes unchanged, as a send does.
+    options.push(`--data-binary ${shellQuote(`@${call.bodyFile}`)}`);
   } else if (call.body !== null) {
     // Without a Content-Type of ours curl would add its form type; "Content-Type:" keeps it out.
     if (findHeader(call.headers, "Content-Type") === undefined) options.push(`-H ${shellQuote("Content-Type:")}`);

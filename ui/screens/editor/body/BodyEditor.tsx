@@ -6,6 +6,7 @@ import type { KeyValueRow, VariableScope } from "../../../core";
 import { NO_SCOPES } from "../../shared/variables/noScopes";
 import { KeyValueTable } from "../keyvalue/KeyValueTable";
 import { BodyTypeRadioGroup } from "./BodyTypeRadioGroup";
+import { FileBodyPicker } from "./FileBodyPicker";
 import { JsonBodyEditor } from "./JsonBodyEditor";
 import { RawBodyEditor } from "./RawBodyEditor";
 
@@ -40,6 +41,8 @@ function BodyView({
       return <KeyValueTable label="Form fields" rows={formFields} onChange={setFormFields} scopes={scopes} />;
     case "raw":
       return <RawBodyEditor value={body} onChange={setBody} />;
+    case "file":
+      return <FileBodyPicker path={body} onChange={setBody} />;
     default:
       return null;
   }

@@ -14,4 +14,5 @@ export const bodyTypes: readonly BodyTypeOption[] = [
   { id: "form-data", label: "Form Data" },
   { id: "x-www-form-urlencoded", label: "x-www-form-urlencoded" },
   { id: "raw", label: "Raw" },
+  { id: "file", label: "File" },
 ];
