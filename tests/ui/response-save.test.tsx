@@ -67,7 +67,7 @@ describe("a kept response", () => {
       "profile",
     ],
   ] as const)("writes the bytes as received, suggesting %s", async (_case, urlPath, headers, suggested) => {
-    server.answer(urlPath, { headers: headers.map(([n, v]) => [n, v] as [string, string]), body: BYTES });
+    server.answer(urlPath, { headers, body: BYTES });
     const request = await sentKeeping(`${server.url}${urlPath}`);
     await show({ request: request, isLoading: false });
     const target = path.join(dir, `${suggested}-${Date.now()}`);

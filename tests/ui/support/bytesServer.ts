@@ -9,7 +9,7 @@ import { deflateSync, crc32 } from "node:zlib";
 export interface Answer {
   status?: number;
   /** Sent in this order, repeats and all. */
-  headers: Array<[string, string]>;
+  headers: ReadonlyArray<readonly [string, string]>;
   body: Buffer;
 }
 
@@ -22,7 +22,12 @@ export interface BytesServer {
   readonly url: string;
   answer(path: string, answer: Answer): void;
   /** Answers `path` with `first` at once and `rest` on finish(); resolves once `first` has gone out. */
-  trickle(path: string, headers: Array<[string, string]>, first: Buffer, rest: Buffer): Promise<Trickle>;
+  trickle(
+    path: string,
+    headers: ReadonlyArray<readonly [string, string]>,
+    first: Buffer,
+    rest: Buffer,
+  ): Promise<Trickle>;
   close(): Promise<void>;
 }
 

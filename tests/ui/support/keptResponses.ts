@@ -10,10 +10,16 @@ import {
   type RequestRecord,
 } from "../../../ui/core";
 
-/** A new request in a new project, sent to `url` keeping its body; the record with the response. */
-export async function sentKeeping(url: string): Promise<RequestRecord & { response: HttpResponse }> {
-  const project = await projectController.createNewProject("Bytes", "", "");
-  const created = await requestController.createRequest(project.uid, "Bytes", "GET");
+/**
+ * A new request (in a new project unless one is named, at its top level unless a folder is),
+ * sent to `url` keeping its body; the record with the response.
+ */
+export async function sentKeeping(
+  url: string,
+  where: { projectId?: string; folderId?: string } = {},
+): Promise<RequestRecord & { response: HttpResponse }> {
+  const projectId = where.projectId ?? (await projectController.createNewProject("Bytes", "", "")).uid;
+  const created = await requestController.createRequest(projectId, "Bytes", "GET", where.folderId ?? null);
   const record = { ...created, url };
   const response = await requestController.executeRequest(record, undefined, undefined, {
     ...sendOptions({}),
