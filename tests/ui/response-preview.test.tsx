@@ -76,6 +76,15 @@ describe("an image", () => {
     expect(urls.revoked).toContain(url);
   });
 
+  it("falls back to the binary notice when the bytes do not draw", async () => {
+    const request = await served("/not-really.png", "image/png", Buffer.from("<html>oops</html>"));
+    show(request);
+    fireEvent.error(await screen.findByRole("img", { name: "Response image" }));
+    expect(screen.getByText("Binary body, 17 B")).toBeInTheDocument();
+    expect(screen.getByText("The image could not be drawn.")).toBeInTheDocument();
+    expect(screen.queryByRole("img", { name: "Response image" })).toBeNull();
+  });
+
   it("shows an SVG as an image, never as markup in the page", async () => {
     const svg = Buffer.from('<svg xmlns="http://www.w3.org/2000/svg"><script>parent.hacked=1</script></svg>');
     const request = await served("/drawing", "image/svg+xml", svg);

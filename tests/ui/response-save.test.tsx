@@ -138,6 +138,8 @@ describe("a response from the history", () => {
       isLoading: false,
       recorded: recorded({ body, headers: { "content-type": "application/json" } }),
     });
+    // Its size is that of its text as UTF-8: "ë" takes two bytes.
+    expect(screen.getByText("Size: 15 B")).toBeInTheDocument();
     const target = path.join(dir, "from-history.json");
     await host.answerFileDialog([target]);
     host.clearEvents();

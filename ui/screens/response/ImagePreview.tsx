@@ -29,19 +29,22 @@ export function ImagePreview({ response, mediaType, source }: ImagePreviewProps)
   const shown = pixels?.url === image.url ? pixels : null;
   return (
     <figure className="absolute inset-0 m-0 flex flex-col items-center justify-center gap-2 p-4">
-      <img
-        src={image.url}
-        alt="Response image"
-        onLoad={(event) =>
-          setPixels({
-            url: image.url,
-            width: event.currentTarget.naturalWidth,
-            height: event.currentTarget.naturalHeight,
-          })
-        }
-        onError={() => setBroken(image.url)}
-        className="min-h-0 max-w-full flex-1 object-contain"
-      />
+      {/* The box takes the room left by the caption; the image shrinks to fit it, never grows. */}
+      <div className="flex min-h-0 w-full flex-1 items-center justify-center">
+        <img
+          src={image.url}
+          alt="Response image"
+          onLoad={(event) =>
+            setPixels({
+              url: image.url,
+              width: event.currentTarget.naturalWidth,
+              height: event.currentTarget.naturalHeight,
+            })
+          }
+          onError={() => setBroken(image.url)}
+          className="max-h-full max-w-full object-contain"
+        />
+      </div>
       <figcaption className="text-xs text-gray-600 dark:text-gray-400">
         {shown ? `${shown.width} × ${shown.height}, ${size}` : size}
       </figcaption>
