@@ -44,5 +44,5 @@ export function useSaveResponse(response: HttpResponse, source: SaveSource) {
     }
   }, [plan]);
 
-  return { save, refused: plan.refused, name: plan.name };
+  return { save, refused: plan.refused };
 }
