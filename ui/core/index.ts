@@ -205,3 +205,21 @@ export type { HistoryLimits } from "./history/historyLimits";
 export { DEFAULT_HISTORY_LIMITS } from "./history/historyLimits";
 export { HistoryService } from "./history/HistoryService";
 export { MASK, SecretMasker } from "./history/secretMasking";
+
+// A response's raw bytes, kept by the host: what the body is, its size, the name it saves under,
+// reading them for a preview, saving, releasing, and a send's progress.
+export type { KeptBody } from "./requests/types";
+export { byteSizeText, utf8ByteLength } from "./responses/byteSize";
+export { headerIn, mediaTypeOf, extensionFor } from "./responses/mediaType";
+export type { BodyKind, BodySource } from "./responses/bodyKind";
+export { bodyKind, headLooksBinary, kindOfMediaType, PREVIEW_TYPES } from "./responses/bodyKind";
+export type { NamedResponse } from "./responses/responseFileName";
+export {
+  dispositionFileName,
+  extendedValue,
+  plainFileName,
+  responseFileName,
+  urlFileName,
+} from "./responses/responseFileName";
+export type { SendProgress } from "./responses/ResponseController";
+export { BYTES_PIECE, ResponseController, responseController } from "./responses/ResponseController";

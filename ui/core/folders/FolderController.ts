@@ -7,6 +7,7 @@
 import { ServiceUser } from "../db/DatabaseBackedService";
 import { newId } from "../ids";
 import { requestStore, type RequestStore } from "../requests/RequestStore";
+import { responseController } from "../responses/ResponseController";
 import type { RequestRecord } from "../requests/types";
 import { folderContents } from "./folderContents";
 import { NO_FOLDER_SETTINGS, storedSettings, type FolderSettings } from "./folderSettings";
@@ -102,6 +103,7 @@ export class FolderController extends ServiceUser<FolderService> {
         .map((request) => request.id);
       this.store.removeFolders(projectId, gone);
       this.requests.removeRequests(projectId, new Set(goneRequests));
+      for (const id of goneRequests) void responseController.release(id);
     });
   }
 

@@ -4,6 +4,7 @@
 import { ServiceUser } from "../db/DatabaseBackedService";
 import { environmentController } from "../environments/EnvironmentController";
 import { newId, nowIso } from "../ids";
+import { responseController } from "../responses/ResponseController";
 import { ProjectService } from "./ProjectService";
 import { workspaceStore, type WorkspaceStore } from "./WorkspaceStore";
 import { projectTabId, type Project } from "./types";
@@ -49,7 +50,7 @@ export class ProjectController extends ServiceUser<ProjectService> {
       const hadSecrets = await environmentController.mayHoldSecrets(uid).catch(() => true);
       await (await this.getService()).deleteProject(uid);
       this.store.removeProject(uid);
-      this.store.closeTab(projectTabId(uid));
+      this.closeTab(projectTabId(uid));
       void this.loadProjects();
       void environmentController
         .forgetProject(uid, hadSecrets)
@@ -68,8 +69,11 @@ export class ProjectController extends ServiceUser<ProjectService> {
     this.store.setActiveTab(id);
   }
 
+  /** Closes the tab; the response bodies the host keeps for the project's requests go with it. */
   closeTab(id: string): void {
+    const projectId = this.store.getSnapshot().tabs.find((tab) => tab.id === id)?.projectId;
     this.store.closeTab(id);
+    if (projectId) void responseController.releaseProject(projectId);
   }
 }
 

@@ -9,6 +9,7 @@ import { invoke } from "../bridge/invoke";
 import { historyController } from "../history/HistoryController";
 import type { SendRecording } from "../history/historyEntry";
 import { newId, nowIso } from "../ids";
+import { responseController } from "../responses/ResponseController";
 import { INHERIT_AUTH } from "./auth";
 import { buildHttpRequest, sendArgs, type HttpRequestArgs } from "./httpRequest";
 import { withParts } from "./requestParts";
@@ -206,6 +207,7 @@ export class RequestController extends ServiceUser<RequestService> {
     try {
       await (await this.getService()).deleteRequest(id, projectId);
       this.store.removeRequest(projectId, id);
+      void responseController.release(id);
     } catch (error) {
       console.error("Failed to delete request:", error);
       throw error;
@@ -250,6 +252,7 @@ export class RequestController extends ServiceUser<RequestService> {
         inheritedHeadersOff: record.inheritedHeadersOff,
         settings: record.settings,
       });
+      if (response.kept && options?.keepAs) responseController.remember(record.project_id, options.keepAs);
       if (recording) historyController.record(recording, { kind: "response", response }, sentAt);
       return response;
     } catch (error) {

@@ -18,6 +18,10 @@ export interface HttpSendOptions {
   verifyCertificates: boolean;
   followRedirects: boolean;
   timing: true;
+  /** Keep the raw body under this key (the request's id), for saving and previews. */
+  keepAs?: string;
+  /** Answer every header in arrival order too, repeats kept. */
+  headerList?: true;
 }
 
 export const NO_OVERRIDES: RequestSettingOverrides = Object.freeze({

@@ -30,6 +30,17 @@ export interface HttpResponse {
   timing?: ResponseTiming;
   /** Present, and false, when the call went over TLS without checking the certificate. */
   tls_verified?: false;
+  /** Present when the send asked the host to keep the raw bytes (keepAs; see responses/). */
+  kept?: KeptBody;
+  /** Present when the send asked for it (headerList): every header in arrival order, repeats kept. */
+  header_list?: Array<[string, string]>;
+}
+
+/** The raw body the host keeps for saving and previews: its size as received and its first bytes. */
+export interface KeptBody {
+  size: number;
+  /** The first 512 bytes, base64. */
+  head: string;
 }
 
 export const HTTP_METHODS = ["GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS"] as const;

@@ -42,6 +42,7 @@ export function RequestEditor({ request, transient, recorded = null }: RequestEd
     counts,
     isLoading,
     isCancelling,
+    sendId,
     held,
     unsaved,
     edits,
@@ -87,11 +88,12 @@ export function RequestEditor({ request, transient, recorded = null }: RequestEd
       <ResponsePanel
         request={request}
         isLoading={isLoading}
+        sendId={sendId}
         recorded={shownEarlier ?? recorded}
         barControls={barControls}
       />
     ),
-    [request, isLoading, shownEarlier, recorded, barControls],
+    [request, isLoading, sendId, shownEarlier, recorded, barControls],
   );
 
   const section = () => {

@@ -30,7 +30,7 @@ export function useRequestEditor(request: RequestRecord, transient?: TransientRe
   const [activeTab, setActiveTab] = useState("Body");
   const context = useRequestContext(request.project_id, request.collection_id);
   const { scopes, inheritance } = context;
-  const { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(
+  const { isLoading, isCancelling, sendId, send, cancel, held, sendAnyway, dropHeld } = useRequestSend(
     request,
     draft,
     context,
@@ -103,6 +103,7 @@ export function useRequestEditor(request: RequestRecord, transient?: TransientRe
     counts: { Params: countActiveRows(draft.params), Headers: countActiveRows(draft.headers) },
     isLoading,
     isCancelling,
+    sendId,
     held,
     unsaved,
     edits: {

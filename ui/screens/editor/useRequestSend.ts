@@ -49,6 +49,8 @@ export function useRequestSend(
 ) {
   const [isLoading, setIsLoading] = useState(false);
   const [isCancelling, setIsCancelling] = useState(false);
+  // The id of the send in flight, for the response pane's progress.
+  const [sendId, setSendId] = useState<string | null>(null);
   const [held, setHeld] = useState<HeldSend | null>(null);
   // The send in flight; a ref so that a keyboard send in the same tick sees it at once.
   const inFlight = useRef<Send | null>(null);
@@ -58,6 +60,7 @@ export function useRequestSend(
     const current: Send = { requestId: newId(), cancelled: false };
     inFlight.current = current;
     setIsLoading(true);
+    setSendId(current.requestId);
     try {
       const record = { ...request, ...contentOf(sentDraft), settings: sentDraft.settings };
       // Every send goes into the history; one from a draft that is no saved request has no request.
@@ -65,8 +68,14 @@ export function useRequestSend(
         record,
         current.requestId,
         effective.call,
-        // The application's settings as they are now, under the request's own.
-        sendOptions(settingsStore.getSnapshot().settings, sentDraft.settings),
+        // The application's settings as they are now, under the request's own. The raw body is
+        // kept under the request's id (for Save and previews), and the headers come as a list
+        // (repeats kept).
+        {
+          ...sendOptions(settingsStore.getSnapshot().settings, sentDraft.settings),
+          keepAs: request.id,
+          headerList: true,
+        },
         {
           projectId: request.project_id,
           requestId: transient ? null : request.id,
@@ -87,6 +96,7 @@ export function useRequestSend(
     } finally {
       inFlight.current = null;
       setIsLoading(false);
+      setSendId(null);
       setIsCancelling(false);
     }
   };
@@ -127,5 +137,5 @@ export function useRequestSend(
     }
   };
 
-  return { isLoading, isCancelling, send, cancel, held, sendAnyway, dropHeld: () => setHeld(null) };
+  return { isLoading, isCancelling, sendId, send, cancel, held, sendAnyway, dropHeld: () => setHeld(null) };
 }

@@ -1,19 +1,25 @@
 // The bar over the response: its views, when a response from the history was sent, the status, a
 // mark when the certificate was not checked, the time (with the waterfall of its phases when the
-// send measured them), Copy, and the controls the panel adds (earlier responses).
+// send measured them), the body's size, Copy, Save, and the controls the panel adds (earlier
+// responses).
 import type { ReactNode } from "react";
 import type { HttpResponse } from "../../core";
+import { BodySize } from "./BodySize";
 import { CertificateMark } from "./CertificateMark";
 import { CopyResponseButton } from "./CopyResponseButton";
 import { ResponseViewSwitch, type ResponseView } from "./ResponseViewSwitch";
+import { SaveResponseButton } from "./SaveResponseButton";
 import { statusColorClass } from "./statusColor";
 import { TimingWaterfall } from "./TimingWaterfall";
 import { useCopyResponse } from "./useCopyResponse";
+import type { SaveSource } from "./useSaveResponse";
 
 interface ResponseHeaderBarProps {
   response: HttpResponse | undefined;
   /** When the shown response was sent, for one taken from the history. */
   sentLabel?: string | null;
+  /** Where the response's bytes are kept and its URL; without it there is no Save button. */
+  saveSource?: SaveSource;
   view: ResponseView;
   onViewChange: (view: ResponseView) => void;
   controls?: ReactNode;
@@ -22,6 +28,7 @@ interface ResponseHeaderBarProps {
 export function ResponseHeaderBar({
   response,
   sentLabel = null,
+  saveSource,
   view,
   onViewChange,
   controls,
@@ -47,8 +54,10 @@ export function ResponseHeaderBar({
             ) : (
               <span className="font-mono text-xs text-gray-500 dark:text-gray-400">{`Time: ${response.time_ms}ms`}</span>
             )}
+            <BodySize response={response} />
             <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
             <CopyResponseButton isCopied={isCopied} onCopy={copy} />
+            {saveSource && <SaveResponseButton response={response} source={saveSource} />}
           </>
         )}
         {controls}

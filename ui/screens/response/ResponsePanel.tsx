@@ -3,14 +3,16 @@
 // the bar, or the one a draft from the history was opened with), marked with its time of sending.
 // Its root is a column child as tall as the pane plus the 4 px handle.
 
-import { useState, type ReactNode } from "react";
-import type { HttpResponse, RequestRecord } from "../../core";
+import { useMemo, useState, type ReactNode } from "react";
+import { bodyKind, type HttpResponse, type RequestRecord } from "../../core";
+import { NonTextBody } from "./NonTextBody";
 import { PaneMessage } from "./PaneMessage";
 import { ResizeHandle } from "./ResizeHandle";
 import { ResponseBodyView } from "./ResponseBodyView";
 import { ResponseHeaderBar } from "./ResponseHeaderBar";
 import { ResponseHeadersView } from "./ResponseHeadersView";
 import type { ResponseView } from "./ResponseViewSwitch";
+import { SendProgressMessage } from "./SendProgressMessage";
 import { usePaneResize } from "./usePaneResize";
 
 /** A response taken from the history rather than from a send of this editor. */
@@ -26,23 +28,30 @@ export interface RecordedResponseView {
 interface ResponsePanelProps {
   request: RequestRecord;
   isLoading: boolean;
+  /** The request id of the send in flight, whose progress the pane shows. */
+  sendId?: string | null;
   /** Shown instead of the request's last response while set. */
   recorded?: RecordedResponseView | null;
   /** Controls at the bar's right (the earlier responses of a saved request). */
   barControls?: ReactNode;
 }
 
-export function ResponsePanel({ request, isLoading, recorded = null, barControls }: ResponsePanelProps) {
+export function ResponsePanel({ request, isLoading, sendId = null, recorded = null, barControls }: ResponsePanelProps) {
   const { height, isResizing, startResize } = usePaneResize();
   const [view, setView] = useState<ResponseView>("body");
   const response = recorded ? recorded.response : request.response;
+  // The bytes of the request's own response are kept under its id; a recorded one has none.
+  const source = { key: request.id, url: request.url };
+  const kind = useMemo(() => (response ? bodyKind(response) : null), [response]);
 
   let content;
-  if (isLoading) content = <PaneMessage>Processing...</PaneMessage>;
+  if (isLoading) content = <SendProgressMessage requestId={sendId} />;
   else if (recorded && !response) content = <PaneMessage>{recorded.note}</PaneMessage>;
   else if (!response) content = <PaneMessage>Hit Send to get a response</PaneMessage>;
-  else if (view === "headers") content = <ResponseHeadersView headers={response.headers} />;
+  else if (view === "headers")
+    content = <ResponseHeadersView headers={response.headers} headerList={response.header_list} />;
   else if (recorded?.note && response.body === "") content = <PaneMessage>{recorded.note}</PaneMessage>;
+  else if (kind && kind.kind !== "text") content = <NonTextBody response={response} kind={kind} source={source} />;
   else content = <ResponseBodyView data={response.body} />;
 
   return (
@@ -56,6 +65,7 @@ export function ResponsePanel({ request, isLoading, recorded = null, barControls
         <ResponseHeaderBar
           response={isLoading ? undefined : (response ?? undefined)}
           sentLabel={isLoading ? null : (recorded?.sentLabel ?? null)}
+          saveSource={source}
           view={view}
           onViewChange={setView}
           controls={barControls}
