@@ -203,3 +203,10 @@ export type { HistoryLimits } from "./history/historyLimits";
 export { DEFAULT_HISTORY_LIMITS } from "./history/historyLimits";
 export { HistoryService } from "./history/HistoryService";
 export { MASK, SecretMasker } from "./history/secretMasking";
+
+export { BodySearch } from "./responses/search/BodySearch";
+export type { SearchProgress } from "./responses/search/BodySearch";
+export { literalPattern } from "./responses/search/searchQuery";
+export type { SearchQuery, SearchScope } from "./responses/search/searchQuery";
+export { BodyFilter } from "./responses/filter/BodyFilter";
+export type { FilterResult } from "./responses/filter/BodyFilter";

@@ -43,7 +43,13 @@ export function ResponsePanel({ request, isLoading, recorded = null, barControls
   else if (!response) content = <PaneMessage>Hit Send to get a response</PaneMessage>;
   else if (view === "headers") content = <ResponseHeadersView headers={response.headers} />;
   else if (recorded?.note && response.body === "") content = <PaneMessage>{recorded.note}</PaneMessage>;
-  else content = <ResponseBodyView data={response.body} />;
+  else
+    content = (
+      <ResponseBodyView
+        data={response.body}
+        filterOwner={{ id: request.id, projectId: request.project_id, stored: request.response_filter }}
+      />
+    );
 
   return (
     <div className="flex shrink-0 flex-col">
