@@ -2,7 +2,7 @@
 // body, the JSONPath filter under it. The search runs over what is shown: the filter's result
 // while one applies, else the whole body.
 
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { FilterField } from "./filter/FilterField";
 import { useResponseFilter, type FilterOwner } from "./filter/useResponseFilter";
 import { JsonTreeView } from "./JsonTreeView";
@@ -37,6 +37,13 @@ export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableB
   const inputRef = useRef<HTMLInputElement>(null);
   const returnFocus = useRef<Element | null>(null);
   const [searching, setSearching] = useState(false);
+  // Each Ctrl+F puts the focus in the field, with its text selected to be typed over.
+  const [focusAsks, setFocusAsks] = useState(0);
+  useLayoutEffect(() => {
+    if (focusAsks === 0) return;
+    inputRef.current?.focus();
+    inputRef.current?.select();
+  }, [focusAsks]);
 
   const filter = useResponseFilter(lines ? text : "", lines ? filterOwner : null);
   const result = useResultLines(lines ? filter.filtered : null);
@@ -47,9 +54,7 @@ export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableB
   useSearchShortcut(rootRef, () => {
     if (!searching) returnFocus.current = document.activeElement;
     setSearching(true);
-    // The bar may only now be drawn; its field takes the focus once it is there.
-    requestAnimationFrame(() => inputRef.current?.select());
-    inputRef.current?.select();
+    setFocusAsks((asks) => asks + 1);
   });
   const closeSearch = () => {
     setSearching(false);

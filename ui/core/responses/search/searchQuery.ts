@@ -15,8 +15,9 @@ export interface SearchQuery {
 export const IN_KEY = 1;
 export const IN_VALUE = 2;
 
+/** Whether a match at `place` (IN_KEY, IN_VALUE, or 0 for neither) counts under `scope`. */
 export function scopeAccepts(scope: SearchScope, place: number): boolean {
-  if (scope === "both") return true;
+  if (scope === "both") return place !== 0;
   return scope === "keys" ? place === IN_KEY : place === IN_VALUE;
 }
 
