@@ -33,7 +33,10 @@ export class MatchFinder {
     this.query = query;
     this.length = query.text.length;
     this.pattern = literalPattern(query);
-    this.walker = isJson ? new JsonTokenWalker(text) : null;
+    // Under Both, a query without quotes, white space or punctuation can only match inside a key
+    // or a value, so the walk that tells them apart is needed only for the others.
+    const needsWalk = query.scope !== "both" || /["\s{}[\],:]/.test(query.text);
+    this.walker = isJson && needsWalk ? new JsonTokenWalker(text) : null;
     this.finished = query.text === "";
   }
 

@@ -1,6 +1,8 @@
-// Walks a JSON text token by token, forward only, to say what a position lies in: a key, a value
-// (string, number or literal) or neither (white space and punctuation). It does not validate:
-// the body was already read as JSON by the tree, and a walk over anything else still ends.
+// Says what a position of a JSON text lies in: a key, a value (string, number or literal) or
+// neither (white space and punctuation), for positions asked in increasing order. It hops from
+// string to string with indexOf, since only strings can hide punctuation: what lies between two
+// strings is read only around the positions asked. It does not validate: the body was already
+// read as JSON by the tree, and a walk over anything else still ends.
 
 import { IN_KEY, IN_VALUE } from "./searchQuery";
 
@@ -8,9 +10,11 @@ const NOTHING = 0;
 
 export class JsonTokenWalker {
   private readonly text: string;
-  /** Where the next token is looked for. */
+  /** Outside any string: where the next string is looked for. */
   private pos = 0;
-  /** The last token read: [start, end) and what it is. */
+  /** The next string's opening quote at or after `pos` (-1: none), once looked for. */
+  private nextQuote = -2;
+  /** The token holding the last position asked: [start, end) and what it is. */
   start = 0;
   end = 0;
   place = NOTHING;
@@ -20,19 +24,34 @@ export class JsonTokenWalker {
   }
 
   /**
-   * Reads tokens until the last one read ends after `at`, or `budget` characters were passed;
-   * answers whether it got there (false: call again to go on).
+   * Goes on towards `at`, passing strings until about `budget` characters were passed; answers
+   * whether it got there (false: call again to go on). Then `placeOf` tells about `at`.
    */
   advanceTo(at: number, budget: number): boolean {
+    if (at >= this.start && at < this.end) return true;
     const text = this.text;
-    const length = text.length;
     const stop = this.pos + budget;
-    while (this.end <= at) {
-      if (this.pos >= length) return true;
+    for (;;) {
+      if (this.nextQuote === -2) this.nextQuote = text.indexOf('"', this.pos);
+      const quote = this.nextQuote;
+      if (quote < 0 || quote > at) {
+        this.literalAround(at);
+        return true;
+      }
+      const end = stringEnd(text, quote);
+      this.pos = end;
+      this.nextQuote = -2;
+      if (end > at) {
+        let next = end;
+        let k = text.charCodeAt(next);
+        while (k === 32 || k === 10 || k === 13 || k === 9) k = text.charCodeAt(++next);
+        this.start = quote;
+        this.end = end;
+        this.place = k === 58 ? IN_KEY : IN_VALUE;
+        return true;
+      }
       if (this.pos >= stop) return false;
-      this.readToken(text, length);
     }
-    return true;
   }
 
   /** What [from, to) lies wholly inside: IN_KEY, IN_VALUE or 0. */
@@ -43,37 +62,33 @@ export class JsonTokenWalker {
     return from > this.start && to < this.end ? this.place : NOTHING;
   }
 
-  private readToken(text: string, length: number): void {
-    let pos = this.pos;
-    let c = text.charCodeAt(pos);
-    while (c === 32 || c === 10 || c === 13 || c === 9) c = text.charCodeAt(++pos);
-    this.start = pos;
-    if (c === 34) {
-      const end = stringEnd(text, pos);
-      let next = end;
-      let k = text.charCodeAt(next);
-      while (k === 32 || k === 10 || k === 13 || k === 9) k = text.charCodeAt(++next);
-      this.end = end;
-      this.place = k === 58 ? IN_KEY : IN_VALUE;
-    } else if (isPunctuation(c) || pos >= length) {
-      this.end = Math.min(length, pos + 1);
-      this.place = NOTHING;
-    } else {
-      let end = pos + 1;
-      while (end < length) {
-        const k = text.charCodeAt(end);
-        if (k === 32 || k === 10 || k === 13 || k === 9 || isPunctuation(k) || k === 34) break;
-        end++;
-      }
-      this.end = end;
-      this.place = IN_VALUE;
-    }
-    this.pos = this.end;
+  /** The number or literal around `at`, outside strings; an empty token on white space or punctuation. */
+  private literalAround(at: number): void {
+    const text = this.text;
+    let start = at;
+    while (start > this.pos && isLiteralChar(text.charCodeAt(start - 1))) start--;
+    let end = at;
+    while (end < text.length && isLiteralChar(text.charCodeAt(end))) end++;
+    this.start = start;
+    this.end = end;
+    this.place = end > start ? IN_VALUE : NOTHING;
   }
 }
 
-function isPunctuation(c: number): boolean {
-  return c === 123 || c === 125 || c === 91 || c === 93 || c === 44 || c === 58;
+function isLiteralChar(c: number): boolean {
+  return !(
+    c === 32 ||
+    c === 10 ||
+    c === 13 ||
+    c === 9 ||
+    c === 34 ||
+    c === 123 ||
+    c === 125 ||
+    c === 91 ||
+    c === 93 ||
+    c === 44 ||
+    c === 58
+  );
 }
 
 /** The position after the closing quote of the string opening at `start`, or the text's end. */
