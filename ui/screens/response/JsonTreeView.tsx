@@ -56,6 +56,7 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
     [lines, query, currentOffset],
   );
   const revealing = useRef<number | null>(null);
+  const shownSideways = useRef(true);
   useLayoutEffect(() => {
     if (!current) return;
     revealing.current = current.line;
@@ -67,6 +68,15 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
     revealing.current = null;
     const top = TREE_PADDING_PX + collapsed.toVisible(line) * lineHeight;
     scrollToContent(top - (viewportHeight - lineHeight) / 2);
+    shownSideways.current = false;
+  });
+  // A match far to the right on a long line is brought into view sideways once it is drawn.
+  useLayoutEffect(() => {
+    if (shownSideways.current) return;
+    const mark = windowRef.current?.querySelector("mark[data-current-match]");
+    if (!mark) return;
+    shownSideways.current = true;
+    mark.scrollIntoView?.({ block: "nearest", inline: "nearest" });
   });
 
   // The width is estimated while scanning; a drawn line that turns out wider (wide characters,
