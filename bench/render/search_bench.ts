@@ -4,7 +4,8 @@
 // - the first match shown, and the full count, for a rare word near the end, a common one in
 //   every record (case-insensitive, both keys and values), and the same word in keys only;
 // - handing the body to the worker: a structured clone of the text, which is what postMessage
-//   costs once per body.
+//   costs once per body on the page's thread (BodySearch hands it over in 2 Mi-character pieces,
+//   a task each, so the longest hold of the window is one piece's clone; both are printed).
 // Each case runs `rounds` times (5 by default) after a warm-up; medians are printed.
 //
 // Run from ui/:
@@ -49,7 +50,7 @@ function searched(text: string, query: SearchQuery): Promise<{ first: number; al
       },
       (callback) => setTimeout(callback, 0),
     );
-    session.receive({ type: "body", text, isJson: true });
+    session.receive({ type: "piece", text, last: true, isJson: true });
     session.receive({ type: "search", id: 1, query });
   });
 }
@@ -93,7 +94,15 @@ async function main() {
     structuredClone(text);
     clones.push(performance.now() - started);
   }
-  console.log(`handing the body to the worker (structured clone): ${median(clones).toFixed(1)} ms`);
+  const pieces: number[] = [];
+  for (let from = 0; from < text.length; from += 2 * 1024 * 1024) {
+    const piece = text.slice(from, from + 2 * 1024 * 1024);
+    const started = performance.now();
+    structuredClone(piece);
+    pieces.push(performance.now() - started);
+  }
+  console.log(`handing the body to the worker (structured clone): ${median(clones).toFixed(1)} ms in all`);
+  console.log(`  in pieces: the longest ${Math.max(...pieces).toFixed(1)} ms, median ${median(pieces).toFixed(1)} ms`);
 }
 
 void main();

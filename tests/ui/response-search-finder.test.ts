@@ -3,6 +3,7 @@
 // any text for a body that is not JSON, and a search cut into slices finding what one run finds.
 
 import { describe, expect, it } from "vitest";
+import { BodySearch, type SearchProgress } from "../../ui/core";
 import { MatchFinder } from "../../ui/core/responses/search/MatchFinder";
 import type { SearchQuery, SearchScope } from "../../ui/core/responses/search/searchQuery";
 
@@ -74,5 +75,31 @@ describe("a body that is not JSON", () => {
   it("takes a query with pattern characters literally", () => {
     expect(find("a.b a*b (a) [a]", { text: "(a)" }, false).matches).toEqual([" (a) "]);
     expect(find("x a.b axb", { text: "a.b" }, false).matches).toEqual([" a.b "]);
+  });
+});
+
+describe("the page's handle on a search", () => {
+  it("hands a body of several pieces over whole, and a newer query replaces the running one", async () => {
+    const text = "x".repeat(3_000_000) + " edge " + "y".repeat(3_000_000) + " edge";
+    const search = new BodySearch(text, false);
+    const heard: Array<[string, SearchProgress]> = [];
+    const done = new Promise<void>((resolve) => {
+      search.search({ text: "x", caseSensitive: false, scope: "both" }, (p) => heard.push(["x", p]), resolve);
+      search.search(
+        { text: "EDGE", caseSensitive: false, scope: "both" },
+        (progress) => {
+          heard.push(["edge", progress]);
+          if (progress.done) resolve();
+        },
+        resolve,
+      );
+    });
+    await done;
+    expect(heard.every(([query]) => query === "edge")).toBe(true);
+    expect(heard.at(-1)).toEqual(["edge", { count: 2, done: true }]);
+    const offsets = Array.from(await search.offsets(0, 10));
+    expect(offsets.map((at) => text.slice(at, at + 4))).toEqual(["edge", "edge"]);
+    expect(offsets[1]).toBe(text.length - 4);
+    search.dispose();
   });
 });

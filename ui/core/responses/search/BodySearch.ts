@@ -2,9 +2,16 @@
 // a query (dropping the one before), follows its count, and fetches match offsets a window at a
 // time, so the page never holds more than the matches it is about to show. Where there are no
 // workers (the tests' Node) the same session runs on the page, a slice per task.
+//
+// Handing a string to a worker copies it on the page's thread; a 100 MB body is handed over in
+// pieces, a piece per task, so that copy never holds the window for long. Whatever is asked
+// meanwhile is sent after the last piece.
 import SearchWorker from "./searchWorker?worker&inline";
 import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSession";
 import type { SearchQuery } from "./searchQuery";
+
+/** Characters handed to the worker per task. */
+const PIECE_CHARS = 2 * 1024 * 1024;
 
 export interface SearchProgress {
   count: number;
@@ -45,13 +52,36 @@ export class BodySearch {
   private listener: ((progress: SearchProgress) => void) | null = null;
   private failure: ((text: string) => void) | null = null;
   private readonly waiting = new Map<number, (offsets: Uint32Array) => void>();
+  /** Requests held back until the body's last piece has gone; null once it has. */
+  private held: SearchRequest[] | null = [];
+  private closed = false;
 
   constructor(text: string, isJson: boolean) {
     this.channel = openChannel(
       (answer) => this.receive(answer),
       (text) => this.failure?.(`The search stopped: ${text}`),
     );
-    this.channel.send({ type: "body", text, isJson });
+    this.handOver(text, isJson, 0);
+  }
+
+  private handOver(text: string, isJson: boolean, from: number): void {
+    if (this.closed) return;
+    const to = Math.min(text.length, from + PIECE_CHARS);
+    const piece = text.slice(from, to);
+    if (to < text.length) {
+      this.channel.send({ type: "piece", text: piece, last: false });
+      setTimeout(() => this.handOver(text, isJson, to), 0);
+      return;
+    }
+    this.channel.send({ type: "piece", text: piece, last: true, isJson });
+    const held = this.held ?? [];
+    this.held = null;
+    for (const request of held) this.channel.send(request);
+  }
+
+  private send(request: SearchRequest): void {
+    if (this.held) this.held.push(request);
+    else this.channel.send(request);
   }
 
   /** Starts a search; `onProgress` hears its count grow until done. An empty query finds nothing. */
@@ -60,7 +90,7 @@ export class BodySearch {
     this.dropWaiting();
     this.listener = onProgress;
     this.failure = onFailure;
-    this.channel.send({ type: "search", id: this.id, query });
+    this.send({ type: "search", id: this.id, query });
   }
 
   /** The start offsets of matches from..from+count-1 of the current search (fewer if not found yet). */
@@ -68,7 +98,7 @@ export class BodySearch {
     const ask = ++this.asks;
     return new Promise((resolve) => {
       this.waiting.set(ask, resolve);
-      this.channel.send({ type: "offsets", id: this.id, ask, from, count });
+      this.send({ type: "offsets", id: this.id, ask, from, count });
     });
   }
 
@@ -76,6 +106,7 @@ export class BodySearch {
     this.listener = null;
     this.failure = null;
     this.dropWaiting();
+    this.closed = true;
     this.channel.close();
   }
 

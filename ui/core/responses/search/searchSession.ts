@@ -8,7 +8,9 @@ import { MatchFinder } from "./MatchFinder";
 import type { SearchQuery } from "./searchQuery";
 
 export type SearchRequest =
-  | { type: "body"; text: string; isJson: boolean }
+  /** The body comes in pieces (see BodySearch); the last one says whether it is JSON. */
+  | { type: "piece"; text: string; last: false }
+  | { type: "piece"; text: string; last: true; isJson: boolean }
   | { type: "search"; id: number; query: SearchQuery }
   | { type: "offsets"; id: number; ask: number; from: number; count: number };
 
@@ -21,6 +23,7 @@ const SLICE_MS = 30;
 
 export class SearchSession {
   private text = "";
+  private pieces: string[] = [];
   private isJson = false;
   private finder: MatchFinder | null = null;
   private id = 0;
@@ -34,8 +37,11 @@ export class SearchSession {
   }
 
   receive(request: SearchRequest): void {
-    if (request.type === "body") {
-      this.text = request.text;
+    if (request.type === "piece") {
+      this.pieces.push(request.text);
+      if (!request.last) return;
+      this.text = this.pieces.join("");
+      this.pieces = [];
       this.isJson = request.isJson;
       this.finder = null;
     } else if (request.type === "search") {
