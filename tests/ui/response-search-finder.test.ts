@@ -83,15 +83,15 @@ describe("the page's handle on a search", () => {
     const text = "x".repeat(3_000_000) + " edge " + "y".repeat(3_000_000) + " edge";
     const search = new BodySearch(text, false);
     const heard: Array<[string, SearchProgress]> = [];
-    const done = new Promise<void>((resolve) => {
-      search.search({ text: "x", caseSensitive: false, scope: "both" }, (p) => heard.push(["x", p]), resolve);
+    const done = new Promise<void>((resolve, reject) => {
+      search.search({ text: "x", caseSensitive: false, scope: "both" }, (p) => heard.push(["x", p]), reject);
       search.search(
         { text: "EDGE", caseSensitive: false, scope: "both" },
         (progress) => {
           heard.push(["edge", progress]);
           if (progress.done) resolve();
         },
-        resolve,
+        (text) => reject(new Error(text)),
       );
     });
     await done;

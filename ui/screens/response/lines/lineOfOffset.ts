@@ -6,6 +6,9 @@
 import { EMPTY_ARRAY, EMPTY_OBJECT, FALSE, NO_KEY, NULL, NUMBER, STRING, TRUE, type JsonLines } from "./JsonLines";
 import { jsonNumberEnd, jsonStringEnd } from "../../../core";
 
+/** Lines looked at on each side of the binary search's answer before the whole list. */
+const NEAR_LINES = 4096;
+
 function isLeaf(lines: JsonLines, line: number): boolean {
   return lines.kind(line) <= EMPTY_ARRAY;
 }
@@ -67,6 +70,12 @@ export function lineOfOffset(lines: JsonLines, offset: number): number {
     }
   }
   if (best >= 0 && partAt(lines, best, offset)) return best;
+  // A rearranged object moves its members' lines only within the object: look near first.
+  const near = Math.max(0, best);
+  for (let step = 1; step <= NEAR_LINES; step++) {
+    if (near + step < lines.count && partAt(lines, near + step, offset)) return near + step;
+    if (near - step >= 0 && partAt(lines, near - step, offset)) return near - step;
+  }
   for (let line = 0; line < lines.count; line++) if (partAt(lines, line, offset)) return line;
   return -1;
 }
