@@ -1,6 +1,7 @@
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useEditorLook } from "../shared/editorLook";
 import { inNextTask } from "./lines/timeSlices";
+import { CURRENT_MARK } from "./search/MarkedText";
 import { useRenderEndMark } from "./useRenderEndMark";
 
 /** Above this a body is laid out in chunks that the engine may skip while they are off screen. */
@@ -61,9 +62,6 @@ export interface TextMark {
   offset: number;
   length: number;
 }
-
-const CURRENT_MARK =
-  "rounded-sm bg-orange-300 text-inherit outline outline-orange-600 dark:bg-orange-700 dark:outline-orange-300";
 
 /** The chunk's text, with the part of `mark` that falls inside it marked. */
 function markedChunk(chunk: string, start: number, mark: TextMark | null): ReactNode {
