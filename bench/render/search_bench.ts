@@ -55,11 +55,14 @@ function searched(text: string, query: SearchQuery): Promise<{ first: number; al
   });
 }
 
-function indexOfSearch(text: string, word: string): { first: number; all: number; count: number } {
+/** A plain indexOf loop; case-insensitive over a lower-cased copy, whose making is counted. */
+function indexOfSearch(text: string, word: string, caseSensitive: boolean) {
   const started = performance.now();
+  const hay = caseSensitive ? text : text.toLowerCase();
+  const wanted = caseSensitive ? word : word.toLowerCase();
   let first = -1;
   let count = 0;
-  for (let at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.length)) {
+  for (let at = hay.indexOf(wanted); at >= 0; at = hay.indexOf(wanted, at + wanted.length)) {
     if (count++ === 0) first = performance.now() - started;
   }
   return { first, all: performance.now() - started, count };
@@ -69,24 +72,25 @@ async function main() {
   const text = bigBody();
   console.log(`body: ${(text.length / 1e6).toFixed(1)} million characters; load ${loadavg()[0].toFixed(2)}`);
   const cases: Array<[string, SearchQuery, string]> = [
-    ["rare word near the end", { text: "needle", caseSensitive: false, scope: "both" }, "needle"],
-    ["common word, case-insensitive", { text: "ITEM", caseSensitive: false, scope: "both" }, "Item"],
-    ["common word, keys only", { text: "name", caseSensitive: false, scope: "keys" }, "name"],
+    ["rare word near the end", { text: "needle", caseSensitive: true, scope: "both" }, "needle"],
+    ["rare word, case-insensitive", { text: "NEEDLE", caseSensitive: false, scope: "both" }, "NEEDLE"],
+    ["common word, case-insensitive", { text: "ITEM", caseSensitive: false, scope: "both" }, "ITEM"],
+    ["common word, keys only", { text: "name", caseSensitive: true, scope: "keys" }, '"name"'],
   ];
   for (const [label, query, word] of cases) {
     await searched(text, query);
-    indexOfSearch(text, word);
+    indexOfSearch(text, word, query.caseSensitive);
     const ours: Array<{ first: number; all: number; count: number }> = [];
     const plain: Array<{ first: number; all: number; count: number }> = [];
     for (let k = 0; k < rounds; k++) {
       ours.push(await searched(text, query));
-      plain.push(indexOfSearch(text, word));
+      plain.push(indexOfSearch(text, word, query.caseSensitive));
     }
-    const row = (name: string, runs: typeof ours) =>
-      `  ${name.padEnd(22)} first ${median(runs.map((r) => r.first)).toFixed(1)} ms, all ${median(runs.map((r) => r.all)).toFixed(1)} ms, ${runs[0].count.toLocaleString("en-US")} matches`;
+    const row = (name: string, runs: Array<{ first: number; all: number; count: number }>) =>
+      `  ${name.padEnd(30)} first ${median(runs.map((r) => r.first)).toFixed(1)} ms, all ${median(runs.map((r) => r.all)).toFixed(1)} ms, ${runs[0].count.toLocaleString("en-US")} matches`;
     console.log(`${label}:`);
     console.log(row("search (worker code)", ours));
-    console.log(row(`indexOf "${word}"`, plain));
+    console.log(row(`indexOf ${word}${query.caseSensitive ? "" : " (lower-cased)"}`, plain));
   }
   const clones: number[] = [];
   for (let k = 0; k < rounds; k++) {
