@@ -50,7 +50,8 @@ function searched(text: string, query: SearchQuery): Promise<{ first: number; al
       },
       (callback) => setTimeout(callback, 0),
     );
-    session.receive({ type: "piece", text, last: true, isJson: true });
+    session.receive({ type: "kind", isJson: true });
+    session.receive({ type: "piece", text, last: true });
     session.receive({ type: "search", id: 1, query });
   });
 }

@@ -4,7 +4,7 @@
 
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { requestController, type RequestRecord } from "../../ui/core";
+import { BodyFilter, requestController, type RequestRecord } from "../../ui/core";
 import { ResponseBodyView, ResponsePanel } from "../../ui/screens/response";
 import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
@@ -74,6 +74,17 @@ describe("filtering a JSON body", () => {
     expect(alert.textContent).toContain(words);
     expect(filterField()).toHaveAttribute("aria-invalid", "true");
     expect(shownRows()).toEqual(wholeRows);
+  });
+
+  it("runs over a body handed to the filter in several pieces, the latest path answered", async () => {
+    const large = JSON.stringify({ pad: "x".repeat(5_000_000), items: [1, 2, 3] });
+    const filter = new BodyFilter(large);
+    const superseded = filter.run("$.items[0]");
+    expect(await filter.run("$.items[1:]")).toEqual({ text: "[2,3]" });
+    expect(await Promise.race([superseded, new Promise((resolve) => setTimeout(() => resolve("unsettled"), 50))])).toBe(
+      "unsettled",
+    );
+    filter.dispose();
   });
 
   it("is not offered for a body that is not JSON", () => {

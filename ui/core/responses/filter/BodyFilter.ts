@@ -1,6 +1,7 @@
 // The page's handle on filtering one body: the body goes to a filter worker once, on the first
-// filter; each path is answered with the result's JSON text. Only the latest path's answer is
+// filter, in pieces (see bodyPieces); each path is answered with the result's JSON text. Only the latest path's answer is
 // delivered. Where there are no workers (the tests' Node) the same session runs on the page.
+import { sendInPieces } from "../bodyPieces";
 import FilterWorker from "./filterWorker?worker&inline";
 import { FilterSession, type FilterAnswer, type FilterRequest } from "./filterSession";
 
@@ -12,6 +13,8 @@ export class BodyFilter {
   private close: (() => void) | null = null;
   private id = 0;
   private pending: ((result: FilterResult) => void) | null = null;
+  /** Paths asked while the body's pieces are still going over; null once they have. */
+  private held: FilterRequest[] | null = null;
 
   constructor(body: string) {
     this.body = body;
@@ -25,7 +28,9 @@ export class BodyFilter {
       this.pending = (result) => {
         if (id === this.id) resolve(result);
       };
-      this.send?.({ type: "filter", id, path });
+      const request: FilterRequest = { type: "filter", id, path };
+      if (this.held) this.held.push(request);
+      else this.send?.(request);
     });
   }
 
@@ -35,6 +40,7 @@ export class BodyFilter {
     this.close?.();
     this.send = null;
     this.close = null;
+    this.held = null;
   }
 
   private receive(answer: FilterAnswer): void {
@@ -61,6 +67,17 @@ export class BodyFilter {
       this.send = (request) => worker.postMessage(request);
       this.close = () => worker.terminate();
     }
-    this.send({ type: "body", text: this.body });
+    const send = this.send;
+    this.held = [];
+    sendInPieces(
+      this.body,
+      send,
+      () => this.send !== send,
+      () => {
+        const held = this.held ?? [];
+        this.held = null;
+        for (const request of held) send(request);
+      },
+    );
   }
 }

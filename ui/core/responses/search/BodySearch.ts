@@ -2,16 +2,11 @@
 // a query (dropping the one before), follows its count, and fetches match offsets a window at a
 // time, so the page never holds more than the matches it is about to show. Where there are no
 // workers (the tests' Node) the same session runs on the page, a slice per task.
-//
-// Handing a string to a worker copies it on the page's thread; a 100 MB body is handed over in
-// pieces, a piece per task, so that copy never holds the window for long. Whatever is asked
-// meanwhile is sent after the last piece.
+// The body goes over in pieces (see bodyPieces); whatever is asked meanwhile follows the last one.
+import { sendInPieces } from "../bodyPieces";
 import SearchWorker from "./searchWorker?worker&inline";
 import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSession";
 import type { SearchQuery } from "./searchQuery";
-
-/** Characters handed to the worker per task. */
-const PIECE_CHARS = 2 * 1024 * 1024;
 
 export interface SearchProgress {
   count: number;
@@ -61,22 +56,17 @@ export class BodySearch {
       (answer) => this.receive(answer),
       (text) => this.failure?.(`The search stopped: ${text}`),
     );
-    this.handOver(text, isJson, 0);
-  }
-
-  private handOver(text: string, isJson: boolean, from: number): void {
-    if (this.closed) return;
-    const to = Math.min(text.length, from + PIECE_CHARS);
-    const piece = text.slice(from, to);
-    if (to < text.length) {
-      this.channel.send({ type: "piece", text: piece, last: false });
-      setTimeout(() => this.handOver(text, isJson, to), 0);
-      return;
-    }
-    this.channel.send({ type: "piece", text: piece, last: true, isJson });
-    const held = this.held ?? [];
-    this.held = null;
-    for (const request of held) this.channel.send(request);
+    this.channel.send({ type: "kind", isJson });
+    sendInPieces(
+      text,
+      (piece) => this.channel.send(piece),
+      () => this.closed,
+      () => {
+        const held = this.held ?? [];
+        this.held = null;
+        for (const request of held) this.channel.send(request);
+      },
+    );
   }
 
   private send(request: SearchRequest): void {

@@ -4,13 +4,14 @@
 // (at once on its first match, then after each slice), so a large body shows its first match and
 // a growing count long before the last match is found.
 
+import { PieceJoiner, type BodyPiece } from "../bodyPieces";
 import { MatchFinder } from "./MatchFinder";
 import type { SearchQuery } from "./searchQuery";
 
 export type SearchRequest =
-  /** The body comes in pieces (see BodySearch); the last one says whether it is JSON. */
-  | { type: "piece"; text: string; last: false }
-  | { type: "piece"; text: string; last: true; isJson: boolean }
+  /** The body comes in pieces (see bodyPieces), after what it is. */
+  | { type: "kind"; isJson: boolean }
+  | BodyPiece
   | { type: "search"; id: number; query: SearchQuery }
   | { type: "offsets"; id: number; ask: number; from: number; count: number };
 
@@ -23,7 +24,7 @@ const SLICE_MS = 30;
 
 export class SearchSession {
   private text = "";
-  private pieces: string[] = [];
+  private readonly joiner = new PieceJoiner();
   private isJson = false;
   private finder: MatchFinder | null = null;
   private id = 0;
@@ -37,12 +38,12 @@ export class SearchSession {
   }
 
   receive(request: SearchRequest): void {
-    if (request.type === "piece") {
-      this.pieces.push(request.text);
-      if (!request.last) return;
-      this.text = this.pieces.join("");
-      this.pieces = [];
+    if (request.type === "kind") {
       this.isJson = request.isJson;
+    } else if (request.type === "piece") {
+      const whole = this.joiner.add(request);
+      if (whole === null) return;
+      this.text = whole;
       this.finder = null;
     } else if (request.type === "search") {
       this.id = request.id;
