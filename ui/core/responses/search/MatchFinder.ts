@@ -91,18 +91,6 @@ export class MatchFinder {
     return this.pages[index >>> PAGE_BITS][index & (PAGE_SIZE - 1)];
   }
 
-  /** The index of the first match at or after `offset`; `count` when there is none (yet). */
-  firstAtOrAfter(offset: number): number {
-    let low = 0;
-    let high = this.count;
-    while (low < high) {
-      const mid = (low + high) >>> 1;
-      if (this.offsetAt(mid) < offset) low = mid + 1;
-      else high = mid;
-    }
-    return low;
-  }
-
   private add(offset: number): void {
     const slot = this.count & (PAGE_SIZE - 1);
     if (slot === 0) this.pages.push(new Uint32Array(PAGE_SIZE));
