@@ -115,6 +115,7 @@ describe("creating and loading", () => {
       created_at: expect.stringMatching(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/),
       body_type: "none",
       body: null,
+      response_filter: null,
       inheritedHeadersOff: [],
       settings: { timeoutMs: null, verifyCertificates: null, followRedirects: null },
     });

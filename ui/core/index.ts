@@ -223,3 +223,9 @@ export {
 } from "./responses/responseFileName";
 export type { SendProgress } from "./responses/ResponseController";
 export { BYTES_PIECE, ResponseController, responseController } from "./responses/ResponseController";
+export { BodySearch } from "./responses/search/BodySearch";
+export type { SearchProgress } from "./responses/search/BodySearch";
+export { literalPattern } from "./responses/search/searchQuery";
+export type { SearchQuery, SearchScope } from "./responses/search/searchQuery";
+export { BodyFilter } from "./responses/filter/BodyFilter";
+export type { FilterResult } from "./responses/filter/BodyFilter";

@@ -33,6 +33,9 @@ export class RequestController extends ServiceUser<RequestService> {
   private readonly inFlight = new Set<string>();
   private readonly cancelled = new Set<string>();
 
+  /** Response filters typed since the project's list was loaded, by request id: newer than the records'. */
+  private readonly typedFilters = new Map<string, string>();
+
   constructor(store: RequestStore) {
     super(RequestService.getInstance);
     this.store = store;
@@ -147,6 +150,26 @@ export class RequestController extends ServiceUser<RequestService> {
     } catch (error) {
       console.error("Failed to save request:", error);
       return false;
+    }
+  }
+
+  /**
+   * The JSONPath filter last typed under the request's response ("" for none). It is kept apart
+   * from the request's fields: not in the store's record (whose change would take the editor's
+   * draft afresh) and not part of a save, so it is read from what was typed since the load, else
+   * from the record as loaded.
+   */
+  responseFilterOf(record: Pick<RequestRecord, "id" | "response_filter">): string {
+    return this.typedFilters.get(record.id) ?? record.response_filter ?? "";
+  }
+
+  /** Keeps the filter typed under the request's response; a request never saved has no row to keep it in. */
+  async setResponseFilter(id: string, projectId: string, filter: string): Promise<void> {
+    this.typedFilters.set(id, filter);
+    try {
+      await (await this.getService()).setResponseFilter(id, projectId, filter);
+    } catch (error) {
+      console.error("Failed to keep the response filter:", error);
     }
   }
 

@@ -128,6 +128,16 @@ export class RequestService extends DatabaseBackedService {
     return withParts([recordFromRow(row)], { headers, params, auth })[0];
   }
 
+  /** Keeps the filter for the request (NULL for none); a request not stored (a draft) is left alone. */
+  async setResponseFilter(id: string, projectId: string, filter: string): Promise<void> {
+    const db = await this.db();
+    await db.execute("UPDATE requests SET response_filter = $1 WHERE id = $2 AND project_id = $3", [
+      filter === "" ? null : filter,
+      id,
+      projectId,
+    ]);
+  }
+
   async renameRequest(id: string, projectId: string, name: string): Promise<void> {
     const db = await this.db();
     await db.execute("UPDATE requests SET name = $1 WHERE id = $2 AND project_id = $3", [name, id, projectId]);

@@ -78,6 +78,8 @@ export interface RequestRecord {
   inheritedHeadersOff?: string[];
   /** Its own time limit, certificate check and redirect setting (timeout_ms, verify_certificates, follow_redirects). */
   settings?: RequestSettingOverrides;
+  /** The JSONPath filter last typed under its response, as loaded (requests.response_filter). */
+  response_filter?: string | null;
   /**
    * Set on a record of a project's first load while its parts are still being read: it can be
    * shown, renamed, moved or deleted, but not edited, since its parts are not there yet.

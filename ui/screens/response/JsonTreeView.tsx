@@ -4,10 +4,11 @@
 // engine allows, see scrollMapping). Collapsing hides the container's line range; nothing is built
 // per node.
 
-import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { CollapsedRanges } from "./lines/CollapsedRanges";
 import { isContainerHeader, type JsonLines } from "./lines/JsonLines";
 import { DEFAULT_FONT_SIZE, useEditorLook } from "../shared/editorLook";
+import { locateMatch, marksFor, type TreeSearch } from "./search/treeMarks";
 import { TreeLine } from "./TreeLine";
 import { TREE_PADDING_PX } from "./treeMetrics";
 import { useRenderEndMark } from "./useRenderEndMark";
@@ -16,7 +17,7 @@ import { useVirtualScroll } from "./useVirtualScroll";
 /** Lines drawn beyond each edge of the viewport, so a scroll shows drawn lines at once. */
 const OVERSCAN_LINES = 20;
 
-export function JsonTreeView({ lines }: { lines: JsonLines }) {
+export function JsonTreeView({ lines, search = null }: { lines: JsonLines; search?: TreeSearch | null }) {
   const [collapsed, setCollapsed] = useState(CollapsedRanges.none);
   const scrollerRef = useRef<HTMLDivElement>(null);
   const windowRef = useRef<HTMLDivElement>(null);
@@ -26,7 +27,7 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
 
   const visibleCount = collapsed.visibleCount(lines.count);
   const contentHeight = visibleCount * lineHeight + 2 * TREE_PADDING_PX;
-  const { scrollHeight, scrollTop, contentTop, viewportHeight, onScroll } = useVirtualScroll(
+  const { scrollHeight, scrollTop, contentTop, viewportHeight, onScroll, scrollToContent } = useVirtualScroll(
     scrollerRef,
     contentHeight,
   );
@@ -44,6 +45,39 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
       ),
     [lines],
   );
+
+  // The current match is shown: the collapsed container hiding it (at most one: collapsed ranges
+  // never nest) is opened, and its line scrolled to the middle of the view.
+  const query = search?.query ?? null;
+  const currentOffset = search?.currentOffset ?? null;
+  const baseMarks = useMemo(() => (query ? marksFor(query) : null), [query]);
+  const current = useMemo(
+    () => (query && currentOffset !== null ? locateMatch(lines, query, currentOffset) : null),
+    [lines, query, currentOffset],
+  );
+  const revealing = useRef<number | null>(null);
+  const shownSideways = useRef(true);
+  useLayoutEffect(() => {
+    if (!current) return;
+    revealing.current = current.line;
+    setCollapsed((ranges) => ranges.reveal(current.line));
+  }, [current]);
+  useLayoutEffect(() => {
+    const line = revealing.current;
+    if (line === null || collapsed.reveal(line) !== collapsed) return;
+    revealing.current = null;
+    const top = TREE_PADDING_PX + collapsed.toVisible(line) * lineHeight;
+    scrollToContent(top - (viewportHeight - lineHeight) / 2);
+    shownSideways.current = false;
+  });
+  // A match far to the right on a long line is brought into view sideways once it is drawn.
+  useLayoutEffect(() => {
+    if (shownSideways.current) return;
+    const mark = windowRef.current?.querySelector("mark[data-current-match]");
+    if (!mark) return;
+    shownSideways.current = true;
+    mark.scrollIntoView?.({ block: "nearest", inline: "nearest" });
+  });
 
   // The width is estimated while scanning; a drawn line that turns out wider (wide characters,
   // say) widens the tree. A line's content ends where its last piece ends.
@@ -92,6 +126,11 @@ export function JsonTreeView({ lines }: { lines: JsonLines }) {
                 isLast={isLast}
                 height={lineHeight}
                 onToggle={toggle}
+                marks={
+                  current?.line === line && baseMarks
+                    ? { ...baseMarks, currentPart: current.part, currentOccurrence: current.occurrence }
+                    : baseMarks
+                }
               />
             );
           })}

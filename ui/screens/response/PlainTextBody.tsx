@@ -1,6 +1,7 @@
-import { memo, useEffect, useMemo, useState } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useEditorLook } from "../shared/editorLook";
 import { inNextTask } from "./lines/timeSlices";
+import { CURRENT_MARK } from "./search/MarkedText";
 import { useRenderEndMark } from "./useRenderEndMark";
 
 /** Above this a body is laid out in chunks that the engine may skip while they are off screen. */
@@ -9,6 +10,13 @@ const CHUNK_CHARS = 64 * 1024;
 const CHUNKS_PER_GROUP = 32;
 /** A rough count of characters per wrapped row at the default font, only to size chunks not yet laid out. */
 const CHARS_PER_ROW_ESTIMATE = 120;
+
+/** A group of chunks added to the page at once, and where it starts and ends in the text. */
+interface Group {
+  start: number;
+  chunks: string[];
+  end: number;
+}
 
 /** What the estimate of a chunk's height goes by: the line height, and whether lines wrap. */
 interface RowShape {
@@ -49,23 +57,63 @@ function estimatedHeightPx(chunk: string, shape: RowShape): number {
   return Math.max(rows, wrapped) * shape.lineHeight;
 }
 
-const ChunkGroup = memo(function ChunkGroup({ chunks, shape }: { chunks: string[]; shape: RowShape }) {
-  return chunks.map((chunk, index) => (
-    <div
-      key={index}
-      style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${estimatedHeightPx(chunk, shape)}px` }}
-    >
-      {chunk}
-    </div>
-  ));
+/** A place of the text to mark: the current search match. */
+export interface TextMark {
+  offset: number;
+  length: number;
+}
+
+/** The chunk's text, with the part of `mark` that falls inside it marked. */
+function markedChunk(chunk: string, start: number, mark: TextMark | null): ReactNode {
+  if (!mark || mark.offset >= start + chunk.length || mark.offset + mark.length <= start) return chunk;
+  const from = Math.max(0, mark.offset - start);
+  const to = Math.min(chunk.length, mark.offset + mark.length - start);
+  return (
+    <>
+      {chunk.slice(0, from)}
+      <mark data-current-match className={CURRENT_MARK}>
+        {chunk.slice(from, to)}
+      </mark>
+      {chunk.slice(to)}
+    </>
+  );
+}
+
+interface ChunkGroupProps {
+  chunks: string[];
+  /** Where the group's first chunk starts in the whole text. */
+  start: number;
+  shape: RowShape;
+  mark: TextMark | null;
+}
+
+const ChunkGroup = memo(function ChunkGroup({ chunks, start, shape, mark }: ChunkGroupProps) {
+  let chunkStart = start;
+  return chunks.map((chunk, index) => {
+    const at = chunkStart;
+    chunkStart += chunk.length;
+    return (
+      <div
+        key={index}
+        style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${estimatedHeightPx(chunk, shape)}px` }}
+      >
+        {markedChunk(chunk, at, mark)}
+      </div>
+    );
+  });
 });
+
+/** The mark if it falls in [start, end), so that groups without it keep their memo. */
+function markIn(mark: TextMark | null, start: number, end: number): TextMark | null {
+  return mark && mark.offset < end && mark.offset + mark.length > start ? mark : null;
+}
 
 /**
  * A body that is not JSON, as preformatted text: breaks and spaces kept, in the editors' font
  * size; with word wrap on, long lines wrapped and broken anywhere, off, scrolled sideways. A long
  * body is added a group of chunks per task, from the top.
  */
-export function PlainTextBody({ text }: { text: string }) {
+export function PlainTextBody({ text, mark = null }: { text: string; mark?: TextMark | null }) {
   const { fontSize, lineHeight, wordWrap } = useEditorLook();
   const shape = useMemo(
     () => ({ lineHeight, charsPerRow: wordWrap ? Math.round((CHARS_PER_ROW_ESTIMATE * 14) / fontSize) : 0 }),
@@ -73,29 +121,54 @@ export function PlainTextBody({ text }: { text: string }) {
   );
   const first = useMemo(() => (text.length <= CHUNK_CHARS ? null : splitGroup(text, 0)), [text]);
   // The groups after the first, as far as they have been split; they belong to `text` only.
-  const [later, setLater] = useState<{ text: string; groups: string[][]; end: number } | null>(null);
-  const start = useMemo(() => ({ text, groups: [] as string[][], end: first?.end ?? text.length }), [text, first]);
+  const [later, setLater] = useState<{ text: string; groups: Group[]; end: number } | null>(null);
+  const start = useMemo(() => ({ text, groups: [] as Group[], end: first?.end ?? text.length }), [text, first]);
   const rest = later?.text === text ? later : start;
 
   useEffect(() => {
     if (rest.end >= text.length) return;
     return inNextTask(() => {
       const next = splitGroup(text, rest.end);
-      setLater({ text, groups: [...rest.groups, next.chunks], end: next.end });
+      setLater({
+        text,
+        groups: [...rest.groups, { start: rest.end, chunks: next.chunks, end: next.end }],
+        end: next.end,
+      });
     });
   }, [text, rest.end, rest.groups]);
   useRenderEndMark();
 
+  // The current match is scrolled to once it is on the page (a far one once its group is added).
+  const scrolledTo = useRef<TextMark | null>(null);
+  const paneRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (!mark || scrolledTo.current === mark) return;
+    const marked = paneRef.current?.querySelector("[data-current-match]");
+    if (!marked) return;
+    scrolledTo.current = mark;
+    marked.scrollIntoView?.({ block: "center", inline: "nearest" });
+  });
+
   return (
-    <div className="absolute inset-0 overflow-auto">
+    <div ref={paneRef} className="absolute inset-0 overflow-auto">
       <pre
         data-testid="plain-text-body"
         className={`p-4 font-mono ${wordWrap ? "whitespace-pre-wrap wrap-anywhere" : "w-max min-w-full whitespace-pre"} text-gray-800 dark:text-gray-200`}
         style={{ fontSize, lineHeight: `${lineHeight}px` }}
       >
-        {first === null ? text : <ChunkGroup chunks={first.chunks} shape={shape} />}
-        {rest.groups.map((chunks, index) => (
-          <ChunkGroup key={index + 1} chunks={chunks} shape={shape} />
+        {first === null ? (
+          markedChunk(text, 0, mark)
+        ) : (
+          <ChunkGroup chunks={first.chunks} start={0} shape={shape} mark={markIn(mark, 0, first.end)} />
+        )}
+        {rest.groups.map((group, index) => (
+          <ChunkGroup
+            key={index + 1}
+            chunks={group.chunks}
+            start={group.start}
+            shape={shape}
+            mark={markIn(mark, group.start, group.end)}
+          />
         ))}
       </pre>
     </div>

@@ -52,7 +52,13 @@ export function ResponsePanel({ request, isLoading, sendId = null, recorded = nu
     content = <ResponseHeadersView headers={response.headers} headerList={response.header_list} />;
   else if (recorded?.note && response.body === "") content = <PaneMessage>{recorded.note}</PaneMessage>;
   else if (kind && kind.kind !== "text") content = <NonTextBody response={response} kind={kind} source={source} />;
-  else content = <ResponseBodyView data={response.body} />;
+  else
+    content = (
+      <ResponseBodyView
+        data={response.body}
+        filterOwner={{ id: request.id, projectId: request.project_id, stored: request.response_filter }}
+      />
+    );
 
   return (
     <div className="flex shrink-0 flex-col">

@@ -19,6 +19,8 @@ import {
   type JsonLines,
 } from "./lines/JsonLines";
 import { keyOf, numberValueOf, shownString, stringValueOf } from "./lines/lineText";
+import { MarkedText } from "./search/MarkedText";
+import type { LineMarks } from "./search/treeMarks";
 import { INDENT_PX } from "./treeMetrics";
 
 interface TreeLineProps {
@@ -30,6 +32,8 @@ interface TreeLineProps {
   /** The row's height in px, the same for every line. */
   height: number;
   onToggle: (header: number) => void;
+  /** While searching: what to mark in the line's key and value. */
+  marks?: LineMarks | null;
 }
 
 const BRACKET = "text-gray-600 dark:text-gray-300";
@@ -45,27 +49,45 @@ function guidesStyle(depth: number): CSSProperties {
   };
 }
 
-function KeyLabel({ name }: { name: string | null }) {
+/** The text of a key or value, with the search's marks when the line has any for that part. */
+function shown(text: string, marks: LineMarks | null | undefined, part: "key" | "value"): ReactNode {
+  if (!marks || !marks[part]) return text;
+  return (
+    <MarkedText text={text} query={marks.query} current={marks.currentPart === part ? marks.currentOccurrence : -1} />
+  );
+}
+
+function KeyLabel({ name, marks }: { name: string | null; marks?: LineMarks | null }) {
   if (name === null) return null;
-  return <span className="font-semibold text-purple-600 dark:text-purple-400">{`"${shownString(name)}": `}</span>;
+  return (
+    <span className="font-semibold text-purple-600 dark:text-purple-400">
+      "{shown(shownString(name), marks, "key")}":{" "}
+    </span>
+  );
 }
 
 function Comma({ show, className }: { show: boolean; className: string }) {
   return show ? <span className={className}>,</span> : null;
 }
 
-function leafValue(lines: JsonLines, line: number): ReactNode {
+function leafValue(lines: JsonLines, line: number, marks: LineMarks | null | undefined): ReactNode {
   switch (lines.kind(line)) {
     case STRING:
-      return <span className="text-green-700 dark:text-green-400">{`"${stringValueOf(lines, line)}"`}</span>;
+      return (
+        <span className="text-green-700 dark:text-green-400">
+          "{shown(stringValueOf(lines, line), marks, "value")}"
+        </span>
+      );
     case NUMBER:
-      return <span className="text-blue-600 dark:text-blue-400">{numberValueOf(lines, line)}</span>;
+      return (
+        <span className="text-blue-600 dark:text-blue-400">{shown(numberValueOf(lines, line), marks, "value")}</span>
+      );
     case TRUE:
-      return <span className="font-bold text-orange-700 dark:text-orange-400">true</span>;
+      return <span className="font-bold text-orange-700 dark:text-orange-400">{shown("true", marks, "value")}</span>;
     case FALSE:
-      return <span className="font-bold text-orange-700 dark:text-orange-400">false</span>;
+      return <span className="font-bold text-orange-700 dark:text-orange-400">{shown("false", marks, "value")}</span>;
     case NULL:
-      return <span className="text-gray-500 italic dark:text-gray-400">null</span>;
+      return <span className="text-gray-500 italic dark:text-gray-400">{shown("null", marks, "value")}</span>;
     case EMPTY_OBJECT:
       return <span className="text-gray-600 dark:text-gray-400">{"{}"}</span>;
     case EMPTY_ARRAY:
@@ -75,7 +97,7 @@ function leafValue(lines: JsonLines, line: number): ReactNode {
   }
 }
 
-function TreeLineView({ lines, line, isCollapsed, isLast, height, onToggle }: TreeLineProps) {
+function TreeLineView({ lines, line, isCollapsed, isLast, height, onToggle, marks }: TreeLineProps) {
   const kind = lines.kind(line);
   const depth = lines.depth(line);
   let content: ReactNode;
@@ -96,7 +118,7 @@ function TreeLineView({ lines, line, isCollapsed, isLast, height, onToggle }: Tr
         >
           {isCollapsed ? <ChevronRight size={14} aria-hidden="true" /> : <ChevronDown size={14} aria-hidden="true" />}
         </button>
-        <KeyLabel name={keyOf(lines, line)} />
+        <KeyLabel name={keyOf(lines, line)} marks={marks} />
         <span className={BRACKET}>{isArray ? "[" : "{"}</span>
         {isCollapsed && (
           <>
@@ -120,8 +142,8 @@ function TreeLineView({ lines, line, isCollapsed, isLast, height, onToggle }: Tr
     content = (
       <div className={`flex w-max min-w-full items-baseline ${HOVER_ROW}`}>
         <span className="w-5 shrink-0" />
-        <KeyLabel name={keyOf(lines, line)} />
-        {leafValue(lines, line)}
+        <KeyLabel name={keyOf(lines, line)} marks={marks} />
+        {leafValue(lines, line, marks)}
         <Comma show={!isLast} className="text-gray-500 dark:text-gray-400" />
       </div>
     );

@@ -53,8 +53,31 @@ export function useVirtualScroll(ref: RefObject<HTMLElement | null>, contentHeig
     };
   }, [follow, ref]);
 
+  /** Puts `contentTop` (clamped) at the top of the viewport, mapped exactly however tall the content. */
+  const scrollToContent = useCallback(
+    (wanted: number) => {
+      const element = ref.current;
+      if (!element) return;
+      const height = element.clientHeight || window.innerHeight;
+      const content = latest.current.contentHeight;
+      const scrollHeight = scrollAreaHeight(content);
+      const maxContentTop = Math.max(0, content - height);
+      const top = Math.min(maxContentTop, Math.max(0, wanted));
+      const maxScrollTop = Math.max(0, scrollHeight - height);
+      const scrollTop =
+        scrollHeight === content ? top : maxContentTop > 0 ? Math.round((top / maxContentTop) * maxScrollTop) : 0;
+      const next = { scrollHeight, contentTop: top, scrollTop };
+      // The scroll event this sets off finds the area where this mapping says, and keeps it.
+      latest.current = { mapping: next, contentHeight: content };
+      setMapping(next);
+      element.scrollTop = scrollTop;
+    },
+    [ref],
+  );
+
   const height = viewportHeight || window.innerHeight;
   return {
+    scrollToContent,
     scrollHeight: scrollAreaHeight(contentHeight),
     scrollTop: mapping.scrollTop,
     // Content that just shrank may end above the mapped position until the next scroll event.

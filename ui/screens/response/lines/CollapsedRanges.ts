@@ -68,6 +68,22 @@ export class CollapsedRanges {
     return new CollapsedRanges(this.ranges.filter((range) => range.header !== header));
   }
 
+  /** The ranges with `line` shown: the one collapsed container that hides it, if any, expanded. */
+  reveal(line: number): CollapsedRanges {
+    const kept = this.ranges.filter((range) => line <= range.header || line > range.closing);
+    return kept.length === this.ranges.length ? this : new CollapsedRanges(kept);
+  }
+
+  /** Where the shown line `full` stands among the visible ones. */
+  toVisible(full: number): number {
+    let hidden = 0;
+    for (const range of this.ranges) {
+      if (range.closing >= full) break;
+      hidden += range.closing - range.header;
+    }
+    return full - hidden;
+  }
+
   visibleCount(total: number): number {
     return total - this.hiddenCount;
   }

@@ -70,6 +70,7 @@ export const SHORTCUTS: readonly Shortcut[] = [
   },
   { keys: ["Ctrl", "Enter"], what: "Send the request", group: "Request" },
   { keys: ["Ctrl", "S"], what: "Save the request", group: "Request" },
+  { keys: ["Ctrl", "F"], what: "Search the response (outside text fields)", group: "Request" },
   { keys: ["F2"], what: "Rename the selected request", group: "Request list" },
   { keys: ["Delete"], what: "Delete the selected request (asks first)", group: "Request list" },
 ];

@@ -1,0 +1,105 @@
+// The body search's finder, the code its worker runs: which occurrences count as matches in a
+// JSON body (inside one key or one value only; keys and values told apart), case, escaped quotes,
+// any text for a body that is not JSON, and a search cut into slices finding what one run finds.
+
+import { describe, expect, it } from "vitest";
+import { BodySearch, type SearchProgress } from "../../ui/core";
+import { MatchFinder } from "../../ui/core/responses/search/MatchFinder";
+import type { SearchQuery, SearchScope } from "../../ui/core/responses/search/searchQuery";
+
+function find(body: string, query: Partial<SearchQuery> & { text: string }, isJson = true, slices = false) {
+  const finder = new MatchFinder(body, { caseSensitive: false, scope: "both", ...query }, isJson);
+  let rounds = 0;
+  while (finder.run(() => slices) === "paused") rounds++;
+  return {
+    matches: Array.from(finder.offsets(0, finder.count), (at) => body.slice(at - 1, at + query.text.length + 1)),
+    rounds,
+  };
+}
+
+describe("a JSON body", () => {
+  const body = '{"Name": "name", "list": ["NAME", {"surname": 1}], "named": true, "n": "no"}';
+
+  it.each<[SearchScope, boolean, string[]]>([
+    ["both", false, ['"Name"', '"name"', '"NAME"', 'rname"', '"named']],
+    ["keys", false, ['"Name"', 'rname"', '"named']],
+    ["values", false, ['"name"', '"NAME"']],
+    ["both", true, ['"name"', 'rname"', '"named']],
+    ["keys", true, ['rname"', '"named']],
+  ])("in %s, case-sensitive %s, matches each occurrence inside one key or value", (scope, caseSensitive, found) => {
+    expect(find(body, { text: "name", scope, caseSensitive }).matches).toEqual(found);
+  });
+
+  it.each([
+    ["punctuation between tokens", '": "'],
+    ["a key with its quote", '"list'],
+    ["across a key and its value", 'list": ['],
+  ])("finds nothing in %s", (_, text) => {
+    expect(find(body, { text }).matches).toEqual([]);
+  });
+
+  it.each<[string, SearchScope, string[]]>([
+    ["numbers", "values", ["-12.5e"]],
+    ["literals", "values", ["[true,"]],
+    ["literals, not as keys", "keys", []],
+  ])("finds %s as values", (_, scope, found) => {
+    const numbers = '{"a": [true, false, null, -12.5e3]}';
+    const text = found[0]?.slice(1, -1) ?? "true";
+    expect(find(numbers, { text, scope }).matches).toEqual(found);
+  });
+
+  it("reads escaped quotes and backslashes inside strings as part of the string", () => {
+    const escaped = String.raw`{"say \"key\": x": "a \\", "key": "\"key\""}`;
+    expect(find(escaped, { text: "key", scope: "keys" }).matches).toEqual(['"key\\', '"key"']);
+    expect(find(escaped, { text: "key", scope: "values" }).matches).toEqual(['"key\\']);
+  });
+
+  it("finds in slices exactly what one run finds, on a body of thousands of lines", () => {
+    const large = JSON.stringify(Array.from({ length: 20_000 }, (_, id) => ({ id, label: `item ${id} of item` })));
+    const whole = find(large, { text: "item", scope: "values" });
+    const sliced = find(large, { text: "item", scope: "values" }, true, true);
+    expect(sliced.rounds).toBeGreaterThan(1);
+    expect(sliced.matches).toEqual(whole.matches);
+    expect(whole.matches.slice(0, 2)).toEqual(['"item ', ' item"']);
+  });
+});
+
+describe("a body that is not JSON", () => {
+  it("matches every occurrence, punctuation included, case-insensitive unless asked", () => {
+    const text = 'Error: "Name" missing; name: {x}';
+    expect(find(text, { text: "name" }, false).matches).toEqual(['"Name"', " name:"]);
+    expect(find(text, { text: "name", caseSensitive: true }, false).matches).toEqual([" name:"]);
+    expect(find(text, { text: '" m' }, false).matches).toEqual(['e" mi']);
+  });
+
+  it("takes a query with pattern characters literally", () => {
+    expect(find("a.b a*b (a) [a]", { text: "(a)" }, false).matches).toEqual([" (a) "]);
+    expect(find("x a.b axb", { text: "a.b" }, false).matches).toEqual([" a.b "]);
+  });
+});
+
+describe("the page's handle on a search", () => {
+  it("hands a body of several pieces over whole, and a newer query replaces the running one", async () => {
+    const text = "x".repeat(3_000_000) + " edge " + "y".repeat(3_000_000) + " edge";
+    const search = new BodySearch(text, false);
+    const heard: Array<[string, SearchProgress]> = [];
+    const done = new Promise<void>((resolve, reject) => {
+      search.search({ text: "x", caseSensitive: false, scope: "both" }, (p) => heard.push(["x", p]), reject);
+      search.search(
+        { text: "EDGE", caseSensitive: false, scope: "both" },
+        (progress) => {
+          heard.push(["edge", progress]);
+          if (progress.done) resolve();
+        },
+        (text) => reject(new Error(text)),
+      );
+    });
+    await done;
+    expect(heard.every(([query]) => query === "edge")).toBe(true);
+    expect(heard.at(-1)).toEqual(["edge", { count: 2, done: true }]);
+    const offsets = Array.from(await search.offsets(0, 10));
+    expect(offsets.map((at) => text.slice(at, at + 4))).toEqual(["edge", "edge"]);
+    expect(offsets[1]).toBe(text.length - 4);
+    search.dispose();
+  });
+});

@@ -1,0 +1,152 @@
+// Searching the shown response body: Ctrl+F opens the bar where it belongs to the pane, the count
+// and the steps between matches, keys and values told apart, a match inside a collapsed container
+// opened, scrolled to and marked, a body that is not JSON searched as text, and Escape giving the
+// focus back.
+
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { ResponseBodyView } from "../../ui/screens/response";
+
+afterEach(cleanup);
+
+function showBody(body: string) {
+  return render(
+    <>
+      <input aria-label="Elsewhere" />
+      <section aria-label="Response" style={{ position: "relative", height: 600 }}>
+        <ResponseBodyView data={body} />
+      </section>
+    </>,
+  );
+}
+
+const pressCtrlF = (target: Element = document.body) => fireEvent.keyDown(target, { key: "f", ctrlKey: true });
+const searchField = () => screen.getByRole("textbox", { name: "Search response" });
+const countText = () => within(screen.getByRole("search")).getByRole("status").textContent;
+
+function search(text: string) {
+  fireEvent.change(searchField(), { target: { value: text } });
+}
+
+/** The row holding the current match, and the current match's text. */
+function currentMatch() {
+  const mark = document.querySelector("mark[data-current-match]");
+  return { row: mark?.closest("[data-tree-line]")?.textContent ?? null, text: mark?.textContent ?? null };
+}
+
+// Far more lines than are drawn at once: the matches are well below the first screen.
+const filler = Array.from({ length: 150 }, (_, k) => ({ k }));
+const body = JSON.stringify({
+  intro: filler,
+  deep: { inner: { needle: "Find me" } },
+  tail: "a NEEDLE in a value",
+});
+
+describe("opening and closing the search", () => {
+  it("opens on Ctrl+F from the pane or the window, not from a text field elsewhere, and Escape gives the focus back", async () => {
+    showBody(body);
+    const chevron = within(await screen.findByLabelText("Response body")).getAllByRole("button")[0];
+
+    pressCtrlF(screen.getByRole("textbox", { name: "Elsewhere" }));
+    expect(screen.queryByRole("search")).toBeNull();
+
+    chevron.focus();
+    pressCtrlF(chevron);
+    await waitFor(() => expect(searchField()).toHaveFocus());
+    expect(within(screen.getByRole("search")).getByRole("button", { name: "Both" })).toHaveAttribute(
+      "aria-pressed",
+      "true",
+    );
+    expect(screen.getByRole("button", { name: "Match case" })).toHaveAttribute("aria-pressed", "false");
+
+    fireEvent.keyDown(searchField(), { key: "Escape" });
+    expect(screen.queryByRole("search")).toBeNull();
+    expect(chevron).toHaveFocus();
+
+    pressCtrlF();
+    expect(screen.getByRole("search")).toBeInTheDocument();
+  });
+});
+
+describe("finding matches in a JSON body", () => {
+  it("opens the collapsed container hiding the match, scrolls to its line and marks it; Enter and Shift+Enter step", async () => {
+    showBody(body);
+    const scroller = await screen.findByLabelText("Response body");
+    fireEvent.click(within(scroller).getAllByRole("button")[0]);
+    expect(document.querySelectorAll("[data-tree-line]")).toHaveLength(1);
+
+    pressCtrlF();
+    search("needle");
+    await waitFor(() => expect(countText()).toBe("1 of 2"));
+    await waitFor(() => expect(currentMatch()).toEqual({ row: '"needle": "Find me"', text: "needle" }));
+    expect(within(scroller).getAllByRole("button")[0]).toHaveAttribute("aria-expanded", "true");
+    expect(scroller.scrollTop).toBeGreaterThan(150 * 3 * 24 - 600);
+
+    fireEvent.keyDown(searchField(), { key: "Enter" });
+    await waitFor(() => expect(currentMatch()).toEqual({ row: '"tail": "a NEEDLE in a value"', text: "NEEDLE" }));
+    expect(countText()).toBe("2 of 2");
+
+    fireEvent.keyDown(searchField(), { key: "Enter", shiftKey: true });
+    await waitFor(() => expect(countText()).toBe("1 of 2"));
+    expect(currentMatch().text).toBe("needle");
+  });
+
+  it.each([
+    ["Keys", false, "1 of 1", "needle"],
+    ["Values", false, "1 of 1", "NEEDLE"],
+    ["Both", true, "1 of 1", "needle"],
+    ["Values", true, "No matches", null],
+  ])("in %s, case-sensitive %s, counts %s", async (scope, caseSensitive, count, current) => {
+    showBody(body);
+    await screen.findByLabelText("Response body");
+    pressCtrlF();
+    fireEvent.click(screen.getByRole("button", { name: scope }));
+    if (caseSensitive) fireEvent.click(screen.getByRole("button", { name: "Match case" }));
+    search("needle");
+    await waitFor(() => expect(countText()).toBe(count));
+    await waitFor(() => expect(currentMatch().text).toBe(current));
+  });
+
+  it("marks every match drawn, and the current one apart", async () => {
+    showBody('{"ab": "ab ab", "x": "AB"}');
+    await screen.findByLabelText("Response body");
+    pressCtrlF();
+    search("ab");
+    await waitFor(() => expect(countText()).toBe("1 of 4"));
+    const marks = Array.from(document.querySelectorAll("mark"), (mark) => [
+      mark.textContent,
+      mark.hasAttribute("data-current-match"),
+    ]);
+    expect(marks).toEqual([
+      ["ab", true],
+      ["ab", false],
+      ["ab", false],
+      ["AB", false],
+    ]);
+  });
+});
+
+describe("finding matches in a body that is not JSON", () => {
+  it("searches the whole text, marks the current match and offers no keys or values", async () => {
+    const text = Array.from({ length: 3000 }, (_, line) => `line ${line}`).join("\n") + "\nthe Needle at the end";
+    showBody(text);
+    pressCtrlF();
+    expect(screen.queryByRole("button", { name: "Keys" })).toBeNull();
+    search("needle");
+    await waitFor(() => expect(countText()).toBe("1 of 1"));
+    await waitFor(() => expect(document.querySelector("mark[data-current-match]")?.textContent).toBe("Needle"));
+    expect(document.querySelector("pre")?.textContent).toBe(text);
+  });
+
+  it("says so when nothing matches, and a new query replaces the one before", async () => {
+    showBody("alpha beta gamma");
+    pressCtrlF();
+    search("zeta");
+    await waitFor(() => expect(countText()).toBe("No matches"));
+    search("a");
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    search("gamma");
+    await waitFor(() => expect(countText()).toBe("1 of 1"));
+    expect(screen.getByRole("button", { name: "Next match" })).toBeEnabled();
+  });
+});

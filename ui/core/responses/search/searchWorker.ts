@@ -1,0 +1,13 @@
+// A body search in a worker of its own, so that a search of a 100 MB body never holds the window.
+// Between two slices a zero timeout lets the next message (a newer query) in.
+import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSession";
+
+const session = new SearchSession(
+  (message: SearchAnswer) =>
+    message.type === "offsets"
+      ? self.postMessage(message, { transfer: [message.offsets.buffer as ArrayBuffer] })
+      : self.postMessage(message),
+  (callback) => setTimeout(callback, 0),
+);
+
+self.onmessage = (event: MessageEvent<SearchRequest>) => session.receive(event.data);

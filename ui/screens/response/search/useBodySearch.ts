@@ -1,0 +1,116 @@
+// The state of a search of the shown body: what is typed (debounced into the query the worker
+// runs), the growing match count, and the current match. Match offsets are fetched from the
+// searcher a window at a time around the current match, so stepping through a body with
+// millions of matches holds only a few hundred of them on the page.
+
+import { useCallback, useEffect, useRef, useState } from "react";
+import { BodySearch, type SearchProgress, type SearchQuery } from "../../../core";
+
+/** Typing pauses this long before a search starts; each key press before that restarts the wait. */
+const DEBOUNCE_MS = 150;
+/** Match offsets fetched at once around the current match. */
+const WINDOW = 256;
+
+export interface CurrentMatch {
+  /** Its place among all matches, from 0. */
+  index: number;
+  /** Where it starts in the body text. */
+  offset: number;
+  length: number;
+}
+
+const NO_PROGRESS: SearchProgress = { count: 0, done: true };
+
+export function useBodySearch(text: string, isJson: boolean, active: boolean) {
+  const [input, setInput] = useState<SearchQuery>({ text: "", caseSensitive: false, scope: "both" });
+  const [query, setQuery] = useState<SearchQuery | null>(null);
+  const [progress, setProgress] = useState<SearchProgress>(NO_PROGRESS);
+  const [current, setCurrent] = useState<CurrentMatch | null>(null);
+  const [failure, setFailure] = useState<string | null>(null);
+  const [search, setSearch] = useState<BodySearch | null>(null);
+  // Offsets fetched for the running query; a new query (or body) starts a new generation.
+  const generation = useRef(0);
+  const fetched = useRef<{ generation: number; from: number; offsets: Uint32Array } | null>(null);
+
+  useEffect(() => {
+    if (!active) return;
+    const created = new BodySearch(text, isJson);
+    setSearch(created);
+    return () => {
+      created.dispose();
+      setSearch(null);
+    };
+  }, [text, isJson, active]);
+
+  useEffect(() => {
+    const timer = setTimeout(() => setQuery(input.text === "" ? null : input), DEBOUNCE_MS);
+    return () => clearTimeout(timer);
+  }, [input]);
+
+  const goTo = useCallback(
+    async (index: number, length: number) => {
+      if (!search) return;
+      const own = ++generation.current;
+      let known = fetched.current;
+      if (!known || index < known.from || index >= known.from + known.offsets.length) {
+        const from = Math.max(0, index - WINDOW / 2);
+        const offsets = await search.offsets(from, WINDOW);
+        if (own !== generation.current) return;
+        known = { generation: own, from, offsets };
+        fetched.current = known;
+      }
+      const at = index - known.from;
+      if (at < known.offsets.length) setCurrent({ index, offset: known.offsets[at], length });
+    },
+    [search],
+  );
+
+  useEffect(() => {
+    generation.current++;
+    fetched.current = null;
+    setCurrent(null);
+    setFailure(null);
+    setProgress(NO_PROGRESS);
+    if (!search || !query) return;
+    setProgress({ count: 0, done: false });
+    let shownFirst = false;
+    search.search(
+      query,
+      (next) => {
+        setProgress(next);
+        if (!shownFirst && next.count > 0) {
+          shownFirst = true;
+          void goTo(0, query.text.length);
+        }
+      },
+      setFailure,
+    );
+  }, [search, query, goTo]);
+
+  const step = useCallback(
+    (by: 1 | -1) => {
+      if (!query || progress.count === 0) return;
+      const from = current?.index ?? (by === 1 ? -1 : 0);
+      const index = (from + by + progress.count) % progress.count;
+      // A window fetched while the count was still growing may end early; fetch it again then.
+      const known = fetched.current;
+      if (known && index >= known.from + known.offsets.length) fetched.current = null;
+      void goTo(index, query.text.length);
+    },
+    [query, progress.count, current, goTo],
+  );
+
+  return {
+    input,
+    setInput,
+    /** The query now shown (debounced), or null when nothing is searched. */
+    query,
+    progress,
+    current,
+    failure,
+    next: useCallback(() => step(1), [step]),
+    previous: useCallback(() => step(-1), [step]),
+  };
+}
+
+export type BodySearchState = ReturnType<typeof useBodySearch>;
