@@ -1,0 +1,99 @@
+// The CodeMirror side of the body editors, loaded only when a JSON or raw body is first shown
+// (see loadCodeEditor), so that starting the program never reads it. CodeMirror draws only the
+// lines near the view, and the part near the view of a very long line, so a key press costs the
+// same in a body of a few bytes as in one of megabytes.
+
+import { Compartment, EditorState, type Extension } from "@codemirror/state";
+import { EditorView, keymap, placeholder as placeholderText } from "@codemirror/view";
+import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
+import { syntaxHighlighting } from "@codemirror/language";
+import { json } from "@codemirror/lang-json";
+import { editorKeyHandling } from "./keyHandling";
+import { jsonTokenStyle } from "./jsonTokenStyle";
+
+export interface CodeEditorOptions {
+  text: string;
+  /** The accessible name of the text box. */
+  label: string;
+  placeholder?: string;
+  /** JSON is coloured by token kind; other text is shown plain. */
+  language: "json" | "text";
+  wordWrap: boolean;
+  onChange: (text: string) => void;
+}
+
+export interface CodeEditorHandle {
+  readonly view: EditorView;
+  /** Puts a text that came from elsewhere (another editor, a loaded request) in the editor. */
+  setText(text: string): void;
+  setWordWrap(wordWrap: boolean): void;
+  destroy(): void;
+}
+
+// Ctrl+Enter sends the request (caught above the editor); the other page-wide shortcuts are
+// caught on the window before the editor sees them.
+const keys = defaultKeymap.filter((binding) => binding.key !== "Mod-Enter");
+
+// The look comes from the page: the font, its size and the line height from the box around the
+// editor, the colours from the light or dark classes there; CodeMirror's own focus outline gives
+// way to the box's ring.
+const pageLook = EditorView.theme({
+  "&": { height: "100%", color: "inherit", backgroundColor: "transparent" },
+  "&.cm-focused": { outline: "none" },
+  ".cm-scroller": { fontFamily: "monospace", lineHeight: "inherit", overflow: "auto" },
+  ".cm-content": { padding: "8px 0" },
+  ".cm-line": { padding: "0 8px" },
+  "&.cm-editor .cm-content": { caretColor: "currentColor" },
+  ".cm-placeholder": { color: "inherit", opacity: "0.7" },
+});
+
+function wrapping(wordWrap: boolean): Extension {
+  return wordWrap ? EditorView.lineWrapping : [];
+}
+
+export function createCodeEditor(parent: HTMLElement, options: CodeEditorOptions): CodeEditorHandle {
+  const wrap = new Compartment();
+  // A text set from outside is not handed back up as a change of the user's.
+  let settingText = false;
+  const view = new EditorView({
+    parent,
+    state: EditorState.create({
+      doc: options.text,
+      extensions: [
+        editorKeyHandling,
+        history(),
+        keymap.of([...historyKeymap, ...keys]),
+        options.language === "json" ? [json(), syntaxHighlighting(jsonTokenStyle)] : [],
+        options.placeholder ? placeholderText(options.placeholder) : [],
+        wrap.of(wrapping(options.wordWrap)),
+        pageLook,
+        EditorView.contentAttributes.of({
+          "aria-label": options.label,
+          spellcheck: "false",
+          autocapitalize: "off",
+          autocorrect: "off",
+        }),
+        EditorView.updateListener.of((update) => {
+          if (update.docChanged && !settingText) options.onChange(update.state.doc.toString());
+        }),
+      ],
+    }),
+  });
+  return {
+    view,
+    setText(text) {
+      settingText = true;
+      try {
+        view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+      } finally {
+        settingText = false;
+      }
+    },
+    setWordWrap(wordWrap) {
+      view.dispatch({ effects: wrap.reconfigure(wrapping(wordWrap)) });
+    },
+    destroy() {
+      view.destroy();
+    },
+  };
+}
