@@ -3,7 +3,7 @@
 // lines near the view, and the part near the view of a very long line, so a key press costs the
 // same in a body of a few bytes as in one of megabytes.
 
-import { Compartment, EditorState, type Extension } from "@codemirror/state";
+import { Compartment, EditorState, Transaction, type Extension } from "@codemirror/state";
 import { EditorView, keymap, placeholder as placeholderText } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { syntaxHighlighting } from "@codemirror/language";
@@ -53,6 +53,11 @@ function wrapping(wordWrap: boolean): Extension {
 
 export function createCodeEditor(parent: HTMLElement, options: CodeEditorOptions): CodeEditorHandle {
   const wrap = new Compartment();
+  // The length of the text the editor shows, on the box: the typing benchmark waits for it to
+  // change after a key press, then for the next frame.
+  const showLength = (length: number) => {
+    parent.dataset.textLength = String(length);
+  };
   // A text set from outside is not handed back up as a change of the user's.
   let settingText = false;
   const view = new EditorView({
@@ -74,17 +79,24 @@ export function createCodeEditor(parent: HTMLElement, options: CodeEditorOptions
           autocorrect: "off",
         }),
         EditorView.updateListener.of((update) => {
-          if (update.docChanged && !settingText) options.onChange(update.state.doc.toString());
+          if (!update.docChanged) return;
+          showLength(update.state.doc.length);
+          if (!settingText) options.onChange(update.state.doc.toString());
         }),
       ],
     }),
   });
+  showLength(view.state.doc.length);
   return {
     view,
     setText(text) {
       settingText = true;
       try {
-        view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+        // Not the user's edit, so not one Undo takes back.
+        view.dispatch({
+          changes: { from: 0, to: view.state.doc.length, insert: text },
+          annotations: Transaction.addToHistory.of(false),
+        });
       } finally {
         settingText = false;
       }
