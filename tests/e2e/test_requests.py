@@ -30,7 +30,7 @@ from workspace_steps import (  # noqa: E402
 
 RIGHT = "\ue014"
 
-RAW_FIELD = 'textarea[aria-label="Raw body"]'
+RAW_FIELD = '[role="textbox"][aria-label="Raw body"]'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"] [role="tab"]'
 PARAMS = "Query params"
 HEADERS = "Headers"
@@ -235,7 +235,8 @@ class RequestsTest(WorkspaceTestCase):
 
         # Raw text.
         self.body_type(app, "raw")
-        app.js("document.querySelector(arguments[0]).select()", RAW_FIELD)
+        app.click(RAW_FIELD)
+        app.keys(CONTROL, "a")
         app.type(RAW_FIELD, "plain words")
         got = self.send(app)
         self.assertEqual((got["headers"]["content-type"], got["body"]), ("text/plain", "plain words"))
