@@ -223,6 +223,8 @@ class RequestsTest(WorkspaceTestCase):
         # JSON body.
         open_section(app, "Body")
         self.body_type(app, "json")
+        # The body editor is loaded the first time one is shown.
+        app.wait(JSON_FIELD)
         app.type(JSON_FIELD, '{"a' + RIGHT + ':1')
         got = self.send(app)
         self.assertEqual((got["method"], got["path"], got["query"]), ("POST", "/echo", "page=1&q=two+words%26more"))
@@ -235,6 +237,7 @@ class RequestsTest(WorkspaceTestCase):
 
         # Raw text.
         self.body_type(app, "raw")
+        app.wait(RAW_FIELD)
         app.click(RAW_FIELD)
         app.keys(CONTROL, "a")
         app.type(RAW_FIELD, "plain words")
