@@ -221,3 +221,42 @@ describe("raw body", () => {
     expect(editorText("Raw body")).toBe("x");
   });
 });
+
+describe("a large text handed up", () => {
+  const large = JSON.stringify({ items: "x".repeat(IMMEDIATE_PARSE_LIMIT) });
+  const afterPaint = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+
+  it("once the frame is painted, one text for the keys typed until then", async () => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large + " ");
+    typeInJson(large);
+    expect(handed.bodies).toEqual([]);
+    await afterPaint();
+    expect(handed.bodies).toEqual([large]);
+  });
+
+  it.each<[string, () => void]>([
+    [
+      "a key pressed anywhere, before the page's own handlers see it",
+      () => fireEvent.keyDown(document.body, { key: "Enter", ctrlKey: true }),
+    ],
+    ["the focus leaving the editor", () => fireEvent.blur(screen.getByRole("textbox", { name: "JSON body" }))],
+    ["the editor going away", () => choose("Raw")],
+  ])("at once on %s", (_case, trigger) => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large);
+    trigger();
+    expect(handed.bodies).toEqual([large]);
+  });
+
+  it("gives a key's handler in the page the request editor drawn with the text", () => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large);
+    const seen: number[] = [];
+    const listener = () => seen.push(handed.bodies.length);
+    document.addEventListener("keydown", listener, true);
+    fireEvent.keyDown(document.body, { key: "s", ctrlKey: true });
+    document.removeEventListener("keydown", listener, true);
+    expect(seen).toEqual([1]);
+  });
+});

@@ -1,12 +1,13 @@
 // A body editor's text box: CodeMirror in a box drawn by the page. The first one shown loads
 // CodeMirror (loadCodeEditor); for that moment the box says so, and then the editor takes its
 // place with the text of that time. The text is the parent's: a change typed here is handed up
-// with `onChange`, and a text the parent sets otherwise (the other body editor, a loaded request)
-// replaces the editor's.
+// with `onChange` (a large text once the key is painted, see deferredHandUp), and a text the
+// parent sets otherwise (the other body editor, a loaded request) replaces the editor's.
 
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { useEditorLook } from "../../../shared/editorLook";
 import type { CodeEditorHandle, CodeEditorOptions } from "./codeEditorSetup";
+import { DeferredHandUp } from "./deferredHandUp";
 import { loadCodeEditor, loadedCodeEditor } from "./loadCodeEditor";
 
 export interface CodeEditorProps {
@@ -46,6 +47,11 @@ export function CodeEditor({ value, onChange, label, placeholder, language, clas
   const known = useRef(value);
   const latest = useRef({ value, onChange, wordWrap });
   latest.current = { value, onChange, wordWrap };
+  const handUp = useRef<DeferredHandUp | null>(null);
+  handUp.current ??= new DeferredHandUp((text) => {
+    known.current = text;
+    latest.current.onChange(text);
+  });
 
   useLayoutEffect(() => {
     if (!module || !boxRef.current) return;
@@ -57,13 +63,11 @@ export function CodeEditor({ value, onChange, label, placeholder, language, clas
       placeholder,
       language,
       wordWrap: wrap,
-      onChange(next) {
-        known.current = next;
-        latest.current.onChange(next);
-      },
+      onChange: () => handUp.current!.changed(editor),
     });
     editorRef.current = editor;
     return () => {
+      handUp.current!.flush();
       editorRef.current = null;
       editor.destroy();
     };
@@ -72,6 +76,7 @@ export function CodeEditor({ value, onChange, label, placeholder, language, clas
   useLayoutEffect(() => {
     const editor = editorRef.current;
     if (!editor || value === known.current) return;
+    handUp.current!.drop();
     known.current = value;
     if (editor.view.state.doc.toString() !== value) editor.setText(value);
   }, [value]);
@@ -81,7 +86,13 @@ export function CodeEditor({ value, onChange, label, placeholder, language, clas
   }, [wordWrap]);
 
   return (
-    <div ref={boxRef} data-testid={testId} className={className} style={{ fontSize, lineHeight: `${lineHeight}px` }}>
+    <div
+      ref={boxRef}
+      data-testid={testId}
+      className={className}
+      style={{ fontSize, lineHeight: `${lineHeight}px` }}
+      onBlur={() => handUp.current!.flush()}
+    >
       {module ? null : (
         <p role="status" className="p-2 text-sm text-gray-600 dark:text-gray-400">
           {failure ? `The editor could not be loaded: ${failure}` : "Loading editor…"}

@@ -19,11 +19,15 @@ export interface CodeEditorOptions {
   /** JSON is coloured by token kind; other text is shown plain. */
   language: "json" | "text";
   wordWrap: boolean;
-  onChange: (text: string) => void;
+  /** The user changed the text; `text()` reads it. */
+  onChange: () => void;
 }
 
 export interface CodeEditorHandle {
   readonly view: EditorView;
+  /** The whole text, built anew on each call. */
+  text(): string;
+  length(): number;
   /** Puts a text that came from elsewhere (another editor, a loaded request) in the editor. */
   setText(text: string): void;
   setWordWrap(wordWrap: boolean): void;
@@ -81,7 +85,7 @@ export function createCodeEditor(parent: HTMLElement, options: CodeEditorOptions
         EditorView.updateListener.of((update) => {
           if (!update.docChanged) return;
           showLength(update.state.doc.length);
-          if (!settingText) options.onChange(update.state.doc.toString());
+          if (!settingText) options.onChange();
         }),
       ],
     }),
@@ -89,6 +93,8 @@ export function createCodeEditor(parent: HTMLElement, options: CodeEditorOptions
   showLength(view.state.doc.length);
   return {
     view,
+    text: () => view.state.doc.toString(),
+    length: () => view.state.doc.length,
     setText(text) {
       settingText = true;
       try {
