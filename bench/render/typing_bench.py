@@ -60,9 +60,9 @@ def set_json_body(app, text):
            session.JSON_FIELD, text)
     app.wait_js("return Number(document.querySelector('[data-testid=json-code-editor]').dataset.textLength) === arguments[0]",
                 30, "the body in the editor", len(text))
-    # The paste leaves the caret, and the view, at the end; the keys go in at the top, which the
+    # The paste leaves the caret, and the view, at the end; the keys go in at the top left, which the
     # editor draws once it has seen the scroll.
-    app.js("document.querySelector('[data-testid=json-code-editor] .cm-scroller').scrollTop = 0")
+    app.js("const s = document.querySelector('[data-testid=json-code-editor] .cm-scroller'); s.scrollTop = 0; s.scrollLeft = 0")
     app.wait_js("return document.querySelector(arguments[0]).textContent.includes('\"run-')", 30,
                 "the top of the body drawn", session.JSON_FIELD)
 

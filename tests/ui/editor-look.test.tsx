@@ -41,9 +41,9 @@ describe("the body editors", () => {
   beforeAll(preloadCodeEditor);
 
   it.each([
-    ["JSON body", "json", "json-code-editor"],
-    ["Raw body", "raw", "raw-code-editor"],
-  ])("draw the %s at the font size, wrapping long lines only with word wrap on", (label, bodyType, testId) => {
+    ["JSON body", "json", "json-code-editor", false],
+    ["Raw body", "raw", "raw-code-editor", true],
+  ])("draw the %s at the font size, wrapping long lines with word wrap on: %s", (label, bodyType, testId, wraps) => {
     renderBodyEditor({ bodyType, body: '{"a": "a long line"}'.repeat(50) });
     const box = screen.getByTestId(testId);
     const text = editorBox(label);
@@ -56,11 +56,12 @@ describe("the body editors", () => {
       set("editor_font_size", size);
       expect(box).toHaveStyle({ fontSize: `${size}px`, lineHeight: `${line}px` });
     }
-    expect(text).toHaveClass("cm-lineWrapping");
+    const wrapped = () => editorBox(label).classList.contains("cm-lineWrapping");
+    expect(wrapped()).toBe(wraps);
     set("word_wrap", false);
-    expect(editorBox(label)).not.toHaveClass("cm-lineWrapping");
+    expect(wrapped()).toBe(false);
     set("word_wrap", true);
-    expect(editorBox(label)).toHaveClass("cm-lineWrapping");
+    expect(wrapped()).toBe(wraps);
   });
 });
 

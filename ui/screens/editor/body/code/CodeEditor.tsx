@@ -16,6 +16,8 @@ export interface CodeEditorProps {
   label: string;
   placeholder?: string;
   language: CodeEditorOptions["language"];
+  /** Whether long lines wrap by the word wrap setting; false keeps them on one line. */
+  followsWordWrap: boolean;
   /** Classes of the box around the editor: its size, border and colours. */
   className: string;
   testId?: string;
@@ -38,9 +40,20 @@ function useCodeEditorModule() {
   return { module, failure };
 }
 
-export function CodeEditor({ value, onChange, label, placeholder, language, className, testId }: CodeEditorProps) {
+export function CodeEditor({
+  value,
+  onChange,
+  label,
+  placeholder,
+  language,
+  followsWordWrap,
+  className,
+  testId,
+}: CodeEditorProps) {
   const { module, failure } = useCodeEditorModule();
-  const { fontSize, lineHeight, wordWrap } = useEditorLook();
+  const look = useEditorLook();
+  const { fontSize, lineHeight } = look;
+  const wordWrap = followsWordWrap && look.wordWrap;
   const boxRef = useRef<HTMLDivElement>(null);
   const editorRef = useRef<CodeEditorHandle | null>(null);
   // The text the editor holds as far as the parent knows: the last one handed up or set.

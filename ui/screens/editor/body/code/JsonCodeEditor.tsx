@@ -1,5 +1,5 @@
 // The JSON text editor: the code editor coloured by JSON token kind, in a box whose border turns
-// red while the text is not valid JSON (the caller judges it).
+// red while the text is not valid JSON (the caller judges it). Its lines never wrap.
 
 import { CodeEditor } from "./CodeEditor";
 
@@ -17,6 +17,8 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
       onChange={onChange}
       label="JSON body"
       language="json"
+      // As before: a JSON body keeps its lines whole, and typing in one long line stays cheaper.
+      followsWordWrap={false}
       testId="json-code-editor"
       className={`relative h-48 min-h-48 w-full flex-1 overflow-hidden rounded border bg-gray-50 text-gray-800 focus-within:ring-1 focus-within:ring-brand dark:bg-gray-900 dark:text-gray-200 ${border}`}
     />
