@@ -1,5 +1,6 @@
-// The keys the body editors answer themselves: the new text and caret for each, over a caret and
-// over a selection, the keys left to the editor, and Escape then Tab leaving the editor.
+// The keys the JSON body editor answers itself: the new text and caret for each, over a caret and
+// over a selection, the keys left to the editor, and Escape then Tab leaving the editor; the raw
+// body keeps the keys of a plain text field.
 
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { cleanup, fireEvent } from "@testing-library/react";
@@ -104,15 +105,15 @@ describe("keys left to the editor", () => {
 });
 
 describe("the raw body", () => {
-  it.each<[string, string, number, string, string]>([
-    ["pairs brackets", "ab", 1, "[", "a[]b"],
-    ["indents with Tab", "ab", 1, "Tab", "a    b"],
-    ["removes an empty pair with Backspace", "{}", 1, "Backspace", ""],
-  ])("%s as the JSON editor does", (_name, text, at, key, expected) => {
-    const { handed } = renderBodyEditor({ body: text, bodyType: "raw" });
+  it.each<[string, string, number, string]>([
+    ["leaves brackets unpaired", "ab", 1, "["],
+    ["leaves Tab to move the focus on", "ab", 1, "Tab"],
+    ["leaves Backspace between a pair to delete one character", "{}", 1, "Backspace"],
+  ])("%s, as a plain text field does", (_name, text, at, key) => {
+    renderBodyEditor({ body: text, bodyType: "raw" });
     selectInEditor("Raw body", at);
-    fireEvent.keyDown(editorBox("Raw body"), { key });
-    expect(editorText("Raw body")).toBe(expected);
-    expect(handed.bodies).toEqual([expected]);
+    const notPrevented = fireEvent.keyDown(editorBox("Raw body"), { key });
+    if (key !== "Backspace") expect(notPrevented).toBe(true);
+    expect(editorText("Raw body")).toBe(key === "Backspace" ? "}" : text);
   });
 });

@@ -19,7 +19,7 @@ export function RawBodyEditor({ value, onChange }: RawBodyEditorProps) {
       language="text"
       followsWordWrap
       testId="raw-code-editor"
-      className="h-64 w-full overflow-hidden rounded border border-gray-500 bg-white text-gray-900 focus-within:border-brand focus-within:ring-1 focus-within:ring-brand dark:border-gray-500 dark:bg-gray-900 dark:text-gray-200"
+      className="h-64 w-full overflow-hidden rounded border border-gray-500 bg-white text-gray-900 dark:border-gray-500 dark:bg-gray-900 dark:text-gray-200"
     />
   );
 }

@@ -20,7 +20,7 @@ export function JsonCodeEditor({ value, onChange, isValidJson }: JsonCodeEditorP
       // As before: a JSON body keeps its lines whole, and typing in one long line stays cheaper.
       followsWordWrap={false}
       testId="json-code-editor"
-      className={`relative h-48 min-h-48 w-full flex-1 overflow-hidden rounded border bg-gray-50 text-gray-800 focus-within:ring-1 focus-within:ring-brand dark:bg-gray-900 dark:text-gray-200 ${border}`}
+      className={`relative h-48 min-h-48 w-full flex-1 overflow-hidden rounded border bg-gray-50 text-gray-800 dark:bg-gray-900 dark:text-gray-200 ${border}`}
     />
   );
 }

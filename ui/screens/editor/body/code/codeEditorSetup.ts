@@ -16,7 +16,8 @@ export interface CodeEditorOptions {
   /** The accessible name of the text box. */
   label: string;
   placeholder?: string;
-  /** JSON is coloured by token kind; other text is shown plain. */
+  /** JSON is coloured by token kind and has its own keys (editorKeys); other text is shown plain
+   * and keeps the keys of a plain text field (Tab moves the focus on). */
   language: "json" | "text";
   wordWrap: boolean;
   /** The user changed the text; `text()` reads it. */
@@ -40,10 +41,12 @@ const keys = defaultKeymap.filter((binding) => binding.key !== "Mod-Enter");
 
 // The look comes from the page: the font, its size and the line height from the box around the
 // editor, the colours from the light or dark classes there; CodeMirror's own focus outline gives
-// way to the box's ring.
+// way to a ring in the page's colours.
 const pageLook = EditorView.theme({
   "&": { height: "100%", color: "inherit", backgroundColor: "transparent" },
   "&.cm-focused": { outline: "none" },
+  // The focus ring on the element that has the focus, in the brand colour of the page's fields.
+  ".cm-content:focus": { outline: "2px solid var(--color-brand)", outlineOffset: "-2px" },
   ".cm-scroller": { fontFamily: "monospace", lineHeight: "inherit", overflow: "auto" },
   ".cm-content": { padding: "8px 0" },
   ".cm-line": { padding: "0 8px" },
@@ -69,7 +72,7 @@ export function createCodeEditor(parent: HTMLElement, options: CodeEditorOptions
     state: EditorState.create({
       doc: options.text,
       extensions: [
-        editorKeyHandling,
+        options.language === "json" ? editorKeyHandling : [],
         history(),
         keymap.of([...historyKeymap, ...keys]),
         options.language === "json" ? [json(), syntaxHighlighting(jsonTokenStyle)] : [],

@@ -1,4 +1,4 @@
-// The keys the body editors answer themselves, as pure edits around the selection: Tab indents by
+// The keys the JSON body editor answers itself, as pure edits around the selection: Tab indents by
 // four spaces, Enter keeps the current line's indentation, "{", "[" and '"' bring their closer
 // along unless that closer already stands right after the selection, a closer typed just before
 // the same closer steps over it, and Backspace between an empty pair removes both halves.

@@ -1,4 +1,4 @@
-// The editors' own keys (editorKeys) as a CodeMirror key handler: it reads the text around the
+// The JSON editor's own keys (editorKeys) as a CodeMirror key handler: it reads the text around the
 // main selection, and an edit it makes is one undoable step that places the caret. It runs before
 // the editor's other bindings. Escape then Tab leaves the editor (CodeMirror lets that Tab go
 // before any handler sees it), so the keyboard is never trapped.
