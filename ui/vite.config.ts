@@ -1,11 +1,12 @@
-// Builds the interface into one module script and one stylesheet whose names the packaged pages
-// name exactly; the pages themselves and the page-level images are packed from ../assets as written.
+// Builds the interface into one module script, the scripts it loads later (lazyScripts) and one
+// stylesheet, under the names the packaged pages and the host's packed map use exactly; the pages
+// themselves and the page-level images are packed from ../assets as written.
 // The built files' names come from ../assets/page_contract.json, which the host's build reads too.
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Plugin } from "vite";
-import type { PreRenderedAsset } from "rollup";
+import type { PreRenderedAsset, PreRenderedChunk } from "rollup";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { defineConfig } from "vitest/config";
@@ -14,7 +15,12 @@ const uiDir = path.dirname(fileURLToPath(import.meta.url));
 const assetsDir = path.resolve(uiDir, "../assets");
 
 interface PageContract {
-  builtFiles: { script: string; stylesheet: string; images: Record<string, string> };
+  builtFiles: {
+    script: string;
+    stylesheet: string;
+    lazyScripts: Record<string, string>;
+    images: Record<string, string>;
+  };
 }
 const { builtFiles } = JSON.parse(readFileSync(path.join(assetsDir, "page_contract.json"), "utf8")) as PageContract;
 // "/index.html" refers to these two names, so they never change between builds.
@@ -22,6 +28,8 @@ const entryFileName = builtFiles.script;
 const stylesheetFileName = builtFiles.stylesheet;
 // Images the script imports from ../assets/images, by source name.
 const imageFileNames = builtFiles.images;
+// Modules the script loads with import() only when first needed, by source name.
+const lazyScriptFileNames = builtFiles.lazyScripts;
 
 function assetFileName(asset: PreRenderedAsset): string {
   const sources = [...asset.originalFileNames, ...asset.names];
@@ -32,6 +40,14 @@ function assetFileName(asset: PreRenderedAsset): string {
   }
   // The host serves a fixed set of packaged files; anything else would be a broken reference.
   throw new Error(`The build emitted ${sources.join(", ") || "an unnamed asset"}, which has no packaged name`);
+}
+
+function chunkFileName(chunk: PreRenderedChunk): string {
+  const source = chunk.facadeModuleId ? path.basename(chunk.facadeModuleId) : "";
+  const mapped = lazyScriptFileNames[source];
+  if (mapped) return mapped;
+  // As for assets: a chunk the host does not package would fail to load in the program.
+  throw new Error(`The build emitted a script for ${source || chunk.name}, which has no packaged name`);
 }
 
 // Test files under ../tests/ui live outside this folder; let their bare imports ("react",
@@ -72,8 +88,8 @@ export default defineConfig({
       preserveEntrySignatures: false,
       output: {
         entryFileNames: entryFileName,
+        chunkFileNames: chunkFileName,
         assetFileNames: assetFileName,
-        inlineDynamicImports: true,
       },
     },
   },

@@ -195,7 +195,7 @@ if (!window.__bench) {
 }
 
 // Typing: from a key's keydown to the frame painted after the text it typed is shown: for the
-// JSON editor, once its highlight layer's data-text-length has changed; for a plain text area,
+// JSON editor, once the data-text-length of the editor's box has changed; for a plain text area,
 // once its input event has run. `rafAt` is when that frame's animation callbacks ran, just before
 // its paint; `painted` the task right after the paint.
 if (!window.__typing) {
@@ -228,14 +228,16 @@ if (!window.__typing) {
     });
   };
 
-  const layer = () => document.querySelector('[data-testid="json-highlight-layer"]');
+  // The JSON editor's box names the length of the text the editor shows.
+  const box = () => document.querySelector('[data-testid="json-code-editor"]');
+  const editorText = () => document.querySelector('[role="textbox"][aria-label="JSON body"]');
   new MutationObserver(() => {
     if (typing.armed && typing.armed.kind === "json") shown(typing.armed);
   }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ["data-text-length"] });
 
   /** A plain text area laid over the response pane, as large as the JSON editor's, same font. */
   typing.addPlain = (text) => {
-    const editor = document.querySelector('textarea[aria-label="JSON body"]').getBoundingClientRect();
+    const editor = box().getBoundingClientRect();
     const pane = document.querySelector('section[aria-label="Response"]').getBoundingClientRect();
     const plain = document.createElement("textarea");
     plain.setAttribute("wrap", "off");
@@ -254,17 +256,38 @@ if (!window.__typing) {
 
   /** Focuses one of the two with the caret at `caret`, scrolled to the top left. */
   typing.focus = (kind, caret) => {
-    const element = kind === "json" ? document.querySelector('textarea[aria-label="JSON body"]') : typing.plain;
-    element.focus();
-    element.setSelectionRange(caret, caret);
-    element.scrollTop = 0;
-    element.scrollLeft = 0;
+    if (kind === "plain") {
+      typing.plain.focus();
+      typing.plain.setSelectionRange(caret, caret);
+      typing.plain.scrollTop = 0;
+      typing.plain.scrollLeft = 0;
+      return;
+    }
+    // The editor draws only the lines in view: it is scrolled to the top left, where the caret
+    // goes, and the caret is put in the drawn text, which the editor takes as its selection.
+    const scroller = box().querySelector(".cm-scroller");
+    scroller.scrollTop = 0;
+    scroller.scrollLeft = 0;
+    editorText().focus();
+    const walker = document.createTreeWalker(editorText(), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const at = node.data.indexOf('"run-');
+      if (at < 0) continue;
+      const range = document.createRange();
+      range.setStart(node, at + '"run-'.length);
+      range.collapse(true);
+      const selection = getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
+      return;
+    }
+    throw new Error("the first string value is not drawn");
   };
 
   /** Starts recording the next `keys` key presses on that element. */
   typing.arm = (kind, keys) => {
-    const element = kind === "json" ? document.querySelector('textarea[aria-label="JSON body"]') : typing.plain;
-    const length = kind === "json" ? () => Number(layer().dataset.textLength) : () => element.value.length;
+    const element = kind === "json" ? editorText() : typing.plain;
+    const length = kind === "json" ? () => Number(box().dataset.textLength) : () => element.value.length;
     typing.armed = { kind, element, keydowns: [], keydownLimit: keys, changes: [], length, start: length() };
   };
 

@@ -10,7 +10,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 E2E = os.path.join(HERE, "..", "..", "tests", "e2e")
 
 URL_FIELD = 'input[aria-label="Request URL"]'
-JSON_FIELD = 'textarea[aria-label="JSON body"]'
+JSON_FIELD = '[role="textbox"][aria-label="JSON body"]'
 RESPONSE = 'section[aria-label="Response"]'
 DIALOG = '[role="dialog"]'
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Key press to painted highlight in the JSON body editor with a 1 MB body, beside a plain text area.
+"""Key press to painted text in the JSON body editor with a 1 MB body, beside a plain text area.
 
 Run under an X display, from the checkout:
   scripts/with-xvfb python3 bench/render/typing_bench.py <build dir> [--presses 30] [--sessions 3]
@@ -13,8 +13,8 @@ first string value (top left, in view), one digit per press, the two alternating
 with a pause between presses so that each starts idle.
 
 Measured in the page, from the keydown event's time stamp: for the editor, to the frame painted
-after the highlight layer's data-text-length changed; for the text area, to the frame painted
-after its input event. "Painted" is the task queued from that frame's animation callback (the
+after the data-text-length of the editor's box changed (the editor has taken the key); for the
+text area, to the frame painted after its input event. "Painted" is the task queued from that frame's animation callback (the
 callback itself runs just before the paint; both are kept). A burst of 20 keys in one action
 sequence is also timed, first keydown to the painted frame that shows all 20.
 """
@@ -47,15 +47,24 @@ def pretty_body(size, cache):
 
 
 def set_json_body(app, text):
-    """Puts the text into the JSON editor as a paste would, through the text area's own setter."""
+    """Puts the text into the JSON editor as a paste over all of its text would."""
     app.click('input[name="bodyType"][value="json"]')
     app.wait(session.JSON_FIELD)
     app.js("""
-        const area = document.querySelector(arguments[0]);
-        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(area, arguments[1]);
-        area.dispatchEvent(new Event('input', {bubbles: true}));""", session.JSON_FIELD, text)
-    app.wait_js("return Number(document.querySelector('[data-testid=json-highlight-layer]').dataset.textLength) === arguments[0]",
-                30, "the highlight of the body", len(text))
+        const editor = document.querySelector(arguments[0]);
+        editor.focus();
+        const data = new DataTransfer();
+        data.setData('text/plain', arguments[1]);
+        getSelection().selectAllChildren(editor);
+        editor.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));""",
+           session.JSON_FIELD, text)
+    app.wait_js("return Number(document.querySelector('[data-testid=json-code-editor]').dataset.textLength) === arguments[0]",
+                30, "the body in the editor", len(text))
+    # The paste leaves the caret, and the view, at the end; the keys go in at the top left, which the
+    # editor draws once it has seen the scroll.
+    app.js("const s = document.querySelector('[data-testid=json-code-editor] .cm-scroller'); s.scrollTop = 0; s.scrollLeft = 0")
+    app.wait_js("return document.querySelector(arguments[0]).textContent.includes('\"run-')", 30,
+                "the top of the body drawn", session.JSON_FIELD)
 
 
 def wait_result(app, presses, timeout=20):

@@ -118,6 +118,8 @@ class RequestActionsTest(WorkspaceTestCase):
         app.type('input[type="password"]', "tok-123")
         open_section(app, "Body")
         app.click('input[name="bodyType"][value="json"]')
+        # The body editor is loaded the first time one is shown.
+        app.wait(JSON_FIELD)
         app.type(JSON_FIELD, '{"n' + RIGHT + ': 1')
         app.keys(CONTROL, "s")
         wait_toast(app, "Request saved")

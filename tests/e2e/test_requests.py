@@ -30,7 +30,7 @@ from workspace_steps import (  # noqa: E402
 
 RIGHT = "\ue014"
 
-RAW_FIELD = 'textarea[aria-label="Raw body"]'
+RAW_FIELD = '[role="textbox"][aria-label="Raw body"]'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"] [role="tab"]'
 PARAMS = "Query params"
 HEADERS = "Headers"
@@ -223,6 +223,8 @@ class RequestsTest(WorkspaceTestCase):
         # JSON body.
         open_section(app, "Body")
         self.body_type(app, "json")
+        # The body editor is loaded the first time one is shown.
+        app.wait(JSON_FIELD)
         app.type(JSON_FIELD, '{"a' + RIGHT + ':1')
         got = self.send(app)
         self.assertEqual((got["method"], got["path"], got["query"]), ("POST", "/echo", "page=1&q=two+words%26more"))
@@ -235,7 +237,9 @@ class RequestsTest(WorkspaceTestCase):
 
         # Raw text.
         self.body_type(app, "raw")
-        app.js("document.querySelector(arguments[0]).select()", RAW_FIELD)
+        app.wait(RAW_FIELD)
+        app.click(RAW_FIELD)
+        app.keys(CONTROL, "a")
         app.type(RAW_FIELD, "plain words")
         got = self.send(app)
         self.assertEqual((got["headers"]["content-type"], got["body"]), ("text/plain", "plain words"))

@@ -22,8 +22,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from app import CONTROL, ENTER, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, JSON_FIELD, NAME_FIELD, ROWS, TOASTS, URL_FIELD, WorkspaceTestCase, click_button, create_project,
-    dismiss_toasts, drag_divider, mark, open_new_request_dialog, open_project, select_request, set_url, shot,
-    submit_new_request, wait_sent, wait_toast)
+    dismiss_toasts, drag_divider, editor_text, mark, open_new_request_dialog, open_project, select_request, set_url,
+    shot, submit_new_request, wait_sent, wait_toast)
 
 RIGHT = "\ue014"
 
@@ -248,7 +248,7 @@ class WorkspaceTest(WorkspaceTestCase):
         self.choose_json(app)
         type_json(app, '{"name' + RIGHT + ':"Ada' + RIGHT + ',"tags' + RIGHT + ':["x' + RIGHT)
         body = '{"name":"Ada","tags":["x"]}'
-        self.assertEqual(app.js("return document.querySelector(arguments[0]).value", JSON_FIELD), body)
+        self.assertEqual(editor_text(app, JSON_FIELD), body)
         self.assertIn("border-gray-500", app.js("return document.querySelector(arguments[0]).className", JSON_BOX))
 
         # The tree draws only the lines near its viewport: give the panel room for the whole answer.
@@ -297,7 +297,7 @@ class WorkspaceTest(WorkspaceTestCase):
                          f"{self.base}/things?page=1")
         self.assertEqual(again.js("return document.querySelector('button[aria-label=\"Method\"]').textContent"), "POST")
         self.assertTrue(again.js("return document.querySelector('input[name=bodyType][value=json]').checked"))
-        self.assertEqual(again.js("return document.querySelector(arguments[0]).value", JSON_FIELD), body)
+        self.assertEqual(editor_text(again, JSON_FIELD), body)
         self.assertIn("Hit Send to get a response", pane_text(again))
         self.screens(again, "dark")
         self.finish(again)

@@ -9,7 +9,8 @@ import unittest
 from app import App, ENTER, wait_until
 
 URL_FIELD = 'input[aria-label="Request URL"]'
-JSON_FIELD = 'textarea[aria-label="JSON body"]'
+# The body editors' text boxes (CodeMirror's editable element carries the name).
+JSON_FIELD = '[role="textbox"][aria-label="JSON body"]'
 NAME_FIELD = 'input[placeholder="e.g. Get User Profile"]'
 PROJECT_NAME_FIELD = 'input[placeholder="My Awesome API"]'
 DIALOG = '[role="dialog"]'
@@ -31,6 +32,13 @@ def mark(app, script, *args):
     if not found:
         raise AssertionError(f"nothing to click for {args}")
     return "[data-e2e-target]"
+
+
+def editor_text(app, css):
+    """The text a body editor shows, line by line; the bodies typed here are short enough to be
+    drawn whole."""
+    return app.js("""return [...document.querySelector(arguments[0]).querySelectorAll('.cm-line')]
+                       .map(line => line.textContent).join('\\n')""", css)
 
 
 def click_button(app, text, scope="body"):

@@ -1,21 +1,23 @@
-// The keys the JSON code editor answers itself: the new text and caret for each, over a caret and
-// over a selection, and the keys it leaves to the text area.
+// The keys the JSON body editor answers itself: the new text and caret for each, over a caret and
+// over a selection, the keys left to the editor, and Escape then Tab leaving the editor; the raw
+// body keeps the keys of a plain text field.
 
-import { afterEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, screen } from "@testing-library/react";
-import { renderCodeEditor } from "./support/bodyEditorHarness";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { cleanup, fireEvent } from "@testing-library/react";
+import { renderBodyEditor, renderCodeEditor } from "./support/bodyEditorHarness";
+import { editorBox, editorText, editorView, preloadCodeEditor, selectInEditor } from "./support/codeEditor";
 
+beforeAll(preloadCodeEditor);
 afterEach(cleanup);
 
 type Modifiers = { shiftKey?: boolean; ctrlKey?: boolean; altKey?: boolean; metaKey?: boolean };
 
 function press(text: string, start: number, end: number, key: string, modifiers: Modifiers = {}) {
   const view = renderCodeEditor(text);
-  const textarea = screen.getByLabelText<HTMLTextAreaElement>("JSON body");
-  textarea.focus();
-  textarea.setSelectionRange(start, end);
-  const notPrevented = fireEvent.keyDown(textarea, { key, ...modifiers });
-  return { ...view, textarea, prevented: !notPrevented };
+  selectInEditor("JSON body", start, end);
+  const notPrevented = fireEvent.keyDown(editorBox("JSON body"), { key, ...modifiers });
+  const { from, to } = editorView("JSON body").state.selection.main;
+  return { ...view, prevented: !notPrevented, text: editorText("JSON body"), selection: [from, to] };
 }
 
 describe("handled keys", () => {
@@ -40,86 +42,78 @@ describe("handled keys", () => {
     ['"[" just before "]" comes alone', "x]", 1, 1, "[", {}, "x[]", 2],
     ['"[" just before "}" still brings "]"', "}", 0, 0, "[", {}, "[]}", 1],
     ["a double quote brings its partner", "a", 1, 1, '"', {}, 'a""', 2],
-    ["a double quote just before a double quote comes alone", 'x"', 1, 1, '"', {}, 'x""', 2],
     ["a double quote over a selection", "abc", 0, 3, '"', {}, '""', 1],
+    ["a double quote over a selection followed by one comes alone", 'ab"', 0, 2, '"', {}, '""', 1],
     ['"{" with Ctrl held acts the same', "", 0, 0, "{", { ctrlKey: true }, "{}", 1],
+    ["a double quote before a double quote steps over it", '"ab"', 3, 3, '"', {}, '"ab"', 4],
+    ['"}" before "}" steps over it', "{}", 1, 1, "}", {}, "{}", 2],
+    ['"]" before "]" steps over it', "[1]", 2, 2, "]", {}, "[1]", 3],
+    ["Backspace between braces removes both", "a{}b", 2, 2, "Backspace", {}, "ab", 1],
+    ["Backspace between brackets removes both", "[]", 1, 1, "Backspace", {}, "", 0],
+    ["Backspace between double quotes removes both", '{""}', 2, 2, "Backspace", {}, "{}", 1],
   ])("%s", (_name, text, start, end, key, modifiers, expected, caret) => {
-    const { textarea, prevented, handed } = press(text, start, end, key, modifiers);
-    expect(prevented).toBe(true);
-    expect(handed).toEqual([expected]);
-    expect(textarea.value).toBe(expected);
-    expect([textarea.selectionStart, textarea.selectionEnd]).toEqual([caret, caret]);
+    const result = press(text, start, end, key, modifiers);
+    expect(result.prevented).toBe(true);
+    expect(result.handed).toEqual(expected === text ? [] : [expected]);
+    expect(result.text).toBe(expected);
+    expect(result.selection).toEqual([caret, caret]);
   });
 
-  it("places the caret even when the edit leaves the text as it was", () => {
-    const { textarea, handed } = press("a    b", 1, 5, "Tab");
-    expect(handed).toEqual(["a    b"]);
-    expect([textarea.selectionStart, textarea.selectionEnd]).toEqual([5, 5]);
+  it("undoes a key's edit in one step, caret included", () => {
+    press("ab", 1, 1, "{");
+    fireEvent.keyDown(editorBox("JSON body"), { key: "z", ctrlKey: true });
+    expect(editorText("JSON body")).toBe("ab");
   });
 });
 
-describe("keys left to the text area", () => {
-  it.each<[string, string, Modifiers]>([
-    ["a closing brace, even before a closing brace", "}", {}],
-    ["a closing bracket", "]", {}],
-    ["Backspace", "Backspace", {}],
-    ["a letter", "a", {}],
-    ["Ctrl+Enter, which sends the request", "Enter", { ctrlKey: true }],
-    ["Meta+Enter, which sends the request", "Enter", { metaKey: true }],
-  ])("%s", (_name, key, modifiers) => {
-    const { prevented, handed, textarea } = press("{}", 1, 1, key, modifiers);
-    expect(prevented).toBe(false);
-    expect(handed).toEqual([]);
-    expect(textarea.value).toBe("{}");
+describe("keys left to the editor", () => {
+  // A page in a real window inserts the characters of the keys nobody prevents; here they stay
+  // out, so the text shows what the handlers alone did.
+  it.each<[string, string, number, number, string, Modifiers, string]>([
+    ["a closing brace before something else", "{ }", 1, 1, "}", {}, "{ }"],
+    ["a closing bracket before a closing brace", "{]", 1, 1, "]", {}, "{]"],
+    ["a closer over a selection", "{}", 0, 1, "}", {}, "{}"],
+    ["a letter", "{}", 1, 1, "a", {}, "{}"],
+    ["Ctrl+Enter, which sends the request", "{}", 1, 1, "Enter", { ctrlKey: true }, "{}"],
+    ["Meta+Enter, which sends the request", "{}", 1, 1, "Enter", { metaKey: true }, "{}"],
+    ["Backspace between two different brackets deletes one character", "{]", 1, 1, "Backspace", {}, "]"],
+    ["Backspace over a selection deletes the selection", "{}", 0, 1, "Backspace", {}, "}"],
+    ["Backspace at the start does nothing", "{}", 0, 0, "Backspace", {}, "{}"],
+    ["Ctrl+Backspace deletes a word, not the pair", "ab{}", 3, 3, "Backspace", { ctrlKey: true }, "ab}"],
+  ])("%s", (_name, text, start, end, key, modifiers, expected) => {
+    const result = press(text, start, end, key, modifiers);
+    expect(result.text).toBe(expected);
+    expect(result.handed).toEqual(expected === text ? [] : [expected]);
   });
 
   it("leaves keys alone while an input method is composing", () => {
     renderCodeEditor("");
-    const textarea = screen.getByLabelText<HTMLTextAreaElement>("JSON body");
-    expect(fireEvent.keyDown(textarea, { key: "Enter", isComposing: true })).toBe(true);
-    expect(textarea.value).toBe("");
+    expect(fireEvent.keyDown(editorBox("JSON body"), { key: "{", isComposing: true })).toBe(true);
+    expect(editorText("JSON body")).toBe("");
+  });
+
+  it("lets Tab leave the editor right after Escape, and indents again after that", () => {
+    renderCodeEditor("x");
+    selectInEditor("JSON body", 0);
+    fireEvent.keyDown(editorBox("JSON body"), { key: "Escape", keyCode: 27 });
+    expect(fireEvent.keyDown(editorBox("JSON body"), { key: "Tab", keyCode: 9 })).toBe(true);
+    expect(editorText("JSON body")).toBe("x");
+    fireEvent.keyDown(editorBox("JSON body"), { key: "a", keyCode: 65 });
+    expect(fireEvent.keyDown(editorBox("JSON body"), { key: "Tab", keyCode: 9 })).toBe(false);
+    expect(editorText("JSON body")).toBe("    x");
   });
 });
 
-describe("through the browser's own insertion", () => {
-  // Stands in for the browser's insertText command: it replaces the selection and reports the new
-  // text with an input event, as a real text area does.
-  function installInsertText(result: boolean) {
-    const calls: unknown[][] = [];
-    const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!;
-    Object.defineProperty(document, "execCommand", {
-      configurable: true,
-      value: (command: string, showUi: boolean, text: string) => {
-        calls.push([command, showUi, text]);
-        if (!result) return false;
-        const area = document.activeElement as HTMLTextAreaElement;
-        const { selectionStart: start, selectionEnd: end, value } = area;
-        setValue.call(area, value.slice(0, start) + text + value.slice(end));
-        area.setSelectionRange(start + text.length, start + text.length);
-        area.dispatchEvent(new Event("input", { bubbles: true }));
-        return true;
-      },
-    });
-    return calls;
-  }
-
-  afterEach(() => {
-    delete (document as { execCommand?: unknown }).execCommand;
-  });
-
-  it("inserts through it, so the edit stays undoable, and still places the caret", () => {
-    const calls = installInsertText(true);
-    const { textarea, handed } = press("ab", 1, 1, "{");
-    expect(calls).toEqual([["insertText", false, "{}"]]);
-    expect(handed).toEqual(["a{}b"]);
-    expect([textarea.value, textarea.selectionStart, textarea.selectionEnd]).toEqual(["a{}b", 2, 2]);
-  });
-
-  it("falls back to handing up the text when the browser refuses", () => {
-    const calls = installInsertText(false);
-    const { textarea, handed } = press("  x", 3, 3, "Enter");
-    expect(calls).toHaveLength(1);
-    expect(handed).toEqual(["  x\n  "]);
-    expect([textarea.value, textarea.selectionStart]).toEqual(["  x\n  ", 6]);
+describe("the raw body", () => {
+  it.each<[string, string, number, string]>([
+    ["leaves brackets unpaired", "ab", 1, "["],
+    ["leaves Tab to move the focus on", "ab", 1, "Tab"],
+    ["leaves Backspace between a pair to delete one character", "{}", 1, "Backspace"],
+  ])("%s, as a plain text field does", (_name, text, at, key) => {
+    renderBodyEditor({ body: text, bodyType: "raw" });
+    selectInEditor("Raw body", at);
+    const notPrevented = fireEvent.keyDown(editorBox("Raw body"), { key });
+    if (key !== "Backspace") expect(notPrevented).toBe(true);
+    expect(editorText("Raw body")).toBe(key === "Backspace" ? "}" : text);
   });
 });

@@ -2,18 +2,20 @@
 // border, the raw editor working on the same body text as the JSON editor, and the two form
 // types sharing one table of rows.
 
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { renderBodyEditor } from "./support/bodyEditorHarness";
 import type { VariableScope } from "../../ui/core";
 import { IMMEDIATE_PARSE_LIMIT } from "../../ui/screens/editor/body/useJsonValidity";
+import { editorText, preloadCodeEditor, typeInEditor } from "./support/codeEditor";
 
+beforeAll(preloadCodeEditor);
 afterEach(cleanup);
 
 const radios = () => screen.getAllByRole<HTMLInputElement>("radio");
-const jsonArea = () => screen.getByLabelText<HTMLTextAreaElement>("JSON body");
+const jsonText = () => editorText("JSON body");
 const codeEditor = () => screen.getByTestId("json-code-editor");
-const typeInJson = (value: string) => fireEvent.change(jsonArea(), { target: { value } });
+const typeInJson = (value: string) => typeInEditor("JSON body", value);
 const choose = (label: string) => fireEvent.click(screen.getByLabelText(label));
 
 const NONE_TEXT = "This request does not have a body";
@@ -53,7 +55,7 @@ describe("body-type radios", () => {
     choose("JSON");
     expect(handed.bodyTypes).toEqual(["json"]);
     expect(handed.bodies).toEqual([]);
-    expect(jsonArea().value).toBe('{"a":1}');
+    expect(jsonText()).toBe('{"a":1}');
     expect(screen.getByLabelText<HTMLInputElement>("JSON").checked).toBe(true);
   });
 
@@ -82,10 +84,10 @@ describe("body-type radios", () => {
 
   it("type json shows the JSON editor and type raw the raw editor", () => {
     renderBodyEditor({ body: "[1]", bodyType: "json" });
-    expect(jsonArea().value).toBe("[1]");
+    expect(jsonText()).toBe("[1]");
     expect(screen.queryByLabelText("Raw body")).toBeNull();
     choose("Raw");
-    expect(screen.getByPlaceholderText("Raw text content...")).toHaveValue("[1]");
+    expect(editorText("Raw body")).toBe("[1]");
     expect(screen.queryByLabelText("JSON body")).toBeNull();
   });
 
@@ -170,7 +172,7 @@ describe("JSON validity border", () => {
       const large = `{"n": {{n}}, "pad": "${"x".repeat(IMMEDIATE_PARSE_LIMIT)}"}`;
       const { setScopes } = renderBodyEditor({ body: "{}", bodyType: "json", scopes: scopes("5") });
       typeInJson(large);
-      await waitFor(() => expect(jsonArea().value).toBe(large));
+      await waitFor(() => expect(jsonText()).toBe(large));
       setScopes(scopes("oops"));
       await waitFor(isRed);
       setScopes(scopes("7"));
@@ -184,7 +186,7 @@ describe("JSON validity border", () => {
     isRed();
     choose("None");
     choose("JSON");
-    expect(jsonArea().value).toBe("{oops");
+    expect(jsonText()).toBe("{oops");
     isGrey();
   });
 
@@ -207,15 +209,62 @@ describe("JSON validity border", () => {
 describe("raw body", () => {
   it("edits the same body text as the JSON editor, in both directions", () => {
     const { handed } = renderBodyEditor({ body: '{"a": 1}', bodyType: "raw" });
-    const raw = screen.getByLabelText<HTMLTextAreaElement>("Raw body");
-    expect(raw.value).toBe('{"a": 1}');
-    fireEvent.change(raw, { target: { value: "plain text" } });
+    expect(editorText("Raw body")).toBe('{"a": 1}');
+    typeInEditor("Raw body", "plain text");
     expect(handed.bodies).toEqual(["plain text"]);
     choose("JSON");
-    expect(jsonArea().value).toBe("plain text");
+    expect(jsonText()).toBe("plain text");
     typeInJson('{"b": 2}');
     choose("Raw");
-    expect(screen.getByLabelText("Raw body")).toHaveValue('{"b": 2}');
+    expect(editorText("Raw body")).toBe('{"b": 2}');
     expect(handed.bodies).toEqual(["plain text", '{"b": 2}']);
+  });
+
+  it("shows its placeholder while empty, and no placeholder once there is text", () => {
+    renderBodyEditor({ body: "", bodyType: "raw" });
+    const box = screen.getByTestId("raw-code-editor");
+    expect(box).toHaveTextContent("Raw text content...");
+    typeInEditor("Raw body", "x");
+    expect(box).not.toHaveTextContent("Raw text content...");
+    expect(editorText("Raw body")).toBe("x");
+  });
+});
+
+describe("a large text handed up", () => {
+  const large = JSON.stringify({ items: "x".repeat(IMMEDIATE_PARSE_LIMIT) });
+  const afterPaint = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+
+  it("once the frame is painted, one text for the keys typed until then", async () => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large + " ");
+    typeInJson(large);
+    expect(handed.bodies).toEqual([]);
+    await afterPaint();
+    expect(handed.bodies).toEqual([large]);
+  });
+
+  it.each<[string, () => void]>([
+    [
+      "a key pressed anywhere, before the page's own handlers see it",
+      () => fireEvent.keyDown(document.body, { key: "Enter", ctrlKey: true }),
+    ],
+    ["the focus leaving the editor", () => fireEvent.blur(screen.getByRole("textbox", { name: "JSON body" }))],
+    ["the editor going away", () => choose("Raw")],
+  ])("at once on %s", (_case, trigger) => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large);
+    trigger();
+    expect(handed.bodies).toEqual([large]);
+  });
+
+  it("gives a key's handler in the page the request editor drawn with the text", () => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large);
+    const seen: number[] = [];
+    const listener = () => seen.push(handed.bodies.length);
+    document.addEventListener("keydown", listener, true);
+    fireEvent.keyDown(document.body, { key: "s", ctrlKey: true });
+    document.removeEventListener("keydown", listener, true);
+    expect(seen).toEqual([1]);
   });
 });

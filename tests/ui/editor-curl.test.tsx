@@ -4,7 +4,7 @@
 // on the clipboard, and says so, or says that the clipboard refused.
 
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { parseCurl } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { withEchoServer, type EchoServer } from "./support/echoServer";
@@ -13,12 +13,15 @@ import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
 import { sqlSelect } from "./support/sql";
 import { methodButton, openEditor, savedRequest, sendButton, typeUrl, urlField } from "./support/workspaceScreen";
+import { editorText, preloadCodeEditor, typeInEditor } from "./support/codeEditor";
 
 let host: HostProcess;
 let toasts: Toast[];
 let echo: EchoServer;
 
 withScreenHost((started) => ({ host, toasts } = started));
+// The body editors draw in their first render once their module is in.
+beforeAll(preloadCodeEditor);
 withEchoServer((server) => (echo = server));
 afterEach(() => {
   Reflect.deleteProperty(navigator, "clipboard");
@@ -55,7 +58,7 @@ describe("pasting a curl command into the URL field", () => {
     expect(urlField()).toHaveValue("http://api.test/users/7?fields=name&lang=fr");
     expect(tabNames()).toEqual(["Body", "Params (2)", "Authorization", "Headers (2)", "Settings"]);
     expect(screen.getByRole("radio", { name: "JSON" })).toBeChecked();
-    expect(screen.getByRole("textbox", { name: "JSON body" })).toHaveValue('{"name": "Ada"}');
+    expect(editorText("JSON body")).toBe('{"name": "Ada"}');
     openSection(/^Params/);
     expect(rowsOf("Query params")).toEqual([
       [true, "fields", "name"],
@@ -190,7 +193,7 @@ describe("Copy as cURL", () => {
     const written = installClipboard();
     expect(copyButton()).toHaveAttribute("title", "Copy as cURL");
     typeUrl("http://edited.test/a?x=1");
-    fireEvent.change(screen.getByRole("textbox", { name: "JSON body" }), { target: { value: '{"it\'s":"edited"}' } });
+    typeInEditor("JSON body", '{"it\'s":"edited"}');
     openSection("Headers");
     addRow("Headers", "X-Edit", "yes");
     openSection("Authorization");

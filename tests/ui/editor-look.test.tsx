@@ -1,13 +1,14 @@
-// The font size and word wrap settings where the user sees them: the body editors (the JSON
-// editor's text area and its coloured layer alike, the raw text area) and the response (tree rows
-// and the height the virtual scroll works with, the plain-text body), following each change at once.
+// The font size and word wrap settings where the user sees them: the body editors (JSON and raw)
+// and the response (tree rows and the height the virtual scroll works with, the plain-text body),
+// following each change at once.
 
 import { act, cleanup, render, screen } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { defaultSettings, settingsStore } from "../../ui/core";
 import { ResponseBodyView } from "../../ui/screens/response";
 import { editorLookOf } from "../../ui/screens/shared/editorLook";
-import { renderBodyEditor, renderCodeEditor } from "./support/bodyEditorHarness";
+import { renderBodyEditor } from "./support/bodyEditorHarness";
+import { editorBox, preloadCodeEditor } from "./support/codeEditor";
 
 afterEach(() => {
   cleanup();
@@ -37,34 +38,30 @@ describe("the look the settings give", () => {
 });
 
 describe("the body editors", () => {
-  it("draw the JSON text area and its layer at the font size, lines of one height, as it changes", () => {
-    renderCodeEditor('{\n  "a": 1\n}');
-    const area = screen.getByLabelText("JSON body");
-    const layer = screen.getByTestId("json-highlight-layer");
-    const rows = () => [...screen.getByTestId("json-highlight-lines").children];
+  beforeAll(preloadCodeEditor);
+
+  it.each([
+    ["JSON body", "json", "json-code-editor", false],
+    ["Raw body", "raw", "raw-code-editor", true],
+  ])("draw the %s at the font size, wrapping long lines with word wrap on: %s", (label, bodyType, testId, wraps) => {
+    renderBodyEditor({ bodyType, body: '{"a": "a long line"}'.repeat(50) });
+    const box = screen.getByTestId(testId);
+    const text = editorBox(label);
+    // The editor takes the font size and line height from the box around it.
+    expect(box).toContainElement(text);
     for (const [size, line] of [
-      [14, 20],
-      [18, 26],
+      [16, 23],
       [10, 14],
     ]) {
       set("editor_font_size", size);
-      for (const element of [area, layer])
-        expect(element).toHaveStyle({ fontSize: `${size}px`, lineHeight: `${line}px` });
-      for (const row of rows()) expect(row).toHaveStyle({ height: `${line}px` });
+      expect(box).toHaveStyle({ fontSize: `${size}px`, lineHeight: `${line}px` });
     }
-  });
-
-  it("draw the raw body at the font size, wrapping long lines only with word wrap on", () => {
-    renderBodyEditor({ bodyType: "raw", body: "a long line ".repeat(50) });
-    const area = screen.getByRole("textbox", { name: "Raw body" });
-    set("editor_font_size", 16);
-    expect(area).toHaveStyle({ fontSize: "16px", lineHeight: "23px" });
-    expect(area).toHaveAttribute("wrap", "soft");
-    expect(area).toHaveClass("whitespace-pre-wrap");
+    const wrapped = () => editorBox(label).classList.contains("cm-lineWrapping");
+    expect(wrapped()).toBe(wraps);
     set("word_wrap", false);
-    expect(area).toHaveAttribute("wrap", "off");
-    expect(area).toHaveClass("whitespace-pre", "overflow-x-auto");
-    expect(area).not.toHaveClass("whitespace-pre-wrap");
+    expect(wrapped()).toBe(false);
+    set("word_wrap", true);
+    expect(wrapped()).toBe(wraps);
   });
 });
 

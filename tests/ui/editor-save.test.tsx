@@ -3,7 +3,7 @@
 // the method written at once, which takes the record's other values back.
 
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import { requestStore } from "../../ui/core";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import type { HostProcess } from "./support/hostProcess";
@@ -18,11 +18,14 @@ import {
   urlField,
   type SavedRequest,
 } from "./support/workspaceScreen";
+import { preloadCodeEditor, typeInEditor } from "./support/codeEditor";
 
 let host: HostProcess;
 let toasts: Toast[];
 
 withScreenHost((started) => ({ host, toasts } = started));
+// The body editors draw in their first render once their module is in.
+beforeAll(preloadCodeEditor);
 
 const SAVED = { url: "http://saved.test/a", method: "GET", body: '{"a":1}', bodyType: "json" };
 
@@ -125,7 +128,7 @@ describe("the save button", () => {
 
   it("writes the edited body and body type, and the body is kept whatever the type", async () => {
     const saved = await editorFor();
-    fireEvent.change(screen.getByRole("textbox", { name: "JSON body" }), { target: { value: '{"b":2}' } });
+    typeInEditor("JSON body", '{"b":2}');
     fireEvent.click(screen.getByRole("radio", { name: "None" }));
     fireEvent.click(screen.getByRole("button", { name: "Save Request" }));
     await waitFor(() => expect(toasts).toEqual([savedToast]));

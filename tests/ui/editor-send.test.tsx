@@ -19,12 +19,15 @@ import {
   urlField,
   type SavedRequest,
 } from "./support/workspaceScreen";
+import { editorText, preloadCodeEditor, typeInEditor } from "./support/codeEditor";
 
 let host: HostProcess;
 let toasts: Toast[];
 let server: HeldServer;
 
 withScreenHost((started) => ({ host, toasts } = started));
+// The body editors draw in their first render once their module is in.
+beforeAll(preloadCodeEditor);
 beforeAll(async () => {
   server = await startHeldServer();
 });
@@ -117,11 +120,10 @@ describe("a send in flight", () => {
 
   it("sends the local body text whatever the body type; Ctrl+Enter in the JSON editor adds no line break", async () => {
     await editorFor({ url: `${server.url}/body`, method: "POST", body: '{"a":1}', bodyType: "json" });
-    const json = screen.getByRole("textbox", { name: "JSON body" });
-    fireEvent.change(json, { target: { value: '{"a":2}' } });
-    fireEvent.keyDown(json, { key: "Enter", ctrlKey: true });
+    typeInEditor("JSON body", '{"a":2}');
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "JSON body" }), { key: "Enter", ctrlKey: true });
     const first = await server.nextRequest();
-    expect(json).toHaveValue('{"a":2}');
+    expect(editorText("JSON body")).toBe('{"a":2}');
     first.answer(200, "{}");
     await waitFor(() => expect(sendButton()).toHaveTextContent(/^Send$/));
 

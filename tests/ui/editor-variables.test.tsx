@@ -4,16 +4,19 @@
 // covered field by field in variable-input.test.tsx.
 
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import { newId } from "../../ui/core";
 import { addRow, openSection, tableOf } from "./support/editorSections";
 import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
 import { sqlExecute } from "./support/sql";
 import { openEditor, savedRequest, typeUrl, urlField } from "./support/workspaceScreen";
+import { preloadCodeEditor, typeInEditor } from "./support/codeEditor";
 
 let host: HostProcess;
 withScreenHost((started) => ({ host } = started));
+// The body editors draw in their first render once their module is in.
+beforeAll(preloadCodeEditor);
 
 const rows = (pairs: Record<string, string>) =>
   JSON.stringify(Object.entries(pairs).map(([key, value]) => ({ key, value, enabled: true, secret: false })));
@@ -81,13 +84,13 @@ describe("the editor's fields against the project's variables", () => {
 
   it("judges the JSON body with the environment's value winning", async () => {
     await editorWithVariables({ url: "{{n}}", body: "{}", bodyType: "json" });
-    const json = await waitFor(() => screen.getByLabelText<HTMLTextAreaElement>("JSON body"));
+    await waitFor(() => screen.getByRole("textbox", { name: "JSON body" }));
     const border = () => screen.getByTestId("json-code-editor");
     // Once the variables are read; Staging's n (5) wins over the base's "not a number".
     await waitFor(() => expect(tokensOf(urlField())).toEqual([["n", "known", "Staging"]]));
-    fireEvent.change(json, { target: { value: '{"n": {{n}}}' } });
+    typeInEditor("JSON body", '{"n": {{n}}}');
     expect(border()).not.toHaveClass("border-red-500");
-    fireEvent.change(json, { target: { value: '{"n": {{missing}}}' } });
+    typeInEditor("JSON body", '{"n": {{missing}}}');
     expect(border()).toHaveClass("border-red-500");
   });
 });

@@ -216,7 +216,7 @@ describe("in the shell", () => {
     it("takes Ctrl+Tab before the JSON editor, which would indent with it", async () => {
       await focusInUrl();
       fireEvent.click(document.querySelector('input[name="bodyType"][value="json"]')!);
-      const body = await screen.findByRole<HTMLTextAreaElement>("textbox", { name: "JSON body" });
+      const body = await screen.findByRole("textbox", { name: "JSON body" });
       body.focus();
       const seenByTheField: string[] = [];
       body.addEventListener("keydown", (event) => seenByTheField.push(event.key));

@@ -1,4 +1,4 @@
-// The map compiled into the program: exactly the nine keys, each decompressing to the bytes of
+// The map compiled into the program: exactly the ten keys, each decompressing to the bytes of
 // the file it was packed from, every "/assets/" name the pages and the script use is packaged,
 // and the window icon matches its source.
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ std::string read_file(const fs::path& path) {
 }
 
 // Where each key's bytes come from: the pages and page images as written in assets/, the
-// script and stylesheet from the interface build, the script's images from the build or, when
-// it did not emit them, their source files.
+// script, the script it loads later and the stylesheet from the interface build, the script's
+// images from the build or, when it did not emit them, their source files.
 struct Source {
   std::string key;
   fs::path primary;
@@ -44,6 +44,7 @@ std::vector<Source> expected_sources() {
       {"/splashscreen.html", kSources / "splashscreen.html", {}},
       {"/assets/index-C8U66rNh.js", kUiDist / "assets/index-C8U66rNh.js", {}},
       {"/assets/index-C79vg7re.css", kUiDist / "assets/index-C79vg7re.css", {}},
+      {"/assets/code-editor-Hc4q8ZrT.js", kUiDist / "assets/code-editor-Hc4q8ZrT.js", {}},
       {"/lumet.svg", kSources / "lumet.svg", {}},
       {"/logo_ostrelan.png", kSources / "logo_ostrelan.png", {}},
       {"/assets/logo-ostrelan-Ch1yH3xT.png", kUiDist / "assets/logo-ostrelan-Ch1yH3xT.png",
@@ -54,7 +55,7 @@ std::vector<Source> expected_sources() {
   };
 }
 
-TEST(PackagedAssets, HoldsExactlyTheNineKeys) {
+TEST(PackagedAssets, HoldsExactlyTheTenKeys) {
   std::vector<std::string> keys;
   for (std::string_view key : AssetMap::packaged().keys()) keys.emplace_back(key);
   std::sort(keys.begin(), keys.end());
@@ -103,6 +104,9 @@ TEST(PackagedAssets, EveryReferencedAssetIsPackaged) {
   }
   EXPECT_TRUE(referenced.contains("/assets/index-C8U66rNh.js"));
   EXPECT_TRUE(referenced.contains("/assets/index-C79vg7re.css"));
+  // The body editors' script is loaded from the script, by a name relative to its own.
+  EXPECT_NE(map.get("/assets/index-C8U66rNh.js").value_or("").find(R"(import("./code-editor-Hc4q8ZrT.js"))"),
+            std::string::npos);
   for (const std::string& reference : referenced) EXPECT_TRUE(map.contains(reference)) << reference;
 
   const std::string entry = *map.get("/index.html");

@@ -1,7 +1,8 @@
-// The raw body: a plain text field over the same body text as the JSON editor, so what it holds
-// is what Send sends and Save stores. It takes the editors' font size, and wraps long lines when
-// word wrap is on; off, they scroll sideways.
-import { useEditorLook } from "../../shared/editorLook";
+// The raw body: the code editor without colours, over the same body text as the JSON editor, so
+// what it holds is what Send sends and Save stores. Like the JSON editor it takes the editors'
+// font size; unlike it, it wraps long lines when word wrap is on (off, they scroll sideways).
+
+import { CodeEditor } from "./code/CodeEditor";
 
 export interface RawBodyEditorProps {
   value: string;
@@ -9,17 +10,16 @@ export interface RawBodyEditorProps {
 }
 
 export function RawBodyEditor({ value, onChange }: RawBodyEditorProps) {
-  const { fontSize, lineHeight, wordWrap } = useEditorLook();
   return (
-    <textarea
-      aria-label="Raw body"
-      wrap={wordWrap ? "soft" : "off"}
-      style={{ fontSize, lineHeight: `${lineHeight}px` }}
+    <CodeEditor
       value={value}
-      onChange={(event) => onChange(event.target.value)}
+      onChange={onChange}
+      label="Raw body"
       placeholder="Raw text content..."
-      spellCheck={false}
-      className={`h-64 w-full rounded border border-gray-500 bg-white p-2 font-mono ${wordWrap ? "whitespace-pre-wrap" : "overflow-x-auto whitespace-pre"} text-gray-900 focus:border-brand focus:ring-1 focus:ring-brand focus:outline-none dark:border-gray-500 dark:bg-gray-900 dark:text-gray-200`}
+      language="text"
+      followsWordWrap
+      testId="raw-code-editor"
+      className="h-64 w-full overflow-hidden rounded border border-gray-500 bg-white text-gray-900 dark:border-gray-500 dark:bg-gray-900 dark:text-gray-200"
     />
   );
 }

@@ -10,5 +10,3 @@ export { JsonCodeEditor } from "./code/JsonCodeEditor";
 export type { JsonCodeEditorProps } from "./code/JsonCodeEditor";
 export { RawBodyEditor } from "./RawBodyEditor";
 export type { RawBodyEditorProps } from "./RawBodyEditor";
-export { highlightJson } from "./highlight/highlightJson";
-export type { HighlightToken } from "./highlight/highlightJson";

@@ -10,6 +10,7 @@
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import { TemplateResolver, VariableError, type VariableScope } from "../../../core";
+import { afterNextPaint } from "./afterNextPaint";
 
 export const IMMEDIATE_PARSE_LIMIT = 64 * 1024;
 
@@ -30,17 +31,6 @@ function parses(text: string, scopes: readonly VariableScope[]): boolean {
   } catch {
     return false;
   }
-}
-
-function afterNextPaint(run: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(run, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    if (timer !== undefined) clearTimeout(timer);
-  };
 }
 
 export function useJsonValidity(

@@ -1,16 +1,29 @@
-// The keys the JSON code editor answers itself, as pure edits of the text: Tab indents by four
-// spaces, Enter keeps the current line's indentation, and "{", "[" and '"' bring their closer
-// along unless that closer already stands right after the selection. Everything else ("}", "]",
-// Backspace, ...) keeps the text area's own behaviour.
+// The keys the JSON body editor answers itself, as pure edits around the selection: Tab indents by
+// four spaces, Enter keeps the current line's indentation, "{", "[" and '"' bring their closer
+// along unless that closer already stands right after the selection, a closer typed just before
+// the same closer steps over it, and Backspace between an empty pair removes both halves.
+// Everything else is left to the editor's own handling. Only the text next to the selection is
+// read, so a key costs the same in a body of any size.
 
 export interface KeyEdit {
-  /** The selection the edit replaces. */
-  start: number;
-  end: number;
-  insertion: string;
-  /** The whole text after the edit, and where the caret goes in it. */
-  text: string;
+  /** The stretch of text the edit replaces. */
+  from: number;
+  to: number;
+  insert: string;
+  /** Where the caret goes once the edit is made. */
   caret: number;
+}
+
+/** The selection and the text right around it, all a key edit looks at. */
+export interface Around {
+  from: number;
+  to: number;
+  /** The text of the selection's first line, from the line's start to `from`. */
+  lineBefore: string;
+  /** The character just before `from`, or "" at the start. */
+  charBefore: string;
+  /** The character just after `to`, or "" at the end. */
+  charAfter: string;
 }
 
 const PAIRS: ReadonlyMap<string, string> = new Map([
@@ -18,41 +31,32 @@ const PAIRS: ReadonlyMap<string, string> = new Map([
   ["[", "]"],
   ['"', '"'],
 ]);
+const CLOSERS: ReadonlySet<string> = new Set(["}", "]", '"']);
 
-/** Whether `key` is one the editor answers; asked before the (possibly large) text is read. */
+/** Whether `key` is one the editors may answer; asked before the text around the caret is read. */
 export function isHandledKey(key: string): boolean {
-  return key === "Tab" || key === "Enter" || PAIRS.has(key);
+  return key === "Tab" || key === "Enter" || key === "Backspace" || PAIRS.has(key) || CLOSERS.has(key);
 }
 
-function indentationBefore(text: string, position: number): string {
-  const lineStart = position === 0 ? 0 : text.lastIndexOf("\n", position - 1) + 1;
-  return /^\s*/.exec(text.slice(lineStart, position))![0];
+function indentationOf(lineBefore: string): string {
+  return /^\s*/.exec(lineBefore)![0];
 }
 
-function insertionFor(
-  key: string,
-  text: string,
-  start: number,
-  end: number,
-): { insertion: string; caret: number } | null {
-  if (key === "Tab") return { insertion: "    ", caret: start + 4 };
-  if (key === "Enter") {
-    const indentation = indentationBefore(text, start);
-    return { insertion: "\n" + indentation, caret: start + 1 + indentation.length };
+function replace(around: Around, insert: string, caretOffset = insert.length): KeyEdit {
+  return { from: around.from, to: around.to, insert, caret: around.from + caretOffset };
+}
+
+export function editForKey(key: string, around: Around): KeyEdit | null {
+  const { from, to, charBefore, charAfter } = around;
+  const empty = from === to;
+  if (key === "Tab") return replace(around, "    ");
+  if (key === "Enter") return replace(around, "\n" + indentationOf(around.lineBefore));
+  if (key === "Backspace") {
+    if (!empty || charBefore === "" || PAIRS.get(charBefore) !== charAfter) return null;
+    return { from: from - 1, to: to + 1, insert: "", caret: from - 1 };
   }
+  if (empty && CLOSERS.has(key) && charAfter === key) return { from, to, insert: "", caret: to + 1 };
   const closer = PAIRS.get(key);
   if (closer === undefined) return null;
-  return { insertion: text.charAt(end) === closer ? key : key + closer, caret: start + 1 };
-}
-
-export function editForKey(key: string, text: string, start: number, end: number): KeyEdit | null {
-  const found = insertionFor(key, text, start, end);
-  if (found === null) return null;
-  return {
-    start,
-    end,
-    insertion: found.insertion,
-    text: text.slice(0, start) + found.insertion + text.slice(end),
-    caret: found.caret,
-  };
+  return replace(around, charAfter === closer ? key : key + closer, 1);
 }
