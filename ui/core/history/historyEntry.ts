@@ -3,6 +3,7 @@
 // for its id and time.
 
 import { isFormBodyType } from "../requests/formFields";
+import { utf8ByteLength } from "../responses/byteSize";
 import { formFieldsOf, type HttpRequestArgs } from "../requests/httpRequest";
 import { NO_AUTH } from "../requests/auth";
 import { paramsFromUrl } from "../requests/queryString";
@@ -73,8 +74,9 @@ export interface BuiltEntry {
   body: string | null;
 }
 
-const encoder = new TextEncoder();
-export const utf8Bytes = (text: string) => encoder.encode(text).length;
+// Counted a piece at a time: a whole 100 MB body encoded at once held the window for a moment
+// and its 100 MB copy, right as the response was being shown.
+export const utf8Bytes = utf8ByteLength;
 
 function fullContent(content: RequestContent): RecordedContent {
   const form = isFormBodyType(content.body_type);
