@@ -104,9 +104,10 @@ describe("the History view", () => {
     await waitFor(() => expect(shown().length).toBeGreaterThan(0));
     expect(shown()).toHaveLength(40);
     expect(shown()[0]).toBe("http://api.test/item/249");
-    await waitFor(() => expect(shown()).toHaveLength(250));
+    // A batch a frame: a busy machine may take more than waitFor's default second for the two.
+    await waitFor(() => expect(shown()).toHaveLength(250), { timeout: 10_000 });
     expect(shown()[249]).toBe("http://api.test/item/0");
-  });
+  }, 20_000);
 
   it.each([
     ["post", ["http://api.test/a"]],
