@@ -153,7 +153,6 @@ export { effectiveRequest, resolveRequestContent } from "./requests/effectiveReq
 
 // JSON text, read one code unit at a time: the body editor's colouring tokens and the response
 // tree's validating reads.
-export { scanJsonTokens } from "./jsonText/jsonTokenScanner";
 export { STRING_TOKEN, TOKEN_KINDS } from "./jsonText/tokenKinds";
 export type { TokenKind } from "./jsonText/tokenKinds";
 export { isRegExpSpace } from "./jsonText/characters";
