@@ -5,11 +5,13 @@ through GTK's save dialog; a gzip file shows as a binary body and is saved the s
 JSON body is drawn as a tree, searched (the match, inside the collapsed root, is opened and
 scrolled to) and saved whole. Each saved file is compared byte for byte with what the server
 sent. A JSONPath filter says what is wrong with a bad expression, shows a good one's matches and
-is kept with the request across a restart. Pictures of the image, the binary body and the filter
+is kept with the request across a restart. A file chosen through the open dialog is sent as a
+request's body, its bytes and its type from its name reaching the server. Pictures of the image, the binary body and the filter
 in both themes, of the search and the filter's error in the light one. The interface may write
 no console error or warning.
 """
 import hashlib
+import json
 import os
 import sqlite3
 import struct
@@ -21,7 +23,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
 from app import CONTROL, wait_until  # noqa: E402
-from file_dialogs import save_as  # noqa: E402
+from file_dialogs import choose_file, save_as  # noqa: E402
 from workspace_steps import (  # noqa: E402
     RESPONSE, WorkspaceTestCase, click_button, create_project, open_new_request_dialog, open_project, select_request, set_url, shot,
     submit_new_request, wait_sent, wait_toast)
@@ -83,6 +85,17 @@ def start_files_server(files):
             view = memoryview(data)
             for start in range(0, len(data), 1 << 20):
                 self.wfile.write(view[start:start + (1 << 20)])
+
+        def do_PUT(self):
+            """What arrived: the body's digest and length, and its type."""
+            body = self.rfile.read(int(self.headers.get("Content-Length") or 0))
+            answer = json.dumps({"sha256": hashlib.sha256(body).hexdigest(), "length": len(body),
+                                 "type": self.headers.get("Content-Type")}).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(answer)))
+            self.end_headers()
+            self.wfile.write(answer)
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
@@ -200,6 +213,26 @@ class LargeBodiesTest(WorkspaceTestCase):
                     "return t.includes('15') && t.includes('25') && !t.includes('total')", 10, "the filtered tree", TREE)
         shot(app, "response-filter-light")
         wait_until(lambda: self.stored_filter(app) == PRICEY, 10, "the filter kept with the request")
+
+        # A file as the body: chosen through the dialog, sent from disk by the host, typed by its name.
+        picture = os.path.join(self.tmp.name, "upload me.png")
+        with open(picture, "wb") as f:
+            f.write(self.picture)
+        open_new_request_dialog(app)
+        submit_new_request(app, "Upload", "PUT")
+        set_url(app, f"{self.base}/upload")
+        app.click('input[name="bodyType"][value="file"]')
+        click_button(app, "Choose file…")
+        choose_file(picture, "Choose the body file")
+        app.wait_js("return document.body.textContent.includes(arguments[0])", 10, "the chosen file", picture)
+        shot(app, "editor-file-body-light")
+        click_button(app, "Send")
+        wait_sent(app)
+        app.wait_js("return document.querySelector(arguments[0]).textContent.includes('sha256')", 15,
+                    "the upload's answer", TREE)
+        answer = app.text(TREE)
+        self.assertIn(hashlib.sha256(self.picture).hexdigest(), answer)
+        self.assertIn('"image/png"', answer)
         self.finish(app)
 
         with sqlite3.connect(app.database) as db:
