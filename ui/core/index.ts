@@ -208,7 +208,7 @@ export { MASK, SecretMasker } from "./history/secretMasking";
 // A response's raw bytes, kept by the host: what the body is, its size, the name it saves under,
 // reading them for a preview, saving, releasing, and a send's progress.
 export type { KeptBody } from "./requests/types";
-export { byteSizeText, utf8ByteLength } from "./responses/byteSize";
+export { byteSizeText, responseByteSize, utf8ByteLength } from "./responses/byteSize";
 export { headerIn, mediaTypeOf, extensionFor } from "./responses/mediaType";
 export type { BodyKind, BodySource } from "./responses/bodyKind";
 export { bodyKind, headLooksBinary, kindOfMediaType, PREVIEW_TYPES } from "./responses/bodyKind";

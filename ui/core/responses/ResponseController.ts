@@ -5,7 +5,7 @@
 // are remembered by project, so that a tab's close releases exactly those.
 
 import { invoke } from "../bridge/invoke";
-import { base64Bytes } from "./base64";
+import { bytesFromBase64 } from "../transfer/base64";
 
 /** How much of a body one response_bytes call brings (the host's own limit). */
 export const BYTES_PIECE = 16 * 1024 * 1024;
@@ -39,14 +39,14 @@ export class ResponseController {
    */
   async readBytes(key: string, signal?: AbortSignal): Promise<Uint8Array> {
     const first = await invoke<BytesPiece>("response_bytes", { key, offset: 0, length: BYTES_PIECE });
-    const head = base64Bytes(first.base64);
+    const head = bytesFromBase64(first.base64);
     if (head.length >= first.size) return head;
     const bytes = new Uint8Array(first.size);
     bytes.set(head);
     for (let offset = head.length; offset < first.size;) {
       signal?.throwIfAborted();
       const piece = await invoke<BytesPiece>("response_bytes", { key, offset, length: BYTES_PIECE });
-      const part = base64Bytes(piece.base64);
+      const part = bytesFromBase64(piece.base64);
       if (piece.size !== first.size || part.length === 0 || offset + part.length > first.size)
         throw new Error("The response changed while it was being read: send the request again");
       bytes.set(part, offset);

@@ -2,7 +2,7 @@
 // Content-Type decides when it says something clear; otherwise the first bytes the host kept do
 // (a response shown from the history has none: its text is looked at instead).
 
-import { base64Bytes } from "./base64";
+import { bytesFromBase64 } from "../transfer/base64";
 import { headerIn, mediaTypeOf } from "./mediaType";
 
 export type BodyKind = { kind: "text" } | { kind: "binary" } | { kind: "image"; mediaType: string };
@@ -112,6 +112,6 @@ export function bodyKind(response: BodySource): BodyKind {
   if (PREVIEW_TYPES.has(mediaType)) return { kind: "image", mediaType };
   const named = kindOfMediaType(mediaType);
   if (named) return { kind: named };
-  const binary = response.kept ? headLooksBinary(base64Bytes(response.kept.head)) : textLooksBinary(response.body);
+  const binary = response.kept ? headLooksBinary(bytesFromBase64(response.kept.head)) : textLooksBinary(response.body);
   return { kind: binary ? "binary" : "text" };
 }

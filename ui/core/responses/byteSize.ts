@@ -21,6 +21,11 @@ const PIECE = 1 << 20;
 const encoder = new TextEncoder();
 let scratch: Uint8Array | null = null;
 
+/** A response body's size: the bytes as received when the host kept them, else its text's UTF-8 length. */
+export function responseByteSize(response: { body: string; kept?: { size: number } }): number {
+  return response.kept?.size ?? utf8ByteLength(response.body);
+}
+
 /** The number of bytes `text` takes as UTF-8 (a lone surrogate counts as U+FFFD, as it is sent). */
 export function utf8ByteLength(text: string): number {
   if (text.length <= PIECE) return encoder.encode(text).length;

@@ -1,5 +1,7 @@
 // The media type a response names in its Content-Type, and the file extension that goes with it.
 
+import { findHeader } from "../requests/headers";
+
 /** "image/png" from "Image/PNG; charset=x"; "" when there is none. */
 export function mediaTypeOf(contentType: string | undefined | null): string {
   return (contentType ?? "").split(";")[0].trim().toLowerCase();
@@ -7,9 +9,8 @@ export function mediaTypeOf(contentType: string | undefined | null): string {
 
 /** The value of a header in a response's headers object, whatever the case of its name. */
 export function headerIn(headers: Readonly<Record<string, string>>, name: string): string | undefined {
-  const wanted = name.toLowerCase();
-  for (const [key, value] of Object.entries(headers)) if (key.toLowerCase() === wanted) return value;
-  return undefined;
+  const key = findHeader(headers, name);
+  return key === undefined ? undefined : headers[key];
 }
 
 const EXTENSIONS: Readonly<Record<string, string>> = {

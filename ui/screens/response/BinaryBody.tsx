@@ -1,10 +1,11 @@
-import { byteSizeText, utf8ByteLength, type HttpResponse } from "../../core";
+import { useMemo } from "react";
+import { byteSizeText, responseByteSize, type HttpResponse } from "../../core";
 import { SaveResponseButton } from "./SaveResponseButton";
 import type { SaveSource } from "./useSaveResponse";
 
 /** Bytes that are not text: never drawn as text, only their size and a way to save them. */
 export function BinaryBody({ response, source, note }: { response: HttpResponse; source: SaveSource; note?: string }) {
-  const size = response.kept?.size ?? utf8ByteLength(response.body);
+  const size = useMemo(() => responseByteSize(response), [response]);
   return (
     <div className="absolute inset-0 flex flex-col items-center justify-center gap-3 p-4 text-center text-gray-600 dark:text-gray-400">
       <p>{`Binary body, ${byteSizeText(size)}`}</p>
