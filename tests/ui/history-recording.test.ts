@@ -192,6 +192,25 @@ describe("a large body", () => {
     },
     30_000,
   );
+
+  it.each([
+    ["a small body is kept", () => "ok", () => 7, true],
+    [
+      "a body of more characters than the limit keeps only its metadata",
+      () => "x".repeat(max() + 1),
+      () => max() + 1,
+      false,
+    ],
+  ])("%s, its size the host's count of the bytes received", async (_name, body, size, kept) => {
+    const projectId = await newProject();
+    await core.historyController.write(recordingOf(core, projectId, { method: "GET", url: "http://127.0.0.1:9/" }), {
+      kind: "response",
+      response: response({ body: body(), kept: { size: size(), head: "" } }),
+    });
+    const { entries, bodies } = await storedHistory(host, projectId);
+    expect(entries).toEqual([expect.objectContaining({ size: size(), body_bytes: kept ? 2 : 0 })]);
+    expect(bodies.length).toBe(kept ? 1 : 0);
+  });
 });
 
 /** `count` entries of the project written straight to the database, a second apart, oldest first. */

@@ -6,6 +6,7 @@ import { describe, expect, it } from "vitest";
 import { BodySearch, type SearchProgress } from "../../ui/core";
 import { MatchFinder } from "../../ui/core/responses/search/MatchFinder";
 import type { SearchQuery, SearchScope } from "../../ui/core/responses/search/searchQuery";
+import { SearchSession, type SearchAnswer, type SearchRequest } from "../../ui/core/responses/search/searchSession";
 
 function find(body: string, query: Partial<SearchQuery> & { text: string }, isJson = true, slices = false) {
   const finder = new MatchFinder(body, { caseSensitive: false, scope: "both", ...query }, isJson);
@@ -81,7 +82,21 @@ describe("a body that is not JSON", () => {
 describe("the page's handle on a search", () => {
   it("hands a body of several pieces over whole, and a newer query replaces the running one", async () => {
     const text = "x".repeat(3_000_000) + " edge " + "y".repeat(3_000_000) + " edge";
-    const search = new BodySearch(text, false);
+    // The worker's session, on the page; the queries wait until it has the body whole.
+    let ready: () => void = () => {};
+    const whole = new Promise<void>((resolve) => (ready = resolve));
+    const search = new BodySearch(text, false, (receive) => {
+      const session = new SearchSession(
+        (answer) =>
+          setTimeout(() => {
+            if (answer.type === "ready") ready();
+            receive(answer);
+          }, 0),
+        (callback) => setTimeout(callback, 0),
+      );
+      return { send: (request) => session.receive(request), close: () => {} };
+    });
+    await whole;
     const heard: Array<[string, SearchProgress]> = [];
     const done = new Promise<void>((resolve, reject) => {
       search.search({ text: "x", caseSensitive: false, scope: "both" }, (p) => heard.push(["x", p]), reject);
@@ -100,6 +115,40 @@ describe("the page's handle on a search", () => {
     const offsets = Array.from(await search.offsets(0, 10));
     expect(offsets.map((at) => text.slice(at, at + 4))).toEqual(["edge", "edge"]);
     expect(offsets[1]).toBe(text.length - 4);
+    search.dispose();
+  });
+
+  it("searches on the page until the worker has the body whole, and in the worker from then on", async () => {
+    const toWorker: SearchRequest[] = [];
+    let fromWorker: (answer: SearchAnswer) => void = () => {};
+    const search = new BodySearch("alpha beta alpha", false, (receive) => {
+      fromWorker = receive;
+      return { send: (request) => toWorker.push(request), close: () => {} };
+    });
+    const finished = (text: string) =>
+      new Promise<SearchProgress>((resolve, reject) =>
+        search.search(
+          { text, caseSensitive: false, scope: "both" },
+          (progress) => progress.done && resolve(progress),
+          reject,
+        ),
+      );
+    const asked = () => toWorker.filter((request) => request.type === "search" || request.type === "offsets");
+
+    expect(await finished("ALPHA")).toEqual({ count: 2, done: true });
+    expect(Array.from(await search.offsets(0, 10))).toEqual([0, 11]);
+    expect(asked()).toEqual([]);
+    expect(toWorker.map((request) => request.type)).toEqual(["kind", "piece"]);
+
+    fromWorker({ type: "ready" });
+    const second = finished("beta");
+    expect(asked()).toEqual([{ type: "search", id: 2, query: { text: "beta", caseSensitive: false, scope: "both" } }]);
+    fromWorker({ type: "progress", id: 2, count: 1, done: true });
+    expect(await second).toEqual({ count: 1, done: true });
+    const offsets = search.offsets(0, 10);
+    expect(asked().at(-1)).toMatchObject({ type: "offsets", id: 2, from: 0, count: 10 });
+    fromWorker({ type: "offsets", id: 2, ask: 2, from: 0, offsets: Uint32Array.of(6) });
+    expect(Array.from(await offsets)).toEqual([6]);
     search.dispose();
   });
 });

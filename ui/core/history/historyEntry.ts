@@ -3,7 +3,7 @@
 // for its id and time.
 
 import { isFormBodyType } from "../requests/formFields";
-import { utf8ByteLength } from "../responses/byteSize";
+import { responseByteSize, utf8ByteLength } from "../responses/byteSize";
 import { formFieldsOf, type HttpRequestArgs } from "../requests/httpRequest";
 import { NO_AUTH } from "../requests/auth";
 import { paramsFromUrl } from "../requests/queryString";
@@ -128,8 +128,12 @@ export function buildEntry(recording: SendRecording, outcome: SendOutcome, id: s
   const draftPlaces = { ...placesOf(draft.auth.type === "apikey" ? draft.auth : sent.auth), keepReferences: true };
 
   const response = outcome.kind === "response" ? outcome.response : null;
-  const size = response ? utf8Bytes(response.body) : null;
-  const bodyKept = size !== null && size <= MAX_KEPT_BODY_BYTES;
+  // The size the response bar shows: the bytes received, as the host counted them when it kept them.
+  const size = response ? responseByteSize(response) : null;
+  // A body of more UTF-16 units than the limit has more bytes too, and is not encoded to find out:
+  // counting 100 MB held the page's thread for 0.4 s just before the response was shown.
+  const bodyKept =
+    response !== null && response.body.length <= MAX_KEPT_BODY_BYTES && utf8Bytes(response.body) <= MAX_KEPT_BODY_BYTES;
   const body = response && bodyKept ? masker.text(response.body) : null;
 
   const details: HistoryDetails = {

@@ -2,7 +2,10 @@
 // a query (dropping the one before), follows its count, and fetches match offsets a window at a
 // time, so the page never holds more than the matches it is about to show. Where there are no
 // workers (the tests' Node) the same session runs on the page, a slice per task.
-// The body goes over in pieces (see bodyPieces); whatever is asked meanwhile follows the last one.
+// The body goes over in pieces (see bodyPieces), and the worker joins them: most of a second for
+// 100 MB. A query asked before the worker says it is ready is searched on the page instead, in
+// slices, over the page's own string (no copy), so that the first query after the bar opens does
+// not wait for the hand-over; later ones go to the worker.
 import { sendInPieces } from "../bodyPieces";
 import SearchWorker from "./searchWorker?worker&inline";
 import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSession";
@@ -13,23 +16,32 @@ export interface SearchProgress {
   done: boolean;
 }
 
-interface Channel {
+/** Where requests go to a searcher, and how it is stopped. */
+export interface SearchChannel {
   send(request: SearchRequest): void;
   close(): void;
 }
 
-function openChannel(receive: (answer: SearchAnswer) => void, onFailure: (text: string) => void): Channel {
-  if (typeof Worker === "undefined") {
-    let closed = false;
-    const session = new SearchSession(
-      (answer) => setTimeout(() => !closed && receive(answer), 0),
-      (callback) => setTimeout(() => !closed && callback(), 0),
-    );
-    return {
-      send: (request) => session.receive(request),
-      close: () => (closed = true),
-    };
-  }
+export type OpenSearchChannel = (
+  receive: (answer: SearchAnswer) => void,
+  onFailure: (text: string) => void,
+) => SearchChannel;
+
+/** A searcher on the page itself: a slice per task. */
+function pageChannel(receive: (answer: SearchAnswer) => void): SearchChannel {
+  let closed = false;
+  const session = new SearchSession(
+    (answer) => setTimeout(() => !closed && receive(answer), 0),
+    (callback) => setTimeout(() => !closed && callback(), 0),
+  );
+  return {
+    send: (request) => session.receive(request),
+    close: () => (closed = true),
+  };
+}
+
+function workerChannel(receive: (answer: SearchAnswer) => void, onFailure: (text: string) => void): SearchChannel {
+  if (typeof Worker === "undefined") return pageChannel(receive);
   const worker = new SearchWorker();
   worker.onmessage = (event: MessageEvent<SearchAnswer>) => receive(event.data);
   // A worker that dies (out of memory, say) answers nothing: its error event says why.
@@ -41,19 +53,27 @@ function openChannel(receive: (answer: SearchAnswer) => void, onFailure: (text: 
 }
 
 export class BodySearch {
-  private readonly channel: Channel;
+  private readonly channel: SearchChannel;
+  /** The body, kept for a search on the page until the worker has it whole; null from then on. */
+  private text: string | null;
+  private readonly isJson: boolean;
+  /** The searcher on the page, while it runs a query asked before the worker was ready. */
+  private local: SearchChannel | null = null;
+  /** Where the current query runs. */
+  private route: SearchChannel | null = null;
   private id = 0;
   private asks = 0;
   private listener: ((progress: SearchProgress) => void) | null = null;
   private failure: ((text: string) => void) | null = null;
   private readonly waiting = new Map<number, (offsets: Uint32Array) => void>();
-  /** Requests held back until the body's last piece has gone; null once it has. */
-  private held: SearchRequest[] | null = [];
   private closed = false;
 
-  constructor(text: string, isJson: boolean) {
-    this.channel = openChannel(
-      (answer) => this.receive(answer),
+  /** `open` gives the worker's channel (a parameter for the tests). */
+  constructor(text: string, isJson: boolean, open: OpenSearchChannel = workerChannel) {
+    this.text = text;
+    this.isJson = isJson;
+    this.channel = open(
+      (answer) => (answer.type === "ready" ? (this.text = null) : this.receive(answer)),
       (text) => this.failure?.(`The search stopped: ${text}`),
     );
     this.channel.send({ type: "kind", isJson });
@@ -61,17 +81,8 @@ export class BodySearch {
       text,
       (piece) => this.channel.send(piece),
       () => this.closed,
-      () => {
-        const held = this.held ?? [];
-        this.held = null;
-        for (const request of held) this.channel.send(request);
-      },
+      () => {},
     );
-  }
-
-  private send(request: SearchRequest): void {
-    if (this.held) this.held.push(request);
-    else this.channel.send(request);
   }
 
   /** Starts a search; `onProgress` hears its count grow until done. An empty query finds nothing. */
@@ -80,15 +91,26 @@ export class BodySearch {
     this.dropWaiting();
     this.listener = onProgress;
     this.failure = onFailure;
-    this.send({ type: "search", id: this.id, query });
+    this.local?.close();
+    this.local = null;
+    if (this.text === null) {
+      this.route = this.channel;
+    } else {
+      this.local = pageChannel((answer) => answer.type !== "ready" && this.receive(answer));
+      this.local.send({ type: "kind", isJson: this.isJson });
+      this.local.send({ type: "text", text: this.text });
+      this.route = this.local;
+    }
+    this.route.send({ type: "search", id: this.id, query });
   }
 
   /** The start offsets of matches from..from+count-1 of the current search (fewer if not found yet). */
   offsets(from: number, count: number): Promise<Uint32Array> {
     const ask = ++this.asks;
     return new Promise((resolve) => {
+      if (!this.route) return resolve(new Uint32Array(0));
       this.waiting.set(ask, resolve);
-      this.send({ type: "offsets", id: this.id, ask, from, count });
+      this.route.send({ type: "offsets", id: this.id, ask, from, count });
     });
   }
 
@@ -97,6 +119,8 @@ export class BodySearch {
     this.failure = null;
     this.dropWaiting();
     this.closed = true;
+    this.text = null;
+    this.local?.close();
     this.channel.close();
   }
 
@@ -105,7 +129,7 @@ export class BodySearch {
     this.waiting.clear();
   }
 
-  private receive(answer: SearchAnswer): void {
+  private receive(answer: Exclude<SearchAnswer, { type: "ready" }>): void {
     if (answer.id !== this.id) return;
     if (answer.type === "progress") {
       this.listener?.({ count: answer.count, done: answer.done });

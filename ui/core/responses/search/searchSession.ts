@@ -12,10 +12,14 @@ export type SearchRequest =
   /** The body comes in pieces (see bodyPieces), after what it is. */
   | { type: "kind"; isJson: boolean }
   | BodyPiece
+  /** The body whole, for a session on the page, which shares the page's string. */
+  | { type: "text"; text: string }
   | { type: "search"; id: number; query: SearchQuery }
   | { type: "offsets"; id: number; ask: number; from: number; count: number };
 
 export type SearchAnswer =
+  /** The whole body has come: queries asked from now on are searched here. */
+  | { type: "ready" }
   | { type: "progress"; id: number; count: number; done: boolean }
   | { type: "offsets"; id: number; ask: number; from: number; offsets: Uint32Array };
 
@@ -42,9 +46,9 @@ export class SearchSession {
       this.isJson = request.isJson;
     } else if (request.type === "piece") {
       const whole = this.joiner.add(request);
-      if (whole === null) return;
-      this.text = whole;
-      this.finder = null;
+      if (whole !== null) this.take(whole);
+    } else if (request.type === "text") {
+      this.take(request.text);
     } else if (request.type === "search") {
       this.id = request.id;
       this.finder = new MatchFinder(this.text, request.query, this.isJson);
@@ -53,6 +57,12 @@ export class SearchSession {
       const offsets = this.finder.offsets(request.from, request.count);
       this.answer({ type: "offsets", id: request.id, ask: request.ask, from: request.from, offsets });
     }
+  }
+
+  private take(text: string): void {
+    this.text = text;
+    this.finder = null;
+    this.answer({ type: "ready" });
   }
 
   private schedule(): void {
