@@ -8,6 +8,7 @@ import { renderBodyEditor } from "./support/bodyEditorHarness";
 import type { VariableScope } from "../../ui/core";
 import { IMMEDIATE_PARSE_LIMIT } from "../../ui/screens/editor/body/useJsonValidity";
 import { editorText, preloadCodeEditor, typeInEditor } from "./support/codeEditor";
+import { HAND_UP_PAUSE_MS } from "../../ui/screens/editor/body/code/deferredHandUp";
 
 beforeAll(preloadCodeEditor);
 afterEach(cleanup);
@@ -168,7 +169,7 @@ describe("JSON validity border", () => {
       isRed();
     });
 
-    it("resolves a large text too, once the frame is painted", async () => {
+    it("resolves a large text too, once typing pauses", async () => {
       const large = `{"n": {{n}}, "pad": "${"x".repeat(IMMEDIATE_PARSE_LIMIT)}"}`;
       const { setScopes } = renderBodyEditor({ body: "{}", bodyType: "json", scopes: scopes("5") });
       typeInJson(large);
@@ -190,7 +191,7 @@ describe("JSON validity border", () => {
     isGrey();
   });
 
-  it("decides a large text once the frame is painted, by its latest version", async () => {
+  it("decides a large text once typing pauses, by its latest version", async () => {
     const large = JSON.stringify({ items: "x".repeat(IMMEDIATE_PARSE_LIMIT) });
     const afterPaint = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
     renderBodyEditor({ body: large, bodyType: "json" });
@@ -198,6 +199,7 @@ describe("JSON validity border", () => {
     await waitFor(isRed);
     typeInJson(large);
     typeInJson(large.slice(0, -2));
+    await act(() => new Promise<void>((done) => setTimeout(done, HAND_UP_PAUSE_MS)));
     await afterPaint();
     await afterPaint();
     isRed();
@@ -232,22 +234,33 @@ describe("raw body", () => {
 
 describe("a large text handed up", () => {
   const large = JSON.stringify({ items: "x".repeat(IMMEDIATE_PARSE_LIMIT) });
-  const afterPaint = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+  const wait = (ms: number) => act(() => new Promise<void>((done) => setTimeout(done, ms)));
 
-  it("once the frame is painted, one text for the keys typed until then", async () => {
+  it("once typing pauses, one text for the keys typed until then", async () => {
     const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
     typeInJson(large + " ");
+    await wait(HAND_UP_PAUSE_MS / 2);
     typeInJson(large);
+    await wait(HAND_UP_PAUSE_MS / 2);
     expect(handed.bodies).toEqual([]);
-    await afterPaint();
+    await wait(HAND_UP_PAUSE_MS);
     expect(handed.bodies).toEqual([large]);
+  });
+
+  it("not on keys that only type or move in the text, which the editor takes", () => {
+    const { handed } = renderBodyEditor({ body: "{}", bodyType: "json" });
+    typeInJson(large);
+    for (const key of ["a", "A", "Enter", "Backspace", "ArrowLeft", "Shift"])
+      fireEvent.keyDown(document.body, { key, shiftKey: key === "A" });
+    expect(handed.bodies).toEqual([]);
   });
 
   it.each<[string, () => void]>([
     [
-      "a key pressed anywhere, before the page's own handlers see it",
+      "a shortcut pressed anywhere, before the page's own handlers see it",
       () => fireEvent.keyDown(document.body, { key: "Enter", ctrlKey: true }),
     ],
+    ["Escape", () => fireEvent.keyDown(document.body, { key: "Escape" })],
     ["the focus leaving the editor", () => fireEvent.blur(screen.getByRole("textbox", { name: "JSON body" }))],
     ["the editor going away", () => choose("Raw")],
   ])("at once on %s", (_case, trigger) => {
