@@ -12,8 +12,9 @@ function find(body: string, query: Partial<SearchQuery> & { text: string }, isJs
   const finder = new MatchFinder(body, { caseSensitive: false, scope: "both", ...query }, isJson);
   let rounds = 0;
   while (finder.run(() => slices) === "paused") rounds++;
+  const { offsets, lengths } = finder.spans(0, finder.count);
   return {
-    matches: Array.from(finder.offsets(0, finder.count), (at) => body.slice(at - 1, at + query.text.length + 1)),
+    matches: Array.from(offsets, (at, index) => body.slice(at - 1, at + lengths[index] + 1)),
     rounds,
   };
 }
@@ -112,7 +113,7 @@ describe("the page's handle on a search", () => {
     await done;
     expect(heard.every(([query]) => query === "edge")).toBe(true);
     expect(heard.at(-1)).toEqual(["edge", { count: 2, done: true }]);
-    const offsets = Array.from(await search.offsets(0, 10));
+    const offsets = Array.from((await search.spans(0, 10)).offsets);
     expect(offsets.map((at) => text.slice(at, at + 4))).toEqual(["edge", "edge"]);
     expect(offsets[1]).toBe(text.length - 4);
     search.dispose();
@@ -133,10 +134,14 @@ describe("the page's handle on a search", () => {
           reject,
         ),
       );
-    const asked = () => toWorker.filter((request) => request.type === "search" || request.type === "offsets");
+    const asked = () => toWorker.filter((request) => request.type === "search" || request.type === "spans");
 
     expect(await finished("ALPHA")).toEqual({ count: 2, done: true });
-    expect(Array.from(await search.offsets(0, 10))).toEqual([0, 11]);
+    const first = await search.spans(0, 10);
+    expect([Array.from(first.offsets), Array.from(first.lengths)]).toEqual([
+      [0, 11],
+      [5, 5],
+    ]);
     expect(asked()).toEqual([]);
     expect(toWorker.map((request) => request.type)).toEqual(["kind", "piece"]);
 
@@ -145,10 +150,11 @@ describe("the page's handle on a search", () => {
     expect(asked()).toEqual([{ type: "search", id: 2, query: { text: "beta", caseSensitive: false, scope: "both" } }]);
     fromWorker({ type: "progress", id: 2, count: 1, done: true });
     expect(await second).toEqual({ count: 1, done: true });
-    const offsets = search.offsets(0, 10);
-    expect(asked().at(-1)).toMatchObject({ type: "offsets", id: 2, from: 0, count: 10 });
-    fromWorker({ type: "offsets", id: 2, ask: 2, from: 0, offsets: Uint32Array.of(6) });
-    expect(Array.from(await offsets)).toEqual([6]);
+    const spans = search.spans(0, 10);
+    expect(asked().at(-1)).toMatchObject({ type: "spans", id: 2, from: 0, count: 10 });
+    const answered = { offsets: Uint32Array.of(6), lengths: Uint32Array.of(4) };
+    fromWorker({ type: "spans", id: 2, ask: 2, from: 0, spans: answered });
+    expect(await spans).toBe(answered);
     search.dispose();
   });
 });
