@@ -66,6 +66,75 @@ describe("a JSON body", () => {
   });
 });
 
+describe("a JSON body with escapes in its strings", () => {
+  // Every escape kind, upper- and lower-case hex, a character beyond the BMP escaped and not.
+  const body =
+    String.raw`{"caf\u00e9": "Caf\u00C9 au lait", "say": "a \"quoted\" word", "path": "C:\\dir\/file",` +
+    String.raw` "lines": "one\ntwo\ttab\r", "smile": "\ud83d\uDE00 and ` +
+    "\u{1F600}" +
+    String.raw`", "ctl": "\b\f|"}`;
+
+  /** Matches written as parts of the body with the match in brackets ("caf[\u00e9]"), each found once in it. */
+  function spansOf(...marked: string[]): Array<[number, number]> {
+    return marked.map((part) => {
+      const open = part.indexOf("[");
+      const close = part.indexOf("]", open);
+      const plain = part.slice(0, open) + part.slice(open + 1, close) + part.slice(close + 1);
+      const at = body.indexOf(plain);
+      expect(body.indexOf(plain, at + 1), `${part} is found once`).toBe(-1);
+      return [at + open, close - open - 1];
+    });
+  }
+
+  function foundSpans(query: Partial<SearchQuery> & { text: string }): Array<[number, number]> {
+    const finder = new MatchFinder(body, { caseSensitive: false, scope: "both", ...query }, true);
+    while (finder.run(() => false) === "paused");
+    const { offsets, lengths } = finder.spans(0, finder.count);
+    return Array.from(offsets, (at, index) => [at, lengths[index]]);
+  }
+
+  it.each<[string, Partial<SearchQuery> & { text: string }, string[]]>([
+    ["a \\u escape, either case", { text: "é" }, ['caf[\\u00e9]"', "Caf[\\u00C9]"]],
+    ["a \\u escape, case-sensitive", { text: "é", caseSensitive: true }, ['caf[\\u00e9]"']],
+    ["upper-case hex for another case", { text: "É", caseSensitive: true }, ["Caf[\\u00C9]"]],
+    ["literal and escaped characters together", { text: "café" }, ['"[caf\\u00e9]"', '"[Caf\\u00C9]']],
+    ["only keys", { text: "café", scope: "keys" }, ['"[caf\\u00e9]"']],
+    ["only values", { text: "café", scope: "values" }, ['"[Caf\\u00C9]']],
+    ["an escaped quote", { text: '"' }, ['a [\\"]quoted', 'quoted[\\"] word']],
+    ["quotes around a word", { text: '"quoted" w' }, ['a [\\"quoted\\" w]ord']],
+    ["an escaped backslash", { text: "\\" }, ["C:[\\\\]dir"]],
+    ["an escaped slash", { text: "/" }, ["dir[\\/]file"]],
+    ["a backslash and a slash", { text: "\\dir/" }, ["C:[\\\\dir\\/]file"]],
+    ["a line break between words", { text: "one\ntwo" }, ['"[one\\ntwo]\\t']],
+    ["a tab", { text: "\t" }, ["two[\\t]tab"]],
+    ["a carriage return", { text: "b\r" }, ['ta[b\\r]"']],
+    ["backspace and form feed", { text: "\b\f|" }, ['"[\\b\\f|]"']],
+    ["a surrogate pair, escaped or not", { text: "\u{1F600}" }, ['"[\\ud83d\\uDE00] and', "and [\u{1F600}]"]],
+  ])("finds %s", (_, query, marked) => {
+    expect(foundSpans(query)).toEqual(spansOf(...marked));
+  });
+
+  it.each([
+    ["a letter of an escape", "n"],
+    ["the hex digits of an escape", "00e9"],
+    ["a short escape's letter after a backslash", "tt"],
+    ["a backslash the text does not hold", "\\n"],
+  ])("finds nothing in %s", (_, text) => {
+    const escapesOnly = String.raw`{"a": "x\ny\u00e9\ttab"}`;
+    const finder = new MatchFinder(escapesOnly, { text, caseSensitive: false, scope: "both" }, true);
+    while (finder.run(() => false) === "paused");
+    expect(finder.count).toBe(0);
+  });
+
+  it("takes a body that is not JSON literally", () => {
+    const text = String.raw`caf\u00e9 café`;
+    const finder = new MatchFinder(text, { text: "é", caseSensitive: false, scope: "both" }, false);
+    finder.run(() => false);
+    const { offsets, lengths } = finder.spans(0, finder.count);
+    expect([Array.from(offsets), Array.from(lengths)]).toEqual([[text.length - 1], [1]]);
+  });
+});
+
 describe("a body that is not JSON", () => {
   it("matches every occurrence, punctuation included, case-insensitive unless asked", () => {
     const text = 'Error: "Name" missing; name: {x}';
