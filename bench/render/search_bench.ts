@@ -3,6 +3,8 @@
 // plain indexOf loop over the same text in the same run:
 // - the first match shown, and the full count, for a rare word near the end, a common one in
 //   every record (case-insensitive, both keys and values), and the same word in keys only;
+// - queries with characters a JSON string may hold escaped (é written \u00e9), which search
+//   through the escapes: a rare word near the end, and one that starts with such a character;
 // - handing the body to the worker: a structured clone of the text, which is what postMessage
 //   costs once per body on the page's thread (BodySearch hands it over in 2 Mi-character pieces,
 //   a task each, so the longest hold of the window is one piece's clone; both are printed).
@@ -34,6 +36,7 @@ function bigBody(): string {
     size += record.length + 1;
   }
   records.splice(records.length - 10, 0, JSON.stringify({ note: "the needle is here" }));
+  records.splice(records.length - 5, 0, String.raw`{"note": "caf\u00e9 cr\u00e8me"}`);
   return `{"items":[${records.join(",")}]}`;
 }
 
@@ -77,6 +80,8 @@ async function main() {
     ["rare word, case-insensitive", { text: "NEEDLE", caseSensitive: false, scope: "both" }, "NEEDLE"],
     ["common word, case-insensitive", { text: "ITEM", caseSensitive: false, scope: "both" }, "ITEM"],
     ["common word, keys only", { text: "name", caseSensitive: true, scope: "keys" }, '"name"'],
+    ["rare word through an escape", { text: "crème", caseSensitive: false, scope: "both" }, "cr\\u00e8me"],
+    ["an escaped character first", { text: "ème", caseSensitive: false, scope: "both" }, "\\u00e8me"],
   ];
   for (const [label, query, word] of cases) {
     await searched(text, query);

@@ -7,7 +7,8 @@ import { describe, expect, it } from "vitest";
 import { CollapsedRanges } from "../../ui/screens/response/lines/CollapsedRanges";
 import type { JsonLines } from "../../ui/screens/response/lines/JsonLines";
 import { JsonLineScanner } from "../../ui/screens/response/lines/JsonLineScanner";
-import { keyOf, shownNumber, shownString } from "../../ui/screens/response/lines/lineText";
+import { keyOf, shownNumber, shownString, shownStringWithParts } from "../../ui/screens/response/lines/lineText";
+import { MAX_SHOWN_STRING_CHARS } from "../../ui/screens/response/treeMetrics";
 import { PrettyJsonWriter } from "../../ui/screens/response/lines/prettyJson";
 
 function scan(body: string): JsonLines | null {
@@ -278,6 +279,34 @@ describe("shown values", () => {
     const shown = shownString("x".repeat(250_000));
     expect(shown.length).toBeLessThan(250_000);
     expect(shown.endsWith("x…")).toBe(true);
+  });
+
+  it.each<[string, string, Array<[number, number]>, string[]]>([
+    ["parts after folded white space", "a  \n b c", [[7, 8]], ["c"]],
+    ["a part on a folded line break, as the space it shows as", "a \n b", [[2, 3]], [" "]],
+    ["a part ending in folded white space", "ab \t\ncd", [[1, 6]], ["b c"]],
+    [
+      "two parts on one folded run, each as that space",
+      "a\n\nb",
+      [
+        [1, 2],
+        [2, 3],
+      ],
+      [" ", " "],
+    ],
+    [
+      "parts past the cut left out",
+      "x".repeat(MAX_SHOWN_STRING_CHARS) + "yz",
+      [
+        [0, 1],
+        [MAX_SHOWN_STRING_CHARS, MAX_SHOWN_STRING_CHARS + 1],
+      ],
+      ["x"],
+    ],
+  ])("places %s in the shown string", (_, value, parts, marked) => {
+    const shown = shownStringWithParts(value, parts);
+    expect(shown.text).toBe(shownString(value));
+    expect(shown.parts.map(([start, end]) => shown.text.slice(start, end))).toEqual(marked);
   });
 
   it("decodes keys for display", () => {

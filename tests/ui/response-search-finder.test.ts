@@ -12,8 +12,9 @@ function find(body: string, query: Partial<SearchQuery> & { text: string }, isJs
   const finder = new MatchFinder(body, { caseSensitive: false, scope: "both", ...query }, isJson);
   let rounds = 0;
   while (finder.run(() => slices) === "paused") rounds++;
+  const { offsets, lengths } = finder.spans(0, finder.count);
   return {
-    matches: Array.from(finder.offsets(0, finder.count), (at) => body.slice(at - 1, at + query.text.length + 1)),
+    matches: Array.from(offsets, (at, index) => body.slice(at - 1, at + lengths[index] + 1)),
     rounds,
   };
 }
@@ -65,6 +66,75 @@ describe("a JSON body", () => {
   });
 });
 
+describe("a JSON body with escapes in its strings", () => {
+  // Every escape kind, upper- and lower-case hex, a character beyond the BMP escaped and not.
+  const body =
+    String.raw`{"caf\u00e9": "Caf\u00C9 au lait", "say": "a \"quoted\" word", "path": "C:\\dir\/file",` +
+    String.raw` "lines": "one\ntwo\ttab\r", "smile": "\ud83d\uDE00 and ` +
+    "\u{1F600}" +
+    String.raw`", "ctl": "\b\f|"}`;
+
+  /** Matches written as parts of the body with the match in brackets ("caf[\u00e9]"), each found once in it. */
+  function spansOf(...marked: string[]): Array<[number, number]> {
+    return marked.map((part) => {
+      const open = part.indexOf("[");
+      const close = part.indexOf("]", open);
+      const plain = part.slice(0, open) + part.slice(open + 1, close) + part.slice(close + 1);
+      const at = body.indexOf(plain);
+      expect(body.indexOf(plain, at + 1), `${part} is found once`).toBe(-1);
+      return [at + open, close - open - 1];
+    });
+  }
+
+  function foundSpans(query: Partial<SearchQuery> & { text: string }): Array<[number, number]> {
+    const finder = new MatchFinder(body, { caseSensitive: false, scope: "both", ...query }, true);
+    while (finder.run(() => false) === "paused");
+    const { offsets, lengths } = finder.spans(0, finder.count);
+    return Array.from(offsets, (at, index) => [at, lengths[index]]);
+  }
+
+  it.each<[string, Partial<SearchQuery> & { text: string }, string[]]>([
+    ["a \\u escape, either case", { text: "é" }, ['caf[\\u00e9]"', "Caf[\\u00C9]"]],
+    ["a \\u escape, case-sensitive", { text: "é", caseSensitive: true }, ['caf[\\u00e9]"']],
+    ["upper-case hex for another case", { text: "É", caseSensitive: true }, ["Caf[\\u00C9]"]],
+    ["literal and escaped characters together", { text: "café" }, ['"[caf\\u00e9]"', '"[Caf\\u00C9]']],
+    ["only keys", { text: "café", scope: "keys" }, ['"[caf\\u00e9]"']],
+    ["only values", { text: "café", scope: "values" }, ['"[Caf\\u00C9]']],
+    ["an escaped quote", { text: '"' }, ['a [\\"]quoted', 'quoted[\\"] word']],
+    ["quotes around a word", { text: '"quoted" w' }, ['a [\\"quoted\\" w]ord']],
+    ["an escaped backslash", { text: "\\" }, ["C:[\\\\]dir"]],
+    ["an escaped slash", { text: "/" }, ["dir[\\/]file"]],
+    ["a backslash and a slash", { text: "\\dir/" }, ["C:[\\\\dir\\/]file"]],
+    ["a line break between words", { text: "one\ntwo" }, ['"[one\\ntwo]\\t']],
+    ["a tab", { text: "\t" }, ["two[\\t]tab"]],
+    ["a carriage return", { text: "b\r" }, ['ta[b\\r]"']],
+    ["backspace and form feed", { text: "\b\f|" }, ['"[\\b\\f|]"']],
+    ["a surrogate pair, escaped or not", { text: "\u{1F600}" }, ['"[\\ud83d\\uDE00] and', "and [\u{1F600}]"]],
+  ])("finds %s", (_, query, marked) => {
+    expect(foundSpans(query)).toEqual(spansOf(...marked));
+  });
+
+  it.each([
+    ["a letter of an escape", "n"],
+    ["the hex digits of an escape", "00e9"],
+    ["a short escape's letter after a backslash", "tt"],
+    ["a backslash the text does not hold", "\\n"],
+  ])("finds nothing in %s", (_, text) => {
+    const escapesOnly = String.raw`{"a": "x\ny\u00e9\ttab"}`;
+    const finder = new MatchFinder(escapesOnly, { text, caseSensitive: false, scope: "both" }, true);
+    while (finder.run(() => false) === "paused");
+    expect(finder.count).toBe(0);
+  });
+
+  it("takes a body that is not JSON literally", () => {
+    const text = String.raw`caf\u00e9 café`;
+    const finder = new MatchFinder(text, { text: "é", caseSensitive: false, scope: "both" }, false);
+    finder.run(() => false);
+    const { offsets, lengths } = finder.spans(0, finder.count);
+    expect([Array.from(offsets), Array.from(lengths)]).toEqual([[text.length - 1], [1]]);
+  });
+});
+
 describe("a body that is not JSON", () => {
   it("matches every occurrence, punctuation included, case-insensitive unless asked", () => {
     const text = 'Error: "Name" missing; name: {x}';
@@ -112,7 +182,7 @@ describe("the page's handle on a search", () => {
     await done;
     expect(heard.every(([query]) => query === "edge")).toBe(true);
     expect(heard.at(-1)).toEqual(["edge", { count: 2, done: true }]);
-    const offsets = Array.from(await search.offsets(0, 10));
+    const offsets = Array.from((await search.spans(0, 10)).offsets);
     expect(offsets.map((at) => text.slice(at, at + 4))).toEqual(["edge", "edge"]);
     expect(offsets[1]).toBe(text.length - 4);
     search.dispose();
@@ -133,10 +203,14 @@ describe("the page's handle on a search", () => {
           reject,
         ),
       );
-    const asked = () => toWorker.filter((request) => request.type === "search" || request.type === "offsets");
+    const asked = () => toWorker.filter((request) => request.type === "search" || request.type === "spans");
 
     expect(await finished("ALPHA")).toEqual({ count: 2, done: true });
-    expect(Array.from(await search.offsets(0, 10))).toEqual([0, 11]);
+    const first = await search.spans(0, 10);
+    expect([Array.from(first.offsets), Array.from(first.lengths)]).toEqual([
+      [0, 11],
+      [5, 5],
+    ]);
     expect(asked()).toEqual([]);
     expect(toWorker.map((request) => request.type)).toEqual(["kind", "piece"]);
 
@@ -145,10 +219,11 @@ describe("the page's handle on a search", () => {
     expect(asked()).toEqual([{ type: "search", id: 2, query: { text: "beta", caseSensitive: false, scope: "both" } }]);
     fromWorker({ type: "progress", id: 2, count: 1, done: true });
     expect(await second).toEqual({ count: 1, done: true });
-    const offsets = search.offsets(0, 10);
-    expect(asked().at(-1)).toMatchObject({ type: "offsets", id: 2, from: 0, count: 10 });
-    fromWorker({ type: "offsets", id: 2, ask: 2, from: 0, offsets: Uint32Array.of(6) });
-    expect(Array.from(await offsets)).toEqual([6]);
+    const spans = search.spans(0, 10);
+    expect(asked().at(-1)).toMatchObject({ type: "spans", id: 2, from: 0, count: 10 });
+    const answered = { offsets: Uint32Array.of(6), lengths: Uint32Array.of(4) };
+    fromWorker({ type: "spans", id: 2, ask: 2, from: 0, spans: answered });
+    expect(await spans).toBe(answered);
     search.dispose();
   });
 });

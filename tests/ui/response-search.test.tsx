@@ -126,6 +126,52 @@ describe("finding matches in a JSON body", () => {
   });
 });
 
+describe("finding matches through a JSON string's escapes", () => {
+  /** The marks in the tree: their text, and whether each is the current match. */
+  const marksShown = () =>
+    Array.from(document.querySelectorAll("mark"), (mark) => [
+      mark.textContent,
+      mark.hasAttribute("data-current-match"),
+    ]);
+
+  it.each<[string, string, string, number, Array<[string, boolean]>]>([
+    [
+      "escaped quotes and letters together",
+      String.raw`{"note": "caf\u00e9 \"cr\u00e8me\" and \u00e9clair"}`,
+      'é "crè',
+      0,
+      [['é "crè', true]],
+    ],
+    [
+      "the second of two escaped matches in one value",
+      String.raw`{"k\u00e9y": "\u00e9t\u00e9"}`,
+      "é",
+      2,
+      [
+        ["é", false],
+        ["é", false],
+        ["é", true],
+      ],
+    ],
+    [
+      // The field keeps no line break, but a pasted tab stays.
+      "a tab the tree shows as a space",
+      String.raw`{"cells": "one  two\tthree"}`,
+      "two\tth",
+      0,
+      [["two th", true]],
+    ],
+  ])("marks %s whole in the tree", async (_, json, query, steps, marks) => {
+    showBody(json);
+    await screen.findByLabelText("Response body");
+    pressCtrlF();
+    search(query);
+    await waitFor(() => expect(countText()).toMatch(/^1 of /));
+    for (let step = 0; step < steps; step++) fireEvent.keyDown(searchField(), { key: "Enter" });
+    await waitFor(() => expect(marksShown()).toEqual(marks));
+  });
+});
+
 describe("finding matches in a body that is not JSON", () => {
   it("searches the whole text, marks the current match and offers no keys or values", async () => {
     const text = Array.from({ length: 3000 }, (_, line) => `line ${line}`).join("\n") + "\nthe Needle at the end";

@@ -224,6 +224,7 @@ export type { SendProgress } from "./responses/ResponseController";
 export { BYTES_PIECE, ResponseController, responseController } from "./responses/ResponseController";
 export { BodySearch } from "./responses/search/BodySearch";
 export type { SearchProgress } from "./responses/search/BodySearch";
+export type { MatchSpans } from "./responses/search/MatchFinder";
 export { literalPattern } from "./responses/search/searchQuery";
 export type { SearchQuery, SearchScope } from "./responses/search/searchQuery";
 export { BodyFilter } from "./responses/filter/BodyFilter";

@@ -18,8 +18,8 @@ import {
   TRUE,
   type JsonLines,
 } from "./lines/JsonLines";
-import { keyOf, numberValueOf, shownString, stringValueOf } from "./lines/lineText";
-import { MarkedText } from "./search/MarkedText";
+import { keyOf, numberValueOf, shownString, shownStringWithParts, stringValueOf } from "./lines/lineText";
+import { MarkedText, occurrences } from "./search/MarkedText";
 import type { LineMarks } from "./search/treeMarks";
 import { INDENT_PX } from "./treeMetrics";
 
@@ -49,19 +49,29 @@ function guidesStyle(depth: number): CSSProperties {
   };
 }
 
-/** The text of a key or value, with the search's marks when the line has any for that part. */
+/** The text of a number or literal, with the search's marks when the line has any for that part. */
 function shown(text: string, marks: LineMarks | null | undefined, part: "key" | "value"): ReactNode {
   if (!marks || !marks[part]) return text;
-  return (
-    <MarkedText text={text} query={marks.query} current={marks.currentPart === part ? marks.currentOccurrence : -1} />
-  );
+  const parts = Array.from(occurrences(text, marks.query));
+  return <MarkedText text={text} parts={parts} current={marks.currentPart === part ? marks.currentOccurrence : -1} />;
+}
+
+/**
+ * A decoded key or string value as the tree shows it, with the search's marks. The query is
+ * found in the string as read (its escapes already decoded, its line breaks still there), then
+ * marked where that lies in the shown string.
+ */
+function shownJsonString(value: string, marks: LineMarks | null | undefined, part: "key" | "value"): ReactNode {
+  if (!marks || !marks[part]) return shownString(value);
+  const { text, parts } = shownStringWithParts(value, occurrences(value, marks.query));
+  return <MarkedText text={text} parts={parts} current={marks.currentPart === part ? marks.currentOccurrence : -1} />;
 }
 
 function KeyLabel({ name, marks }: { name: string | null; marks?: LineMarks | null }) {
   if (name === null) return null;
   return (
     <span className="font-semibold text-purple-600 dark:text-purple-400">
-      "{shown(shownString(name), marks, "key")}":{" "}
+      "{shownJsonString(name, marks, "key")}":{" "}
     </span>
   );
 }
@@ -75,7 +85,7 @@ function leafValue(lines: JsonLines, line: number, marks: LineMarks | null | und
     case STRING:
       return (
         <span className="text-green-700 dark:text-green-400">
-          "{shown(stringValueOf(lines, line), marks, "value")}"
+          "{shownJsonString(stringValueOf(lines, line), marks, "value")}"
         </span>
       );
     case NUMBER:

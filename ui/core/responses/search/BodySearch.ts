@@ -1,6 +1,6 @@
 // The page's handle on the search of one body: it hands the body to a search worker once, starts
-// a query (dropping the one before), follows its count, and fetches match offsets a window at a
-// time, so the page never holds more than the matches it is about to show. Where there are no
+// a query (dropping the one before), follows its count, and fetches matches (where each starts,
+// how long it is) a window at a time, so the page never holds more than the matches it is about to show. Where there are no
 // workers (the tests' Node) the same session runs on the page, a slice per task.
 // The body goes over in pieces (see bodyPieces), and the worker joins them: most of a second for
 // 100 MB. A query asked before the worker says it is ready is searched on the page instead, in
@@ -8,8 +8,11 @@
 // not wait for the hand-over; later ones go to the worker.
 import { sendInPieces } from "../bodyPieces";
 import SearchWorker from "./searchWorker?worker&inline";
+import type { MatchSpans } from "./MatchFinder";
 import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSession";
 import type { SearchQuery } from "./searchQuery";
+
+const NO_SPANS: MatchSpans = { offsets: new Uint32Array(0), lengths: new Uint32Array(0) };
 
 export interface SearchProgress {
   count: number;
@@ -65,7 +68,7 @@ export class BodySearch {
   private asks = 0;
   private listener: ((progress: SearchProgress) => void) | null = null;
   private failure: ((text: string) => void) | null = null;
-  private readonly waiting = new Map<number, (offsets: Uint32Array) => void>();
+  private readonly waiting = new Map<number, (spans: MatchSpans) => void>();
   private closed = false;
 
   /** `open` gives the worker's channel (a parameter for the tests). */
@@ -104,13 +107,13 @@ export class BodySearch {
     this.route.send({ type: "search", id: this.id, query });
   }
 
-  /** The start offsets of matches from..from+count-1 of the current search (fewer if not found yet). */
-  offsets(from: number, count: number): Promise<Uint32Array> {
+  /** Where matches from..from+count-1 of the current search start, and their lengths (fewer if not found yet). */
+  spans(from: number, count: number): Promise<MatchSpans> {
     const ask = ++this.asks;
     return new Promise((resolve) => {
-      if (!this.route) return resolve(new Uint32Array(0));
+      if (!this.route) return resolve(NO_SPANS);
       this.waiting.set(ask, resolve);
-      this.route.send({ type: "offsets", id: this.id, ask, from, count });
+      this.route.send({ type: "spans", id: this.id, ask, from, count });
     });
   }
 
@@ -125,7 +128,7 @@ export class BodySearch {
   }
 
   private dropWaiting(): void {
-    for (const resolve of this.waiting.values()) resolve(new Uint32Array(0));
+    for (const resolve of this.waiting.values()) resolve(NO_SPANS);
     this.waiting.clear();
   }
 
@@ -137,6 +140,6 @@ export class BodySearch {
     }
     const resolve = this.waiting.get(answer.ask);
     this.waiting.delete(answer.ask);
-    resolve?.(answer.offsets);
+    resolve?.(answer.spans);
   }
 }

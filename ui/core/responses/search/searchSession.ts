@@ -5,7 +5,7 @@
 // a growing count long before the last match is found.
 
 import { PieceJoiner, type BodyPiece } from "../bodyPieces";
-import { MatchFinder } from "./MatchFinder";
+import { MatchFinder, type MatchSpans } from "./MatchFinder";
 import type { SearchQuery } from "./searchQuery";
 
 export type SearchRequest =
@@ -15,13 +15,13 @@ export type SearchRequest =
   /** The body whole, for a session on the page, which shares the page's string. */
   | { type: "text"; text: string }
   | { type: "search"; id: number; query: SearchQuery }
-  | { type: "offsets"; id: number; ask: number; from: number; count: number };
+  | { type: "spans"; id: number; ask: number; from: number; count: number };
 
 export type SearchAnswer =
   /** The whole body has come: queries asked from now on are searched here. */
   | { type: "ready" }
   | { type: "progress"; id: number; count: number; done: boolean }
-  | { type: "offsets"; id: number; ask: number; from: number; offsets: Uint32Array };
+  | { type: "spans"; id: number; ask: number; from: number; spans: MatchSpans };
 
 /** Work per slice before a turn of the event loop lets a newer query in. */
 const SLICE_MS = 30;
@@ -54,8 +54,8 @@ export class SearchSession {
       this.finder = new MatchFinder(this.text, request.query, this.isJson);
       this.schedule();
     } else if (request.id === this.id && this.finder) {
-      const offsets = this.finder.offsets(request.from, request.count);
-      this.answer({ type: "offsets", id: request.id, ask: request.ask, from: request.from, offsets });
+      const spans = this.finder.spans(request.from, request.count);
+      this.answer({ type: "spans", id: request.id, ask: request.ask, from: request.from, spans });
     }
   }
 

@@ -4,8 +4,10 @@ import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSe
 
 const session = new SearchSession(
   (message: SearchAnswer) =>
-    message.type === "offsets"
-      ? self.postMessage(message, { transfer: [message.offsets.buffer as ArrayBuffer] })
+    message.type === "spans"
+      ? self.postMessage(message, {
+          transfer: [message.spans.offsets.buffer as ArrayBuffer, message.spans.lengths.buffer as ArrayBuffer],
+        })
       : self.postMessage(message),
   (callback) => setTimeout(callback, 0),
 );

@@ -15,12 +15,55 @@ export function keyOf(lines: JsonLines, line: number): string | null {
  * do in ordinary page text, and an extremely long value is cut short with an ellipsis.
  */
 export function shownString(value: string): string {
-  const collapsed = value.replace(/[ \t\n\r]+/g, " ");
-  if (collapsed.length <= MAX_SHOWN_STRING_CHARS) return collapsed;
+  return shownStringWithParts(value, []).text;
+}
+
+/** Where a collapsed string is cut for the tree (its length when it is not cut). */
+function shownEnd(collapsed: string): number {
+  if (collapsed.length <= MAX_SHOWN_STRING_CHARS) return collapsed.length;
   let end = MAX_SHOWN_STRING_CHARS;
   const last = collapsed.charCodeAt(end - 1);
   if (last >= 0xd800 && last <= 0xdbff) end--;
-  return collapsed.slice(0, end) + "…";
+  return end;
+}
+
+function isCollapsed(code: number): boolean {
+  return code === 32 || code === 9 || code === 10 || code === 13;
+}
+
+/**
+ * A string as shownString shows it, and where the given parts of the string, [start, end) in
+ * increasing order without overlap, lie in what is shown: the search's matches are found in the
+ * string as read and marked in the string as shown. A part on white space folded into the space
+ * before it marks that space; a part past the cut is left out.
+ */
+export function shownStringWithParts(
+  value: string,
+  parts: Iterable<readonly [number, number]>,
+): { text: string; parts: Array<[number, number]> } {
+  const collapsed = value.replace(/[ \t\n\r]+/g, " ");
+  const cut = shownEnd(collapsed);
+  const text = cut === collapsed.length ? collapsed : collapsed.slice(0, cut) + "…";
+  const shownParts: Array<[number, number]> = [];
+  // Walks the string once: `shown` is how many characters value[0, at) shows as.
+  let at = 0;
+  let shown = 0;
+  let inRun = false;
+  const walkTo = (to: number) => {
+    for (; at < to; at++) {
+      const white = isCollapsed(value.charCodeAt(at));
+      if (!(white && inRun)) shown++;
+      inRun = white;
+    }
+  };
+  for (const [start, end] of parts) {
+    walkTo(start);
+    const from = inRun && isCollapsed(value.charCodeAt(start)) ? shown - 1 : shown;
+    if (from >= cut) break;
+    walkTo(end);
+    shownParts.push([from, Math.min(cut, Math.max(shown, from + 1))]);
+  }
+  return { text, parts: shownParts };
 }
 
 /**
@@ -31,8 +74,9 @@ export function shownNumber(raw: string): string {
   return String(Number(raw));
 }
 
+/** The line's string value, decoded (shownString gives what the tree shows of it). */
 export function stringValueOf(lines: JsonLines, line: number): string {
-  return shownString(decodeString(lines.text, lines.valueAt(line)));
+  return decodeString(lines.text, lines.valueAt(line));
 }
 
 export function numberValueOf(lines: JsonLines, line: number): string {

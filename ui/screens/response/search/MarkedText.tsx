@@ -11,30 +11,49 @@ const MARK = "rounded-sm bg-yellow-200 text-gray-900 dark:bg-yellow-800 dark:tex
 export const CURRENT_MARK =
   "rounded-sm bg-orange-300 text-gray-900 outline outline-orange-600 dark:bg-orange-700 dark:text-white dark:outline-orange-300";
 
-/** Start offsets of the non-overlapping occurrences of the query in `text`. */
-export function occurrences(text: string, query: SearchQuery): number[] {
+/** The non-overlapping occurrences of the query in `text`, as [start, end), found as they are asked. */
+export function* occurrences(text: string, query: SearchQuery): Generator<[number, number]> {
   const pattern = literalPattern(query);
-  const found: number[] = [];
-  for (let match = pattern.exec(text); match; match = pattern.exec(text)) found.push(match.index);
-  return found;
+  for (let match = pattern.exec(text); match; match = pattern.exec(text))
+    yield [match.index, match.index + match[0].length];
 }
 
-/** `text` with its occurrences marked; the one numbered `current` (from 0) as the current match. */
-export function MarkedText({ text, query, current }: { text: string; query: SearchQuery; current: number }) {
-  const starts = occurrences(text, query);
-  if (starts.length === 0) return text;
-  const parts: ReactNode[] = [];
+/**
+ * `text` with the parts [start, end) marked, the one numbered `current` (from 0) as the current
+ * match. Parts come in increasing order; one that runs into the part before it (two matches shown
+ * on one folded space) joins that mark.
+ */
+export function MarkedText({
+  text,
+  parts,
+  current,
+}: {
+  text: string;
+  parts: ReadonlyArray<readonly [number, number]>;
+  current: number;
+}) {
+  if (parts.length === 0) return text;
+  const marks: Array<{ start: number; end: number; isCurrent: boolean }> = [];
+  parts.forEach(([start, end], index) => {
+    const last = marks.at(-1);
+    if (last && start < last.end) {
+      last.end = Math.max(last.end, end);
+      last.isCurrent ||= index === current;
+    } else {
+      marks.push({ start, end, isCurrent: index === current });
+    }
+  });
+  const shown: ReactNode[] = [];
   let at = 0;
-  starts.forEach((start, index) => {
-    if (start > at) parts.push(text.slice(at, start));
-    const isCurrent = index === current;
-    parts.push(
+  for (const { start, end, isCurrent } of marks) {
+    if (start > at) shown.push(text.slice(at, start));
+    shown.push(
       <mark key={start} data-current-match={isCurrent || undefined} className={isCurrent ? CURRENT_MARK : MARK}>
-        {text.slice(start, start + query.text.length)}
+        {text.slice(start, end)}
       </mark>,
     );
-    at = start + query.text.length;
-  });
-  if (at < text.length) parts.push(text.slice(at));
-  return parts;
+    at = end;
+  }
+  if (at < text.length) shown.push(text.slice(at));
+  return shown;
 }

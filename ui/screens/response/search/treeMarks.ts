@@ -44,11 +44,23 @@ export function locateMatch(lines: JsonLines, query: SearchQuery, offset: number
   if (line < 0) return null;
   const part = partAt(lines, line, offset);
   if (!part) return null;
-  // Occurrences before it in the same key or value: the shown text is that text decoded, so the
-  // count says which of the shown occurrences it is.
+  // Occurrences before it in the same key or value, counted in that text decoded as the tree
+  // marks them: the match starts where a character does (never inside an escape), so what comes
+  // before it in a string is a string's text of its own.
   const isQuoted = part === "key" || lines.kind(line) === STRING;
   const start =
     (part === "key" && lines.keyAt(line) !== NO_KEY ? lines.keyAt(line) : lines.valueAt(line)) + (isQuoted ? 1 : 0);
-  const occurrence = occurrences(lines.text.slice(start, offset), query).length;
+  const before = lines.text.slice(start, offset);
+  const occurrence = Array.from(occurrences(isQuoted ? decodedPart(before) : before, query)).length;
   return { line, part, occurrence };
+}
+
+/** A part of a string's text, decoded; as it is when it cannot be (it would end inside an escape). */
+function decodedPart(raw: string): string {
+  if (!raw.includes("\\")) return raw;
+  try {
+    return JSON.parse(`"${raw}"`) as string;
+  } catch {
+    return raw;
+  }
 }

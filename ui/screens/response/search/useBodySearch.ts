@@ -1,14 +1,14 @@
 // The state of a search of the shown body: what is typed (debounced into the query the worker
-// runs), the growing match count, and the current match. Match offsets are fetched from the
+// runs), the growing match count, and the current match. Matches are fetched from the
 // searcher a window at a time around the current match, so stepping through a body with
 // millions of matches holds only a few hundred of them on the page.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import { BodySearch, type SearchProgress, type SearchQuery } from "../../../core";
+import { BodySearch, type MatchSpans, type SearchProgress, type SearchQuery } from "../../../core";
 
 /** Typing pauses this long before a search starts; each key press before that restarts the wait. */
 const DEBOUNCE_MS = 150;
-/** Match offsets fetched at once around the current match. */
+/** Matches fetched at once around the current match. */
 const WINDOW = 256;
 
 export interface CurrentMatch {
@@ -16,6 +16,7 @@ export interface CurrentMatch {
   index: number;
   /** Where it starts in the body text. */
   offset: number;
+  /** Its length in the body text: in JSON an escape makes it longer than the query. */
   length: number;
 }
 
@@ -28,9 +29,9 @@ export function useBodySearch(text: string, isJson: boolean, active: boolean) {
   const [current, setCurrent] = useState<CurrentMatch | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
   const [search, setSearch] = useState<BodySearch | null>(null);
-  // Offsets fetched for the running query; a new query (or body) starts a new generation.
+  // Matches fetched for the running query; a new query (or body) starts a new generation.
   const generation = useRef(0);
-  const fetched = useRef<{ generation: number; from: number; offsets: Uint32Array } | null>(null);
+  const fetched = useRef<{ generation: number; from: number; spans: MatchSpans } | null>(null);
 
   useEffect(() => {
     if (!active) return;
@@ -48,19 +49,20 @@ export function useBodySearch(text: string, isJson: boolean, active: boolean) {
   }, [input]);
 
   const goTo = useCallback(
-    async (index: number, length: number) => {
+    async (index: number) => {
       if (!search) return;
       const own = ++generation.current;
       let known = fetched.current;
-      if (!known || index < known.from || index >= known.from + known.offsets.length) {
+      if (!known || index < known.from || index >= known.from + known.spans.offsets.length) {
         const from = Math.max(0, index - WINDOW / 2);
-        const offsets = await search.offsets(from, WINDOW);
+        const spans = await search.spans(from, WINDOW);
         if (own !== generation.current) return;
-        known = { generation: own, from, offsets };
+        known = { generation: own, from, spans };
         fetched.current = known;
       }
       const at = index - known.from;
-      if (at < known.offsets.length) setCurrent({ index, offset: known.offsets[at], length });
+      if (at < known.spans.offsets.length)
+        setCurrent({ index, offset: known.spans.offsets[at], length: known.spans.lengths[at] });
     },
     [search],
   );
@@ -80,7 +82,7 @@ export function useBodySearch(text: string, isJson: boolean, active: boolean) {
         setProgress(next);
         if (!shownFirst && next.count > 0) {
           shownFirst = true;
-          void goTo(0, query.text.length);
+          void goTo(0);
         }
       },
       setFailure,
@@ -94,8 +96,8 @@ export function useBodySearch(text: string, isJson: boolean, active: boolean) {
       const index = (from + by + progress.count) % progress.count;
       // A window fetched while the count was still growing may end early; fetch it again then.
       const known = fetched.current;
-      if (known && index >= known.from + known.offsets.length) fetched.current = null;
-      void goTo(index, query.text.length);
+      if (known && index >= known.from + known.spans.offsets.length) fetched.current = null;
+      void goTo(index);
     },
     [query, progress.count, current, goTo],
   );
