@@ -1,7 +1,8 @@
 // The page's handle on the search of one body: it hands the body to a search worker once, starts
 // a query (dropping the one before), follows its count, and fetches matches (where each starts,
-// how long it is) a window at a time, so the page never holds more than the matches it is about to show. Where there are no
-// workers (the tests' Node) the same session runs on the page, a slice per task.
+// how long it is) a window at a time, so the page never holds more than the matches it is about to
+// show. Where there are no workers (the tests' Node) the same session runs on the page, a slice per
+// task.
 // The body goes over in pieces (see bodyPieces), and the worker joins them: most of a second for
 // 100 MB. A query asked before the worker says it is ready is searched on the page instead, in
 // slices, over the page's own string (no copy), so that the first query after the bar opens does
