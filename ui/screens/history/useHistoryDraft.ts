@@ -4,7 +4,7 @@
 // request, which is then opened instead. The draft resolves in the folder of the request it was
 // sent from while that request still exists, else in its recorded folder if that still exists,
 // else at the top level.
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import {
   contentFromRecorded,
   folderStore,
@@ -30,6 +30,8 @@ export interface HistoryDraft {
   /** The recorded response, until a send from the draft replaces it. */
   recorded: RecordedResponseView | null;
   origin: string;
+  /** Which opening of the entry this is: opening it again starts a new draft of the same entry. */
+  opening: number;
 }
 
 function draftRecord(projectId: string, opened: OpenedEntry): RequestRecord {
@@ -51,6 +53,7 @@ function draftRecord(projectId: string, opened: OpenedEntry): RequestRecord {
 export function useHistoryDraft(projectId: string, onSaved: (record: RequestRecord) => void) {
   const [draft, setDraft] = useState<HistoryDraft | null>(null);
   const [saving, setSaving] = useState<Required<RequestContent> | null>(null);
+  const openings = useRef(0);
 
   /** Opens the entry as the draft; says whether it could. */
   const open = useCallback(
@@ -62,6 +65,7 @@ export function useHistoryDraft(projectId: string, onSaved: (record: RequestReco
           record: draftRecord(projectId, opened),
           recorded: openedView(opened),
           origin: `From history · ${sentLabel(opened.summary.sentAt)}`,
+          opening: ++openings.current,
         });
         return true;
       } catch (error) {

@@ -18,6 +18,7 @@ import {
 import { RequestEditor } from "../editor/RequestEditor";
 import { FolderSettingsView } from "../folders/FolderSettingsView";
 import { SaveAsRequestDialog } from "../history/SaveAsRequestDialog";
+import { useDraftBytesRelease } from "../history/useDraftBytesRelease";
 import { useHistoryDraft } from "../history/useHistoryDraft";
 import { useStore } from "../shared/useStore";
 import { RequestSidebar } from "./RequestSidebar";
@@ -69,6 +70,8 @@ export function ProjectWorkspace({ project }: { project: Project }) {
     [openHistory],
   );
   const historyDraft = opened?.kind === "history" && history.draft?.entryId === openedId ? history.draft : null;
+  // The draft ends when it is no longer shown; the bytes a send from it kept go with it.
+  useDraftBytesRelease(historyDraft?.record.id ?? null, historyDraft?.opening ?? 0);
   const openFolder = useCallback((record: FolderRecord) => setOpened({ kind: "folder", id: record.id }), []);
   // A deleted request's editor goes with it, unsaved edits and all.
   const forgetRequest = useCallback(
