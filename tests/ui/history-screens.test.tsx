@@ -4,7 +4,7 @@
 // "Save as request", and a saved request's earlier responses in its response bar.
 
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import {
   folderController,
   historyController,
@@ -18,6 +18,7 @@ import {
 import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { withEchoServer, type EchoServer } from "./support/echoServer";
+import { startHeldServer, type HeldServer } from "./support/heldServer";
 import { recordingOf, response } from "./support/history";
 import { sentKeeping } from "./support/keptResponses";
 import type { HostProcess } from "./support/hostProcess";
@@ -333,6 +334,39 @@ describe("the bytes a send from a draft kept", () => {
     expect(await kept(key)).toBe(false);
     expect(await kept(savedOne.id)).toBe(true);
     expect(releases()).toEqual([expect.objectContaining({ args: { key } })]);
+  });
+});
+
+describe("a send from a draft that ends after the draft", () => {
+  let held: HeldServer;
+  beforeAll(async () => {
+    held = await startHeldServer();
+  });
+  afterAll(() => held.close());
+
+  it("lets its bytes go as it ends", async () => {
+    const project = await newProject();
+    const drafted = await record(project, { method: "GET", url: `${held.url}/slow` }, today(20));
+    await record(project, { method: "GET", url: `${held.url}/other` }, today(10));
+    await openHistory(project);
+    fireEvent.click(await waitFor(() => screen.getByTitle(`${held.url}/slow`)));
+    await waitFor(() => screen.getByRole("note", { name: "Draft from history" }));
+    fireEvent.click(sendButton());
+    const inFlight = await held.nextRequest();
+
+    fireEvent.click(screen.getByTitle(`${held.url}/other`));
+    await waitFor(() => expect(urlField()).toHaveValue(`${held.url}/other`));
+    inFlight.answer(200, '{"late":true}');
+    const key = `history:${drafted.id}`;
+    await waitFor(() =>
+      expect(host.sent().filter((call) => call.cmd === "release_response")).toContainEqual(
+        expect.objectContaining({ args: { key } }),
+      ),
+    );
+    await settleViews();
+    await expect(host.call("response_bytes", { key })).rejects.toBe(
+      "the response is no longer kept: send the request again",
+    );
   });
 });
 
