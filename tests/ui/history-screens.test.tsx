@@ -1,10 +1,10 @@
 // The history as the user meets it, against the real host: the sidebar's History view grouped by
 // day and searched in one field, an unreadable entry among good ones, an entry opened as a draft
-// with its recorded response, a send from that draft, "Save as request", and a saved request's
-// earlier responses in its response bar.
+// with its recorded response, a send from that draft (whose kept bytes go when the draft ends),
+// "Save as request", and a saved request's earlier responses in its response bar.
 
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import {
   folderController,
   historyController,
@@ -18,7 +18,9 @@ import {
 import { ProjectWorkspace } from "../../ui/screens/workspace/ProjectWorkspace";
 import { captureConsoleErrors, type Toast } from "./support/core";
 import { withEchoServer, type EchoServer } from "./support/echoServer";
+import { startHeldServer, type HeldServer } from "./support/heldServer";
 import { recordingOf, response } from "./support/history";
+import { sentKeeping } from "./support/keptResponses";
 import type { HostProcess } from "./support/hostProcess";
 import * as core from "../../ui/core";
 import { settleViews, withScreenHost } from "./support/screenHost";
@@ -269,6 +271,102 @@ describe("an entry opened as a draft", () => {
     const headers = await sqlSelect(host, "SELECT key, value FROM request_headers WHERE request_id = $1", [saved!.id]);
     expect(headers).toEqual([{ key: "X-Trace", value: "t-1" }]);
     expect(urlField()).toHaveValue(`${echo.url}/users`);
+  });
+});
+
+describe("the bytes a send from a draft kept", () => {
+  const GONE = "the response is no longer kept: send the request again";
+  /** Whether the host still keeps a body under `key`. */
+  const kept = (key: string) =>
+    host.call("response_bytes", { key }).then(
+      () => true,
+      (error: unknown) => {
+        if (error !== GONE) throw error;
+        return false;
+      },
+    );
+
+  async function saveAsRequest() {
+    fireEvent.click(screen.getByRole("button", { name: "Save as request" }));
+    const dialog = screen.getByRole("dialog", { name: "Save as Request" });
+    fireEvent.change(within(dialog).getByLabelText("Name"), { target: { value: "Kept from draft" } });
+    await act(async () => {
+      fireEvent.click(within(dialog).getByRole("button", { name: "Save" }));
+    });
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  }
+
+  // Rows of the draft's own sends come first (newest first): the recorded entries are the last rows.
+  const entryRow = (url: string) => screen.getAllByTitle(url).at(-1)!;
+
+  it.each([
+    ["another entry is opened", () => fireEvent.click(entryRow(`${echo.url}/other`))],
+    ["the same entry is opened afresh", () => fireEvent.click(entryRow(`${echo.url}/drafted`))],
+    [
+      "a saved request is opened",
+      async () => {
+        fireEvent.click(screen.getByRole("button", { name: "Requests" }));
+        fireEvent.click(await waitFor(() => screen.getByText("Bytes").closest("button")!));
+      },
+    ],
+    ["the draft is saved as a request", saveAsRequest],
+  ])("are let go, once, when %s; a saved request's stay", async (_case, leave) => {
+    const project = await newProject();
+    const savedOne = await sentKeeping(`${echo.url}/saved`, { projectId: project.uid });
+    const drafted = await record(project, { method: "GET", url: `${echo.url}/drafted` }, today(20));
+    await record(project, { method: "GET", url: `${echo.url}/other` }, today(10));
+    await openHistory(project);
+    fireEvent.click(await waitFor(() => entryRow(`${echo.url}/drafted`)));
+    await waitFor(() => screen.getByRole("note", { name: "Draft from history" }));
+    await act(async () => {
+      fireEvent.click(sendButton());
+    });
+    await waitFor(() => expect(screen.getByText("Status: 201 Created")).toBeInTheDocument());
+    await settleViews();
+    const key = `history:${drafted.id}`;
+    expect(await kept(key)).toBe(true);
+
+    host.clearEvents();
+    await leave();
+    const releases = () => host.sent().filter((call) => call.cmd === "release_response");
+    await waitFor(() => expect(releases()).not.toEqual([]));
+    await settleViews();
+    expect(await kept(key)).toBe(false);
+    expect(await kept(savedOne.id)).toBe(true);
+    expect(releases()).toEqual([expect.objectContaining({ args: { key } })]);
+  });
+});
+
+describe("a send from a draft that ends after the draft", () => {
+  let held: HeldServer;
+  beforeAll(async () => {
+    held = await startHeldServer();
+  });
+  afterAll(() => held.close());
+
+  it("lets its bytes go as it ends", async () => {
+    const project = await newProject();
+    const drafted = await record(project, { method: "GET", url: `${held.url}/slow` }, today(20));
+    await record(project, { method: "GET", url: `${held.url}/other` }, today(10));
+    await openHistory(project);
+    fireEvent.click(await waitFor(() => screen.getByTitle(`${held.url}/slow`)));
+    await waitFor(() => screen.getByRole("note", { name: "Draft from history" }));
+    fireEvent.click(sendButton());
+    const inFlight = await held.nextRequest();
+
+    fireEvent.click(screen.getByTitle(`${held.url}/other`));
+    await waitFor(() => expect(urlField()).toHaveValue(`${held.url}/other`));
+    inFlight.answer(200, '{"late":true}');
+    const key = `history:${drafted.id}`;
+    await waitFor(() =>
+      expect(host.sent().filter((call) => call.cmd === "release_response")).toContainEqual(
+        expect.objectContaining({ args: { key } }),
+      ),
+    );
+    await settleViews();
+    await expect(host.call("response_bytes", { key })).rejects.toBe(
+      "the response is no longer kept: send the request again",
+    );
   });
 });
 

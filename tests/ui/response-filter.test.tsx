@@ -1,11 +1,21 @@
 // The JSONPath filter under a JSON response: the result as a tree, the whole body for an empty
 // field, a failing path said in words under the field while the whole body stays shown, and the
-// filter kept per request in the database and shown again when the response is shown again.
+// filter kept per request in the database and shown again when the response is shown again; a
+// filter that takes a while says "Filtering…" until its result or its error comes.
 
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
-import { BodyFilter, requestController, type RequestRecord } from "../../ui/core";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import {
+  BodyFilter,
+  FilterSession,
+  requestController,
+  type FilterAnswer,
+  type OpenFilterChannel,
+  type RequestRecord,
+} from "../../ui/core";
 import { ResponseBodyView, ResponsePanel } from "../../ui/screens/response";
+import { FilterField } from "../../ui/screens/response/filter/FilterField";
+import { useResponseFilter } from "../../ui/screens/response/filter/useResponseFilter";
 import type { HostProcess } from "./support/hostProcess";
 import { withScreenHost } from "./support/screenHost";
 import { sqlExecute, sqlSelect } from "./support/sql";
@@ -90,6 +100,79 @@ describe("filtering a JSON body", () => {
   it("is not offered for a body that is not JSON", () => {
     showBody("plain text");
     expect(screen.queryByRole("textbox", { name: "Filter (JSONPath)" })).toBeNull();
+  });
+});
+
+describe("a filter that takes a while", () => {
+  /** The filter's real session on the page, its answers held back until the test lets them through. */
+  function heldFilter() {
+    const held: FilterAnswer[] = [];
+    let deliver: (answer: FilterAnswer) => void = () => {};
+    const open: OpenFilterChannel = (receive) => {
+      deliver = receive;
+      const session = new FilterSession();
+      return {
+        send: (request) => {
+          const answer = session.receive(request);
+          if (answer) held.push(answer);
+        },
+        close: () => {},
+      };
+    };
+    const answer = () =>
+      act(async () => {
+        for (const ready of held.splice(0)) deliver(ready);
+        await Promise.resolve();
+      });
+    return { open, held, answer };
+  }
+
+  function Filtered({ open }: { open: OpenFilterChannel }) {
+    return <FilterField state={useResponseFilter(body, null, open)} />;
+  }
+
+  const note = () => screen.getByRole("status");
+  const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+
+  afterEach(() => vi.useRealTimers());
+
+  it.each([
+    ["its result", "$.items[1].name", null],
+    ["its error", "$.items[?(@.price>", "A ( is opened and not closed with )"],
+  ])("says Filtering… once it has run for 150 ms, replaced by %s", async (_case, path, error) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const filter = heldFilter();
+    render(<Filtered open={filter.open} />);
+    typeFilter(path);
+    await wait(250);
+    expect(filter.held).not.toEqual([]);
+    await wait(140);
+    expect(note()).toHaveTextContent("");
+    await wait(20);
+    expect(note()).toHaveTextContent("Filtering…");
+    expect(screen.queryByRole("alert")).toBeNull();
+
+    await filter.answer();
+    expect(note()).toHaveTextContent("");
+    if (error === null) expect(screen.queryByRole("alert")).toBeNull();
+    else expect(screen.getByRole("alert")).toHaveTextContent(error);
+  });
+
+  it("says nothing for a filter answered within the moment, nor for the next path until it is slow", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const filter = heldFilter();
+    render(<Filtered open={filter.open} />);
+    typeFilter("$.items[0]");
+    await wait(250 + 100);
+    await filter.answer();
+    await wait(500);
+    expect(note()).toHaveTextContent("");
+
+    typeFilter("$.items[1]");
+    await wait(250 + 200);
+    expect(note()).toHaveTextContent("Filtering…");
+    typeFilter("$.items[0].price");
+    expect(note()).toHaveTextContent("");
   });
 });
 

@@ -1,9 +1,10 @@
 // A body that is not text, against the real host and a loopback server: binary bytes show as
 // their size with a way to save them, never as text; PNG and SVG show as an image made from the
 // kept bytes (read in pieces when large), with their pixel and byte size, and the image's URL is
-// let go with the view.
+// let go with the view. Copy Response is refused beside either (its text would be replacement
+// characters); a text body still copies.
 
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { BYTES_PIECE, type RequestRecord } from "../../ui/core";
 import { ResponsePanel } from "../../ui/screens/response";
@@ -122,5 +123,65 @@ describe("an image", () => {
     show({ ...request, response: { ...request.response, kept: { ...request.response.kept!, size: 60 * 1024 ** 2 } } });
     expect(screen.getByText("Binary body, 60.0 MB")).toBeInTheDocument();
     expect(host.sent().filter((c) => c.cmd === "response_bytes")).toEqual([]);
+  });
+});
+
+describe("Copy Response beside a body that is not text", () => {
+  const copyButton = () => screen.getByRole("button", { name: "Copy Response" });
+  const BYTES = Buffer.from(Array.from({ length: 600 }, (_, i) => (i * 37) % 256));
+
+  it.each([
+    [
+      "a binary body",
+      "/copy-blob",
+      "application/octet-stream",
+      BYTES,
+      "A binary body cannot be copied as text: use Save",
+    ],
+    [
+      "a binary body found by its bytes",
+      "/copy-untyped",
+      null,
+      BYTES,
+      "A binary body cannot be copied as text: use Save",
+    ],
+    ["an image", "/copy.png", "image/png", pngOf(4, 3), "An image cannot be copied as text: use Save"],
+  ])("is disabled for %s, saying why, and puts nothing on the clipboard", async (_case, path, type, bytes, reason) => {
+    const written: string[] = [];
+    Object.defineProperty(navigator, "clipboard", {
+      configurable: true,
+      value: { writeText: async (text: string) => void written.push(text) },
+    });
+    try {
+      show(await served(path, type, bytes));
+      expect(copyButton()).toBeDisabled();
+      expect(copyButton()).toHaveAttribute("title", reason);
+      expect(copyButton()).toHaveAttribute("aria-description", reason);
+      if (type === "image/png") await screen.findByRole("img", { name: "Response image" });
+      await act(async () => {
+        fireEvent.click(copyButton());
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      });
+      expect(written).toEqual([]);
+    } finally {
+      Reflect.deleteProperty(navigator, "clipboard");
+    }
+  });
+
+  it("copies a text body as before", async () => {
+    const written: string[] = [];
+    Object.defineProperty(navigator, "clipboard", {
+      configurable: true,
+      value: { writeText: async (text: string) => void written.push(text) },
+    });
+    try {
+      show(await served("/copy.txt", "text/plain", Buffer.from("plain words")));
+      expect(copyButton()).toBeEnabled();
+      expect(copyButton()).toHaveAttribute("title", "Copy Response");
+      fireEvent.click(copyButton());
+      await waitFor(() => expect(written).toEqual(["plain words"]));
+    } finally {
+      Reflect.deleteProperty(navigator, "clipboard");
+    }
   });
 });

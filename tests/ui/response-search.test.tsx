@@ -1,10 +1,10 @@
 // Searching the shown response body: Ctrl+F opens the bar where it belongs to the pane, the count
 // and the steps between matches, keys and values told apart, a match inside a collapsed container
-// opened, scrolled to and marked, a body that is not JSON searched as text, and Escape giving the
-// focus back.
+// opened, scrolled to and marked, a body that is not JSON searched as text with every drawn match
+// marked, and Escape giving the focus back.
 
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { ResponseBodyView } from "../../ui/screens/response";
 
 afterEach(cleanup);
@@ -182,6 +182,78 @@ describe("finding matches in a body that is not JSON", () => {
     await waitFor(() => expect(countText()).toBe("1 of 1"));
     await waitFor(() => expect(document.querySelector("mark[data-current-match]")?.textContent).toBe("Needle"));
     expect(document.querySelector("pre")?.textContent).toBe(text);
+  });
+
+  const marks = (within: ParentNode = document) =>
+    Array.from(within.querySelectorAll("mark"), (mark) => [mark.textContent, mark.hasAttribute("data-current-match")]);
+
+  it("marks every match in the text, and the current one apart as Enter steps", async () => {
+    const text = "ab ab\nxAB\nnothing here\nlast ab";
+    showBody(text);
+    pressCtrlF();
+    search("ab");
+    await waitFor(() => expect(countText()).toBe("1 of 4"));
+    await waitFor(() => expect(marks()[0]).toEqual(["ab", true]));
+    expect(marks()).toEqual([
+      ["ab", true],
+      ["ab", false],
+      ["AB", false],
+      ["ab", false],
+    ]);
+    fireEvent.keyDown(searchField(), { key: "Enter" });
+    await waitFor(() => expect(countText()).toBe("2 of 4"));
+    await waitFor(() =>
+      expect(marks()).toEqual([
+        ["ab", false],
+        ["ab", true],
+        ["AB", false],
+        ["ab", false],
+      ]),
+    );
+    expect(document.querySelector("pre")?.textContent).toBe(text);
+    fireEvent.keyDown(searchField(), { key: "Escape" });
+    expect(document.querySelector("mark")).toBeNull();
+  });
+
+  describe("a long text in chunks", () => {
+    // The engine tells which chunks are on the screen; jsdom lays nothing out, so this stands in
+    // for it, saying that only the chunk starting at `onScreen` is.
+    let onScreen = -1;
+    beforeEach(() => {
+      class ScreenObserver {
+        constructor(private readonly report: (entries: Array<{ target: Element; isIntersecting: boolean }>) => void) {}
+        observe(target: HTMLElement) {
+          setTimeout(
+            () => this.report([{ target, isIntersecting: Number(target.dataset.chunkStart) === onScreen }]),
+            0,
+          );
+        }
+        disconnect() {}
+      }
+      Object.defineProperty(globalThis, "IntersectionObserver", { configurable: true, value: ScreenObserver });
+    });
+    afterEach(() => Reflect.deleteProperty(globalThis, "IntersectionObserver"));
+
+    it("marks the matches of the chunks on the screen, and the current match wherever it is", async () => {
+      const text = Array.from({ length: 12_000 }, (_, line) => `row ${line} has a needle`).join("\n");
+      showBody(text);
+      const chunks = await waitFor(() => {
+        const found = document.querySelectorAll<HTMLElement>("[data-chunk-start]");
+        expect(found.length).toBeGreaterThan(3);
+        return Array.from(found);
+      });
+      onScreen = Number(chunks[2].dataset.chunkStart);
+      pressCtrlF();
+      search("NEEDLE");
+      await waitFor(() => expect(countText()).toBe("1 of 12,000"));
+      await waitFor(() => expect(marks(chunks[0])).toEqual([["needle", true]]));
+      await waitFor(() => expect(marks(chunks[2]).length).toBeGreaterThan(0));
+      const inChunk = chunks[2].textContent!.split("needle").length - 1;
+      expect(marks(chunks[2])).toEqual(Array.from({ length: inChunk }, () => ["needle", false]));
+      expect(marks(chunks[1])).toEqual([]);
+      expect(marks(chunks[3])).toEqual([]);
+      expect(document.querySelector("pre")?.textContent).toBe(text);
+    });
   });
 
   it("says so when nothing matches, and a new query replaces the one before", async () => {

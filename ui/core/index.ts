@@ -228,4 +228,6 @@ export type { MatchSpans } from "./responses/search/MatchFinder";
 export { literalPattern } from "./responses/search/searchQuery";
 export type { SearchQuery, SearchScope } from "./responses/search/searchQuery";
 export { BodyFilter } from "./responses/filter/BodyFilter";
-export type { FilterResult } from "./responses/filter/BodyFilter";
+export type { FilterResult, FilterChannel, OpenFilterChannel } from "./responses/filter/BodyFilter";
+export { FilterSession } from "./responses/filter/filterSession";
+export type { FilterAnswer, FilterRequest } from "./responses/filter/filterSession";

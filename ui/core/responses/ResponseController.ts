@@ -1,8 +1,9 @@
 // What the screens call for a response's raw bytes, which the host keeps (make_http_request's
 // keepAs) so that they never have to cross into the page whole: reading them for a preview,
-// saving them to a file, and letting them go when their request or its project's tab goes. It
-// also asks how far the body of a send in flight has come. Keys are request ids; the keys kept
-// are remembered by project, so that a tab's close releases exactly those.
+// saving them to a file, and letting them go when their request, its project's tab or the
+// history draft they were sent from goes. It also asks how far the body of a send in flight has
+// come. Keys are request ids; the keys kept are remembered by project, so that a tab's close
+// releases exactly those.
 
 import { invoke } from "../bridge/invoke";
 import { bytesFromBase64 } from "../transfer/base64";

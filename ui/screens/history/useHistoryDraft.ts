@@ -4,7 +4,7 @@
 // request, which is then opened instead. The draft resolves in the folder of the request it was
 // sent from while that request still exists, else in its recorded folder if that still exists,
 // else at the top level.
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useMemo, useRef, useState, type RefObject } from "react";
 import {
   contentFromRecorded,
   folderStore,
@@ -19,6 +19,7 @@ import {
 import type { TransientRequest } from "../editor/transientRequest";
 import type { RecordedResponseView } from "../response/ResponsePanel";
 import { openedView } from "./openedView";
+import { releaseIfLeft } from "./useDraftBytesRelease";
 import { sentLabel } from "./sentLabel";
 
 export const OPEN_FAILED_TEXT = "The history entry cannot be opened";
@@ -30,6 +31,8 @@ export interface HistoryDraft {
   /** The recorded response, until a send from the draft replaces it. */
   recorded: RecordedResponseView | null;
   origin: string;
+  /** Which opening of the entry this is: opening it again starts a new draft of the same entry. */
+  opening: number;
 }
 
 function draftRecord(projectId: string, opened: OpenedEntry): RequestRecord {
@@ -48,9 +51,15 @@ function draftRecord(projectId: string, opened: OpenedEntry): RequestRecord {
   };
 }
 
-export function useHistoryDraft(projectId: string, onSaved: (record: RequestRecord) => void) {
+/** `shownKey` holds the key of the draft on screen (see useDraftBytesRelease), null when none is. */
+export function useHistoryDraft(
+  projectId: string,
+  onSaved: (record: RequestRecord) => void,
+  shownKey: RefObject<string | null>,
+) {
   const [draft, setDraft] = useState<HistoryDraft | null>(null);
   const [saving, setSaving] = useState<Required<RequestContent> | null>(null);
+  const openings = useRef(0);
 
   /** Opens the entry as the draft; says whether it could. */
   const open = useCallback(
@@ -62,6 +71,7 @@ export function useHistoryDraft(projectId: string, onSaved: (record: RequestReco
           record: draftRecord(projectId, opened),
           recorded: openedView(opened),
           origin: `From history · ${sentLabel(opened.summary.sentAt)}`,
+          opening: ++openings.current,
         });
         return true;
       } catch (error) {
@@ -77,10 +87,13 @@ export function useHistoryDraft(projectId: string, onSaved: (record: RequestReco
   const transient = useMemo<TransientRequest>(
     () => ({
       origin,
-      onSent: (record) => setDraft((current) => current && { ...current, record, recorded: null }),
+      onSent: (record) => {
+        releaseIfLeft(shownKey, record.id);
+        setDraft((current) => current && { ...current, record, recorded: null });
+      },
       onSaveAs: (content) => setSaving(content),
     }),
-    [origin],
+    [origin, shownKey],
   );
 
   const saved = (record: RequestRecord) => {

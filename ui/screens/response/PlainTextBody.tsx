@@ -1,8 +1,10 @@
-import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { memo, useEffect, useMemo, useRef, useState } from "react";
+import type { SearchQuery } from "../../core";
 import { useEditorLook } from "../shared/editorLook";
 import { inNextTask } from "./lines/timeSlices";
-import { CURRENT_MARK } from "./search/MarkedText";
+import { markedPiece, type TextMark, type TextSearch } from "./search/textMarks";
 import { useRenderEndMark } from "./useRenderEndMark";
+import { useShownChunks } from "./useShownChunks";
 
 /** Above this a body is laid out in chunks that the engine may skip while they are off screen. */
 const CHUNK_CHARS = 64 * 1024;
@@ -57,37 +59,20 @@ function estimatedHeightPx(chunk: string, shape: RowShape): number {
   return Math.max(rows, wrapped) * shape.lineHeight;
 }
 
-/** A place of the text to mark: the current search match. */
-export interface TextMark {
-  offset: number;
-  length: number;
-}
-
-/** The chunk's text, with the part of `mark` that falls inside it marked. */
-function markedChunk(chunk: string, start: number, mark: TextMark | null): ReactNode {
-  if (!mark || mark.offset >= start + chunk.length || mark.offset + mark.length <= start) return chunk;
-  const from = Math.max(0, mark.offset - start);
-  const to = Math.min(chunk.length, mark.offset + mark.length - start);
-  return (
-    <>
-      {chunk.slice(0, from)}
-      <mark data-current-match className={CURRENT_MARK}>
-        {chunk.slice(from, to)}
-      </mark>
-      {chunk.slice(to)}
-    </>
-  );
-}
-
 interface ChunkGroupProps {
   chunks: string[];
   /** Where the group's first chunk starts in the whole text. */
   start: number;
   shape: RowShape;
+  /** The search's query; only the chunks in `shownStarts` are marked with it. */
+  query: SearchQuery | null;
+  /** The starts of the group's chunks on or near the screen, as a text ("0,65536") to keep the memo. */
+  shownStarts: string;
   mark: TextMark | null;
 }
 
-const ChunkGroup = memo(function ChunkGroup({ chunks, start, shape, mark }: ChunkGroupProps) {
+const ChunkGroup = memo(function ChunkGroup({ chunks, start, shape, query, shownStarts, mark }: ChunkGroupProps) {
+  const shown = new Set(shownStarts === "" ? [] : shownStarts.split(",").map(Number));
   let chunkStart = start;
   return chunks.map((chunk, index) => {
     const at = chunkStart;
@@ -95,9 +80,10 @@ const ChunkGroup = memo(function ChunkGroup({ chunks, start, shape, mark }: Chun
     return (
       <div
         key={index}
+        data-chunk-start={at}
         style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${estimatedHeightPx(chunk, shape)}px` }}
       >
-        {markedChunk(chunk, at, mark)}
+        {markedPiece(chunk, at, shown.has(at) ? query : null, mark)}
       </div>
     );
   });
@@ -108,12 +94,21 @@ function markIn(mark: TextMark | null, start: number, end: number): TextMark | n
   return mark && mark.offset < end && mark.offset + mark.length > start ? mark : null;
 }
 
+/** The shown chunk starts in [start, end) as ChunkGroup takes them, and the query if there are any. */
+function shownProps(query: SearchQuery | null, shown: ReadonlySet<number>, start: number, end: number) {
+  const inside: number[] = [];
+  for (const at of shown) if (at >= start && at < end) inside.push(at);
+  return { query: inside.length > 0 ? query : null, shownStarts: inside.sort((a, b) => a - b).join(",") };
+}
+
 /**
  * A body that is not JSON, as preformatted text: breaks and spaces kept, in the editors' font
  * size; with word wrap on, long lines wrapped and broken anywhere, off, scrolled sideways. A long
- * body is added a group of chunks per task, from the top.
+ * body is added a group of chunks per task, from the top. While a search is open, its matches in
+ * the text drawn are marked, and the current match apart.
  */
-export function PlainTextBody({ text, mark = null }: { text: string; mark?: TextMark | null }) {
+export function PlainTextBody({ text, search = null }: { text: string; search?: TextSearch | null }) {
+  const mark = search?.current ?? null;
   const { fontSize, lineHeight, wordWrap } = useEditorLook();
   const shape = useMemo(
     () => ({ lineHeight, charsPerRow: wordWrap ? Math.round((CHARS_PER_ROW_ESTIMATE * 14) / fontSize) : 0 }),
@@ -138,9 +133,12 @@ export function PlainTextBody({ text, mark = null }: { text: string; mark?: Text
   }, [text, rest.end, rest.groups]);
   useRenderEndMark();
 
+  const paneRef = useRef<HTMLDivElement>(null);
+  const query = search?.query ?? null;
+  const shown = useShownChunks(paneRef, text, first !== null && query !== null, rest.groups.length);
+
   // The current match is scrolled to once it is on the page (a far one once its group is added).
   const scrolledTo = useRef<TextMark | null>(null);
-  const paneRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
     if (!mark || scrolledTo.current === mark) return;
     const marked = paneRef.current?.querySelector("[data-current-match]");
@@ -156,10 +154,17 @@ export function PlainTextBody({ text, mark = null }: { text: string; mark?: Text
         className={`p-4 font-mono ${wordWrap ? "whitespace-pre-wrap wrap-anywhere" : "w-max min-w-full whitespace-pre"} text-gray-800 dark:text-gray-200`}
         style={{ fontSize, lineHeight: `${lineHeight}px` }}
       >
+        {/* A group with no chunk shown is handed no query, so that it keeps its memo. */}
         {first === null ? (
-          markedChunk(text, 0, mark)
+          markedPiece(text, 0, query, mark)
         ) : (
-          <ChunkGroup chunks={first.chunks} start={0} shape={shape} mark={markIn(mark, 0, first.end)} />
+          <ChunkGroup
+            chunks={first.chunks}
+            start={0}
+            shape={shape}
+            {...shownProps(query, shown, 0, first.end)}
+            mark={markIn(mark, 0, first.end)}
+          />
         )}
         {rest.groups.map((group, index) => (
           <ChunkGroup
@@ -167,6 +172,7 @@ export function PlainTextBody({ text, mark = null }: { text: string; mark?: Text
             chunks={group.chunks}
             start={group.start}
             shape={shape}
+            {...shownProps(query, shown, group.start, group.end)}
             mark={markIn(mark, group.start, group.end)}
           />
         ))}

@@ -23,6 +23,8 @@ interface ResponseHeaderBarProps {
   view: ResponseView;
   onViewChange: (view: ResponseView) => void;
   controls?: ReactNode;
+  /** Why the body cannot be copied as text (bytes shown as binary or as an image), else null. */
+  copyRefusal?: string | null;
 }
 
 export function ResponseHeaderBar({
@@ -32,8 +34,10 @@ export function ResponseHeaderBar({
   view,
   onViewChange,
   controls,
+  copyRefusal = null,
 }: ResponseHeaderBarProps) {
-  const { isCopied, copy } = useCopyResponse(response?.body);
+  // The decoded text of bytes that are not text is replacement characters: never copied.
+  const { isCopied, copy } = useCopyResponse(copyRefusal === null ? response?.body : undefined);
 
   return (
     <div className="flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">
@@ -56,7 +60,7 @@ export function ResponseHeaderBar({
             )}
             <BodySize response={response} />
             <span aria-hidden="true" className="h-4 w-px bg-gray-300 dark:bg-gray-700" />
-            <CopyResponseButton isCopied={isCopied} onCopy={copy} />
+            <CopyResponseButton isCopied={isCopied} onCopy={copy} refusal={copyRefusal} />
             {saveSource && <SaveResponseButton response={response} source={saveSource} />}
           </>
         )}

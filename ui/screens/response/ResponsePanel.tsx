@@ -5,6 +5,7 @@
 
 import { useMemo, useState, type ReactNode } from "react";
 import { bodyKind, type HttpResponse, type RequestRecord } from "../../core";
+import { copyRefusalFor } from "./copyRefusal";
 import { NonTextBody } from "./NonTextBody";
 import { PaneMessage } from "./PaneMessage";
 import { ResizeHandle } from "./ResizeHandle";
@@ -75,6 +76,7 @@ export function ResponsePanel({ request, isLoading, sendId = null, recorded = nu
           view={view}
           onViewChange={setView}
           controls={barControls}
+          copyRefusal={kind ? copyRefusalFor(kind) : null}
         />
         <div className="relative min-h-0 flex-1 font-mono text-sm">{content}</div>
       </section>

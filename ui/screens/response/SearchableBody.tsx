@@ -68,15 +68,21 @@ export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableB
     () => (searching && search.query ? { query: search.query, currentOffset: search.current?.offset ?? null } : null),
     [searching, search.query, search.current],
   );
-  const textMark = useMemo(
-    () => (searching && search.current ? { offset: search.current.offset, length: search.current.length } : null),
-    [searching, search.current],
+  const textSearch = useMemo(
+    () =>
+      searching && search.query
+        ? {
+            query: search.query,
+            current: search.current ? { offset: search.current.offset, length: search.current.length } : null,
+          }
+        : null,
+    [searching, search.query, search.current],
   );
 
   let body;
   if (shownLines)
     body = <JsonTreeView key={result ? `filtered-${result.id}` : bodyId} lines={shownLines} search={treeSearch} />;
-  else body = <PlainTextBody text={text} mark={textMark} />;
+  else body = <PlainTextBody text={text} search={textSearch} />;
 
   return (
     <div ref={rootRef} className="absolute inset-0 flex flex-col">

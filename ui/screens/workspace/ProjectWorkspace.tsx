@@ -3,7 +3,7 @@
 // only which item is open; the record itself is looked up in the store on every change, so the
 // editor always edits the store's current record, and an item deleted meanwhile closes. An entry
 // of the history opens as a draft held apart from the request list (useHistoryDraft).
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import {
   environmentController,
   folderStore,
@@ -18,6 +18,7 @@ import {
 import { RequestEditor } from "../editor/RequestEditor";
 import { FolderSettingsView } from "../folders/FolderSettingsView";
 import { SaveAsRequestDialog } from "../history/SaveAsRequestDialog";
+import { useDraftBytesRelease } from "../history/useDraftBytesRelease";
 import { useHistoryDraft } from "../history/useHistoryDraft";
 import { useStore } from "../shared/useStore";
 import { RequestSidebar } from "./RequestSidebar";
@@ -58,7 +59,9 @@ export function ProjectWorkspace({ project }: { project: Project }) {
   }, [projectId]);
 
   const selectRequest = useCallback((request: RequestRecord) => setOpened({ kind: "request", id: request.id }), []);
-  const history = useHistoryDraft(projectId, selectRequest);
+  // The key of the history draft on screen, for a send from a draft that ends after the draft.
+  const shownDraftKey = useRef<string | null>(null);
+  const history = useHistoryDraft(projectId, selectRequest, shownDraftKey);
   const openHistory = history.open;
   const openEntry = useCallback(
     (entry: HistorySummary) => {
@@ -69,6 +72,8 @@ export function ProjectWorkspace({ project }: { project: Project }) {
     [openHistory],
   );
   const historyDraft = opened?.kind === "history" && history.draft?.entryId === openedId ? history.draft : null;
+  // The draft ends when it is no longer shown; the bytes a send from it kept go with it.
+  useDraftBytesRelease(shownDraftKey, historyDraft?.record.id ?? null, historyDraft?.opening ?? 0);
   const openFolder = useCallback((record: FolderRecord) => setOpened({ kind: "folder", id: record.id }), []);
   // A deleted request's editor goes with it, unsaved edits and all.
   const forgetRequest = useCallback(

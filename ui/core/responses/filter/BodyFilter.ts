@@ -7,17 +7,55 @@ import { FilterSession, type FilterAnswer, type FilterRequest } from "./filterSe
 
 export type FilterResult = { text: string } | { error: string };
 
+/** Where requests go to a filter, and how it is stopped. */
+export interface FilterChannel {
+  send(request: FilterRequest): void;
+  close(): void;
+}
+
+export type OpenFilterChannel = (
+  receive: (answer: FilterAnswer) => void,
+  onFailure: (text: string) => void,
+) => FilterChannel;
+
+/** A filter on the page itself, answering a task later as a worker would. */
+function pageChannel(receive: (answer: FilterAnswer) => void): FilterChannel {
+  const session = new FilterSession();
+  let closed = false;
+  return {
+    send: (request) => {
+      const answer = session.receive(request);
+      if (answer) setTimeout(() => !closed && receive(answer), 0);
+    },
+    close: () => (closed = true),
+  };
+}
+
+function workerChannel(receive: (answer: FilterAnswer) => void, onFailure: (text: string) => void): FilterChannel {
+  if (typeof Worker === "undefined") return pageChannel(receive);
+  const worker = new FilterWorker();
+  worker.onmessage = (event: MessageEvent<FilterAnswer>) => receive(event.data);
+  // A worker that dies (out of memory, say) answers nothing: its error event says why.
+  worker.onerror = (event) => onFailure(`The filter stopped: ${event.message || "the body may be too large"}`);
+  return {
+    send: (request) => worker.postMessage(request),
+    close: () => worker.terminate(),
+  };
+}
+
 export class BodyFilter {
   private readonly body: string;
-  private send: ((request: FilterRequest) => void) | null = null;
-  private close: (() => void) | null = null;
+  private readonly openChannel: OpenFilterChannel;
+  private channel: FilterChannel | null = null;
   private id = 0;
   private pending: ((result: FilterResult) => void) | null = null;
   /** Paths asked while the body's pieces are still going over; null once they have. */
   private held: FilterRequest[] | null = null;
 
-  constructor(body: string) {
+  /** `open` gives the worker's channel (a parameter for the tests). */
+  constructor(body: string, open: OpenFilterChannel = workerChannel) {
     this.body = body;
+    this.openChannel = open;
   }
 
   /** The result of `path` over the body; a later call makes an earlier one never settle. */
@@ -30,16 +68,15 @@ export class BodyFilter {
       };
       const request: FilterRequest = { type: "filter", id, path };
       if (this.held) this.held.push(request);
-      else this.send?.(request);
+      else this.channel?.send(request);
     });
   }
 
   /** Lets the worker go; a later run starts another. */
   dispose(): void {
     this.pending = null;
-    this.close?.();
-    this.send = null;
-    this.close = null;
+    this.channel?.close();
+    this.channel = null;
     this.held = null;
   }
 
@@ -49,34 +86,21 @@ export class BodyFilter {
   }
 
   private open(): void {
-    if (this.send) return;
-    if (typeof Worker === "undefined") {
-      const session = new FilterSession();
-      let closed = false;
-      this.send = (request) => {
-        const answer = session.receive(request);
-        if (answer) setTimeout(() => !closed && this.receive(answer), 0);
-      };
-      this.close = () => (closed = true);
-    } else {
-      const worker = new FilterWorker();
-      worker.onmessage = (event: MessageEvent<FilterAnswer>) => this.receive(event.data);
-      // A worker that dies (out of memory, say) answers nothing: its error event says why.
-      worker.onerror = (event) =>
-        this.pending?.({ error: `The filter stopped: ${event.message || "the body may be too large"}` });
-      this.send = (request) => worker.postMessage(request);
-      this.close = () => worker.terminate();
-    }
-    const send = this.send;
+    if (this.channel) return;
+    const channel = this.openChannel(
+      (answer) => this.receive(answer),
+      (error) => this.pending?.({ error }),
+    );
+    this.channel = channel;
     this.held = [];
     sendInPieces(
       this.body,
-      send,
-      () => this.send !== send,
+      (piece) => channel.send(piece),
+      () => this.channel !== channel,
       () => {
         const held = this.held ?? [];
         this.held = null;
-        for (const request of held) send(request);
+        for (const request of held) channel.send(request);
       },
     );
   }

@@ -1,4 +1,5 @@
-// The field under a JSON body that filters it with a JSONPath, and the reason when the path fails.
+// The field under a JSON body that filters it with a JSONPath, a note while a slow filter runs,
+// and the reason when the path fails.
 
 import { useId } from "react";
 import type { ResponseFilterState } from "./useResponseFilter";
@@ -18,6 +19,10 @@ export function FilterField({ state }: { state: ResponseFilterState }) {
         spellCheck={false}
         className={`w-full rounded-md border bg-white px-2 py-1 font-mono text-xs outline-none focus:ring-2 focus:ring-blue-500 dark:bg-gray-800 dark:text-gray-200 ${state.error ? "border-red-600 dark:border-red-400" : "border-gray-500"}`}
       />
+      {/* Always present, so that a screen reader announces the note when it appears. */}
+      <p role="status" className={state.slow ? "mt-1 text-xs text-gray-600 dark:text-gray-400" : "sr-only"}>
+        {state.slow ? "Filtering…" : ""}
+      </p>
       {state.error && (
         <p id={errorId} role="alert" className="mt-1 text-xs text-red-700 dark:text-red-300">
           {state.error}

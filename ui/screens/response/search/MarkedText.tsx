@@ -7,7 +7,7 @@ import { literalPattern, type SearchQuery } from "../../../core";
 
 /** A visible colour in both themes; the current match stands out from the others. */
 // The marks set their own text colour: the token colours do not all keep their contrast on them.
-const MARK = "rounded-sm bg-yellow-200 text-gray-900 dark:bg-yellow-800 dark:text-white";
+export const MARK = "rounded-sm bg-yellow-200 text-gray-900 dark:bg-yellow-800 dark:text-white";
 export const CURRENT_MARK =
   "rounded-sm bg-orange-300 text-gray-900 outline outline-orange-600 dark:bg-orange-700 dark:text-white dark:outline-orange-300";
 
