@@ -40,11 +40,10 @@ export function markedPiece(
   const hasCurrent = current !== null && current.offset < end && current.offset + current.length > start;
   const ranges: Range[] = [];
   if (query) {
-    const length = query.text.length;
-    for (const at of occurrences(piece, query)) {
+    for (const [from, to] of occurrences(piece, query)) {
       const overlapsCurrent =
-        hasCurrent && start + at < current.offset + current.length && start + at + length > current.offset;
-      if (!overlapsCurrent) ranges.push({ from: at, to: at + length, isCurrent: false });
+        hasCurrent && start + from < current.offset + current.length && start + to > current.offset;
+      if (!overlapsCurrent) ranges.push({ from, to, isCurrent: false });
     }
   }
   if (hasCurrent) {
