@@ -27,7 +27,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 sys.path.insert(0, os.path.dirname(__file__))
 import axe_check  # noqa: E402
 from file_dialogs import drop_files  # noqa: E402
-from app import ENTER, ESCAPE, wait_until  # noqa: E402
+from app import CONTROL, ENTER, ESCAPE, wait_until  # noqa: E402
 from workspace_steps import (  # noqa: E402
     DIALOG, WorkspaceTestCase, choose, choose_menu_entry, click_button, create_project, dismiss_toasts, mark,
     new_folder, open_row_menu, URL_FIELD, open_new_request_dialog, open_project, put_variables, select_request,
@@ -37,10 +37,14 @@ TAB = "\ue004"
 HOME = "\ue011"
 RIGHT = "\ue014"
 RESPONSE = 'section[aria-label="Response"]'
+SEARCH = f'{RESPONSE} input[aria-label="Search response"]'
+SEARCH_STATUS = f'{RESPONSE} [role=search] [role=status]'
+FILTER = f'{RESPONSE} input[aria-label="Filter (JSONPath)"]'
+BACKSPACE = "\ue003"
 SHORTCUT_SHEET = '[role="dialog"]:has(kbd)'
 SECTION_TABS = '[role="tablist"][aria-label="Request sections"]'
 PROJECT = "Tour"
-BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw"]
+BODY_TYPES = ["none", "json", "form-data", "x-www-form-urlencoded", "raw", "file"]
 AUTH_TYPES = ["Inherit", "No Auth", "Bearer Token", "Basic Auth", "API Key"]
 SECTIONS = ["Params", "Headers", "Settings"]
 # A collection whose import has something to report: a script, which is never brought over.
@@ -309,6 +313,7 @@ class AccessibilityTest(WorkspaceTestCase):
         wait_sent(app)
         app.wait(f'{RESPONSE} button[aria-label="Collapse"]')
         self.check(app, "response-tree", theme)
+        self.search_and_filter_screens(app, theme)
         click_button(app, "Headers", RESPONSE)
         app.wait_js("return document.querySelector(arguments[0]).textContent.includes('e2e-loopback')", 5,
                     "the headers view", RESPONSE)
@@ -324,6 +329,32 @@ class AccessibilityTest(WorkspaceTestCase):
         self.history_screens(app, theme)
         self.variable_screens(app, theme)
         self.folder_screens(app, theme)
+
+    def search_and_filter_screens(self, app, theme):
+        """The search bar over the tree with a match, then the filter with its error and with a result;
+        the filter is emptied again, since the request keeps it."""
+        app.click(f'{RESPONSE} [aria-label="Response body"]')
+        app.keys(CONTROL, "f")
+        app.wait(SEARCH)
+        app.type(SEARCH, "ada")
+        app.wait_js("return document.querySelector(arguments[0])?.textContent === '1 of 1'", 10, "the match count",
+                    SEARCH_STATUS)
+        self.check(app, "response-search", theme)
+        app.keys(ESCAPE)
+        app.wait_gone(SEARCH)
+        app.type(FILTER, "$.tags[")
+        app.wait_js("return document.querySelector(arguments[0]).getAttribute('aria-invalid') === 'true'", 10,
+                    "the filter's error", FILTER)
+        self.check(app, "response-filter-error", theme)
+        app.type(FILTER, "*]")
+        app.wait_js("const t = document.querySelector(arguments[0]).textContent; return t.includes('b') && !t.includes('Ada')",
+                    10, "the filtered tree", f'{RESPONSE} [aria-label="Response body"]')
+        self.check(app, "response-filter", theme)
+        app.click(FILTER)
+        app.keys(CONTROL, "a")
+        app.keys(BACKSPACE)
+        app.wait_js("const t = document.querySelector(arguments[0]).textContent; return t.includes('Ada')", 10,
+                    "the whole tree again", f'{RESPONSE} [aria-label="Response body"]')
 
     def folder_screens(self, app, theme):
         """The tree with a folder holding a request, its menu, "Move to…", the filter's folder path and
