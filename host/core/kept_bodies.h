@@ -1,7 +1,8 @@
 // The raw bytes of the last response of each request the page has open, as received, beside the
 // decoded text a call answers: what "Save response" writes and an image preview shows. The page
 // names each by a key of its own (the request's id); keeping a new body under a key drops the one
-// before, and the page lets a key go when its request is closed.
+// before, and the page lets a key go when its request is closed. A send that fails keeps nothing
+// and drops nothing: the response the page still shows keeps its bytes.
 //
 // Bodies are held in memory up to a fixed budget in all; a body that would pass it goes to a
 // temporary file instead. Such a file is unlinked as soon as it is made, so it is gone when the

@@ -1,9 +1,10 @@
 // A user's file sent as a request body: opened once when the call is made, then read in pieces by
 // each hop that sends it (a redirect that keeps the body reads it again from the start), so the
-// page never holds its bytes and the host never holds more than libcurl's upload buffer.
+// page never holds its bytes. The reading is done off the I/O thread (body_file_upload.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class BodyFile {
   const std::string& path() const { return path_; }
   // Taken when the file was opened; that many bytes are announced and sent.
   std::uint64_t size() const { return size_; }
+  // "cannot read the body file <path>: <reason>": how a failure to read it is told.
+  std::string cannot_read(const char* reason) const;
   // Up to `n` bytes from `offset` into `out`; how many were read, 0 at the end, or -1 on a read
   // error (errno set). Safe from any thread: reads never move a shared position.
   long long read_at(char* out, std::size_t n, std::uint64_t offset) const;
@@ -34,14 +37,9 @@ class BodyFile {
   std::uint64_t size_;
 };
 
-// One hop's place in the file it sends; libcurl reads through it and may rewind it.
-struct BodyFileCursor {
-  const BodyFile* file = nullptr;
-  std::uint64_t offset = 0;
-  bool failed = false;  // a read failed or the file ended early: the hop stops with an error
-
-  static std::size_t read(char* buffer, std::size_t size, std::size_t count, void* self);
-  static int seek(void* self, long long offset, int origin);
-};
+// For tests only: `hook` runs before every read of a body file's bytes, on the thread that reads
+// them, with the offset it reads from; it stands in for a slow disk by holding the read. Empty
+// (the default) to read at once.
+void set_body_file_read_hook(std::function<void(std::uint64_t offset)> hook);
 
 }  // namespace ostrelan::http

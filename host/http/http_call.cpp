@@ -76,15 +76,16 @@ HttpCall::HttpCall(Request request, Clock::time_point started, std::optional<std
       request_id_(std::move(request_id)),
       reply_(std::move(reply)) {}
 
-CURL* HttpCall::begin(ThreadPool& answer_builders) {
+CURL* HttpCall::begin(ThreadPool& answer_builders, ResumeUpload resume_upload) {
   answer_builders_ = &answer_builders;
+  resume_upload_ = std::move(resume_upload);
   return start_hop();
 }
 
 CURL* HttpCall::start_hop() {
   hop_started_ = Clock::now();
-  HopOptions hop{options_.verify_certificates, options_.follow_redirects, std::chrono::milliseconds(0),
-                 progress_.get()};
+  HopOptions hop{options_.verify_certificates, options_.follow_redirects, std::chrono::milliseconds(0), progress_.get(),
+                 resume_upload_};
   if (progress_) progress_->restart();
   if (options_.timeout_ms > 0) {
     // The limit is the call's: each hop gets what the hops before it left.

@@ -32,8 +32,9 @@ class HttpCall {
   void set_sequence(std::uint64_t sequence) { sequence_ = sequence; }
 
   // Starts the first hop, on the I/O thread. A large response's answer is built (decoded, written
-  // out) on `answer_builders`, not on the I/O thread. nullptr means the call has already answered.
-  CURL* begin(ThreadPool& answer_builders);
+  // out) on `answer_builders`, not on the I/O thread; a body file's reader resumes its paused hop
+  // through `resume_upload`. nullptr means the call has already answered.
+  CURL* begin(ThreadPool& answer_builders, ResumeUpload resume_upload);
   // The current hop ended with `code` and its handle is out of the multi. Returns the next hop's
   // handle, or nullptr once the call has answered.
   CURL* hop_finished(CURLcode code);
@@ -58,6 +59,7 @@ class HttpCall {
   std::optional<std::string> request_id_;
   Reply reply_;
   ThreadPool* answer_builders_ = nullptr;  // set by begin
+  ResumeUpload resume_upload_;             // set by begin
   std::uint64_t sequence_ = 0;
   int redirects_ = 0;
   std::unique_ptr<Transfer> transfer_;

@@ -30,8 +30,12 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   options.follow_redirects = a.optional_bool("followRedirects").value_or(true);
   options.timing = a.optional_bool("timing").value_or(false);
   options.header_list = a.optional_bool("headerList").value_or(false);
+  // The bytes kept under the key stay until a response replaces them (KeptBodies::keep drops the
+  // old body as it keeps the new one): a send that fails or is cancelled leaves the page showing
+  // the earlier response, and "Save response" must still find its bytes. So while a new body is
+  // being received the old one is still held; that is one body more than the page shows, within
+  // the kept bodies' own budget, and the one being received counts against the large data budget.
   if (auto keep_as = a.optional_string("keepAs"); keep_as && kept) {
-    kept->forget(*keep_as);  // sending again drops the last response's bytes, whatever this call's fate
     options.kept_bodies = kept;
     options.keep_as = std::move(*keep_as);
   }

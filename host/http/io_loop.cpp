@@ -133,8 +133,29 @@ void IoLoop::adopt_submitted() {
     return;
   }
   for (auto& call : calls) {
-    if (CURL* easy = call->begin(*answer_builders_)) add(easy, std::move(call));
+    if (CURL* easy = call->begin(*answer_builders_, [this](CURL* paused) { resume_upload(paused); }))
+      add(easy, std::move(call));
   }
+}
+
+void IoLoop::resume_upload(CURL* easy) {
+  std::lock_guard lock(mutex_);
+  if (stopped_) return;
+  resumes_.push_back(easy);
+  curl_multi_wakeup(multi_);  // under the lock, so stop cannot have cleaned the multi up yet
+}
+
+// libcurl lets only the thread driving the multi resume a transfer. A handle that has ended since
+// its reader asked is no longer active and is left alone. One made since at the same address may
+// be resumed for nothing: its read callback then finds its buffer empty and pauses it again.
+void IoLoop::apply_resumes() {
+  std::vector<CURL*> resumes;
+  {
+    std::lock_guard lock(mutex_);
+    resumes.swap(resumes_);
+  }
+  for (CURL* easy : resumes)
+    if (active_.contains(easy)) curl_easy_pause(easy, CURLPAUSE_CONT);
 }
 
 void IoLoop::finish_cancellations() {
@@ -187,6 +208,7 @@ void IoLoop::run() {
     }
     adopt_submitted();
     apply_cancellations();
+    apply_resumes();
     int running = 0;
     curl_multi_perform(multi_, &running);
     collect_finished();

@@ -78,6 +78,9 @@ class IoLoop {
   void adopt_submitted();
   void apply_cancellations();
   void collect_finished();
+  // Any thread: a body file's reader has more for the paused transfer `easy`.
+  void resume_upload(CURL* easy);
+  void apply_resumes();
   void add(CURL* easy, std::unique_ptr<HttpCall> call);
   void abandon_active();
 
@@ -86,6 +89,7 @@ class IoLoop {
   std::mutex mutex_;
   std::vector<std::unique_ptr<HttpCall>> submitted_;       // guarded by mutex_
   std::vector<Cancellation> cancellations_;                // guarded by mutex_
+  std::vector<CURL*> resumes_;                             // guarded by mutex_
   bool calls_stopped_ = false;                             // guarded by mutex_
   bool stopped_ = false;                                   // guarded by mutex_; the I/O thread ends
   std::uint64_t next_sequence_ = 0;                        // guarded by mutex_

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "core/ascii.h"
 #include "http/body_limit.h"
@@ -122,18 +123,21 @@ void set_proxy(EasyOptions& options, const std::string& scheme) {
 }
 
 // A body goes out whenever there is one, whatever the method. libcurl does not copy the body:
-// the request, which the transfer holds, keeps it alive. A file body is read through `upload` as
-// libcurl sends it, with the length taken when the file was opened.
-void set_method_and_body(EasyOptions& options, const Request& request, BodyFileCursor& upload) {
+// the request, which the transfer holds, keeps it alive. A file body is read by its own reader
+// (body_file_upload.h) as libcurl sends it, with the length taken when the file was opened.
+void set_method_and_body(EasyOptions& options, const Request& request, CURL* easy, const ResumeUpload& resume,
+                         std::unique_ptr<BodyFileUpload>& upload) {
   const std::string& method = request.method;
   if (request.body_file) {
-    upload.file = request.body_file.get();
+    try {
+      upload = std::make_unique<BodyFileUpload>(*request.body_file, resume);
+    } catch (const std::exception&) {
+      options.fail();  // no thread to read it with: the call answers with its sending error
+      return;
+    }
+    upload->attach(easy);
     options.set(CURLOPT_POST, 1L);
     options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body_file->size()));
-    options.set(CURLOPT_READFUNCTION, &BodyFileCursor::read);
-    options.set(CURLOPT_READDATA, &upload);
-    options.set(CURLOPT_SEEKFUNCTION, &BodyFileCursor::seek);
-    options.set(CURLOPT_SEEKDATA, &upload);
     options.set(CURLOPT_CUSTOMREQUEST, method.c_str());
   } else if (request.body) {
     // HEAD with a body goes out as a custom request; its response has no body, so the transfer
@@ -176,12 +180,14 @@ Transfer::Transfer(const Request& request, const HopOptions& options)
     : request_(request), follow_redirects_(options.follow_redirects), progress_(options.progress) {
   easy_ = curl_easy_init();
   if (easy_ && !configure(options)) {
+    upload_.reset();
     curl_easy_cleanup(easy_);
     easy_ = nullptr;
   }
 }
 
 Transfer::~Transfer() {
+  upload_.reset();  // its reader may still name the handle
   if (easy_) curl_easy_cleanup(easy_);
   curl_slist_free_all(header_list_);
   curl_slist_free_all(proxy_header_list_);
@@ -194,7 +200,7 @@ bool Transfer::configure(const HopOptions& hop) {
   set_tls(options, hop.verify_certificates);
   if (hop.time_left.count() > 0) options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(hop.time_left.count()));
   set_proxy(options, request_.url.scheme);
-  set_method_and_body(options, request_, upload_);
+  set_method_and_body(options, request_, easy_, hop.resume_upload, upload_);
   set_headers(options, request_, header_list_, proxy_header_list_);
   options.set(CURLOPT_HEADERFUNCTION, &Transfer::header_callback);
   options.set(CURLOPT_HEADERDATA, this);
@@ -318,9 +324,9 @@ bool Transfer::on_head_end() {
 
 std::string Transfer::failure_reason(CURLcode code) const {
   if (code == CURLE_OK) return "";
-  if (upload_.failed)
-    return "the body file " + upload_.file->path() + " ended before its " + std::to_string(upload_.file->size()) +
-           " bytes were sent: it changed while it was sent";
+  if (upload_) {
+    if (std::string failure = upload_->failure(); !failure.empty()) return failure;
+  }
   // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server" says less than
   // the system's own reason, which is what a user looks for.
   long os_error = 0;

@@ -5,10 +5,12 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/memory_budget.h"
+#include "http/body_file_upload.h"
 #include "http/progress.h"
 #include "http/request.h"
 #include "url/url.h"
@@ -23,6 +25,7 @@ struct HopOptions {
   bool follow_redirects = true;            // false: a redirect response is the response, body and all
   std::chrono::milliseconds time_left{0};  // what remains of the call's time limit; 0 = no limit
   Progress* progress = nullptr;            // counts the body as it arrives; none when null
+  ResumeUpload resume_upload;              // how a body file's reader resumes the paused transfer
 };
 
 struct ResponseHead {
@@ -88,7 +91,8 @@ class Transfer {
   MemoryBudget::Share memory_{large_data_budget()};  // covers body_'s capacity
   std::optional<url::Url> redirect_;
   std::string body_;
-  BodyFileCursor upload_;  // where a file body has been read to
+  // A file body's reader; ended before the easy handle is cleaned up.
+  std::unique_ptr<BodyFileUpload> upload_;
 };
 
 }  // namespace ostrelan::http

@@ -181,7 +181,8 @@ TEST_F(CallOptions, TheHeaderListKeepsEveryHeaderAsReceived) {
 }
 
 // keepAs keeps the raw bytes as received (a gzip body stays gzip), says how many and shows their
-// start; response_bytes reads them back; sending again or letting the key go drops them.
+// start; response_bytes reads them back; they stay until a response replaces them or the key is
+// let go.
 TEST_F(CallOptions, TheRawBodyIsKeptUnderTheCallersKey) {
   KeptBodies kept(1 << 20);
   // Sends through the command as the registry has it, with `kept` to keep bodies in.
@@ -212,16 +213,48 @@ TEST_F(CallOptions, TheRawBodyIsKeptUnderTheCallersKey) {
   EXPECT_EQ(head.value, (Json{{"size", raw.size()}, {"base64", "H4s="}}));
   EXPECT_EQ(gzip["kept"]["head"].get<std::string>().substr(0, 4), "H4sI");
 
-  // Another key keeps its own; sending again under the first drops its bytes at once, and a call
-  // that fails keeps none.
+  // Another key keeps its own; a send under the first that fails, times out or is cancelled
+  // leaves the bytes of the response the page still shows, byte for byte.
   send(with(request("GET", url("/status/200")), {{"keepAs", "r2"}}));
-  Answer failed = answer(with(request("GET", "http://127.0.0.1:1/"), {{"keepAs", "r1"}}));
-  EXPECT_FALSE(failed.ok);
-  EXPECT_EQ(kept.size("r1"), std::nullopt);
-  EXPECT_TRUE(kept.size("r2").has_value());
+  const std::string full_base64 = bytes_of({{"key", "r1"}}).value.at("base64");
+  struct Failing {
+    const char* what;
+    Json args;
+    bool cancel;
+  };
+  const Failing failing[] = {
+      {"refused", request("GET", "http://127.0.0.1:1/"), false},
+      {"timed out", with(request("GET", url("/hang?id=kept-late")), {{"timeoutMs", 200}}), false},
+      {"cancelled", with(request("GET", url("/hang?id=kept-cancel")), {{"requestId", "kept-cancel"}}), true},
+  };
+  for (const Failing& f : failing) {
+    SCOPED_TRACE(f.what);
+    auto future =
+        start_command([&kept](http::IoLoop& loop, const Json& a,
+                              Reply reply) { http::make_http_request_command(loop, a, std::move(reply), &kept); },
+                      with(f.args, {{"keepAs", "r1"}}));
+    if (f.cancel) {
+      for (int i = 0; i < 600 && ok(request("GET", url("/seen?id=kept-cancel")))["body"] != "1"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_TRUE(cancel_call({{"requestId", "kept-cancel"}}).ok);
+    }
+    Answer failed = wait_answer(future);
+    EXPECT_FALSE(failed.ok);
+    Answer still = bytes_of({{"key", "r1"}});
+    ASSERT_TRUE(still.ok) << still.value.dump();
+    EXPECT_EQ(still.value, (Json{{"size", raw.size()}, {"base64", full_base64}}));
+    EXPECT_EQ(*kept.read("r1", 0, 1 << 20), raw);
+  }
+
+  // A response replaces them; letting the key go drops them.
+  Json replaced = send(with(request("GET", url("/status/200")), {{"keepAs", "r1"}}));
+  EXPECT_EQ(kept.size("r1"), replaced["kept"]["size"].get<std::uint64_t>());
+  EXPECT_NE(*kept.read("r1", 0, 1 << 20), raw);
+  http::release_response_command(kept, {{"key", "r1"}}, [](Answer a) { EXPECT_TRUE(a.ok); });
   Answer gone = bytes_of({{"key", "r1"}});
   ASSERT_FALSE(gone.ok);
   EXPECT_EQ(gone.error(), "the response is no longer kept: send the request again");
+  EXPECT_TRUE(kept.size("r2").has_value());
 
   http::release_response_command(kept, {{"key", "r2"}}, [](Answer a) { EXPECT_TRUE(a.ok); });
   EXPECT_EQ(kept.size("r2"), std::nullopt);

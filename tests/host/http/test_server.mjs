@@ -335,6 +335,7 @@ function tlsHandler(req, res) {
       path: req.url,
       alpn: req.socket.alpnProtocol || null,
       body_length: Buffer.concat(chunks).length,
+      body_sha256: createHash("sha256").update(Buffer.concat(chunks)).digest("hex"),
     });
     res.writeHead(200, { "Content-Type": "application/json", "X-Served-By": "tls" });
     res.end(body);
