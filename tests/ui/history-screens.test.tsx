@@ -20,7 +20,7 @@ import { captureConsoleErrors, type Toast } from "./support/core";
 import { withEchoServer, type EchoServer } from "./support/echoServer";
 import { startHeldServer, type HeldServer } from "./support/heldServer";
 import { recordingOf, response } from "./support/history";
-import { sentKeeping } from "./support/keptResponses";
+import { keeps, sentKeeping } from "./support/keptResponses";
 import type { HostProcess } from "./support/hostProcess";
 import * as core from "../../ui/core";
 import { settleViews, withScreenHost } from "./support/screenHost";
@@ -275,16 +275,7 @@ describe("an entry opened as a draft", () => {
 });
 
 describe("the bytes a send from a draft kept", () => {
-  const GONE = "the response is no longer kept: send the request again";
-  /** Whether the host still keeps a body under `key`. */
-  const kept = (key: string) =>
-    host.call("response_bytes", { key }).then(
-      () => true,
-      (error: unknown) => {
-        if (error !== GONE) throw error;
-        return false;
-      },
-    );
+  const kept = (key: string) => keeps(host, key);
 
   async function saveAsRequest() {
     fireEvent.click(screen.getByRole("button", { name: "Save as request" }));

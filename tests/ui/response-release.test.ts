@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { folderController, projectController, projectTabId, requestController, workspaceStore } from "../../ui/core";
 import { startBytesServer, type BytesServer } from "./support/bytesServer";
 import type { HostProcess } from "./support/hostProcess";
-import { sentKeeping } from "./support/keptResponses";
+import { keeps, sentKeeping } from "./support/keptResponses";
 import { withScreenHost } from "./support/screenHost";
 
 let host: HostProcess;
@@ -19,17 +19,7 @@ beforeAll(async () => {
 afterAll(() => server.close());
 
 const url = () => `${server.url}/kept`;
-const GONE = "the response is no longer kept: send the request again";
-
-/** Whether the host still keeps the body under `key`. */
-const kept = (key: string) =>
-  host.call("response_bytes", { key }).then(
-    () => true,
-    (error: unknown) => {
-      if (error !== GONE) throw error;
-      return false;
-    },
-  );
+const kept = (key: string) => keeps(host, key);
 
 const releases = () => host.sent().filter((c) => c.cmd === "release_response");
 

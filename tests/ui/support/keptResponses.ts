@@ -1,6 +1,6 @@
-// For the tests of a response's kept bytes: a request sent as the editor sends it (its raw body
-// kept under its id, the headers as a list), and what jsdom lacks to look at an image: object
-// URLs of Blobs, and a Blob's bytes.
+// For the tests of a response's kept bytes: whether the host keeps a body, a request sent as the
+// editor sends it (its raw body kept under its id, the headers as a list), and what jsdom lacks to
+// look at an image: object URLs of Blobs, and a Blob's bytes.
 
 import {
   projectController,
@@ -9,6 +9,20 @@ import {
   type HttpResponse,
   type RequestRecord,
 } from "../../../ui/core";
+import type { HostProcess } from "./hostProcess";
+
+const GONE = "the response is no longer kept: send the request again";
+
+/** Whether `host` still keeps a body under `key`. */
+export function keeps(host: HostProcess, key: string): Promise<boolean> {
+  return host.call("response_bytes", { key }).then(
+    () => true,
+    (error: unknown) => {
+      if (error !== GONE) throw error;
+      return false;
+    },
+  );
+}
 
 /**
  * A new request (in a new project unless one is named, at its top level unless a folder is),
