@@ -128,12 +128,12 @@ export function buildEntry(recording: SendRecording, outcome: SendOutcome, id: s
   const draftPlaces = { ...placesOf(draft.auth.type === "apikey" ? draft.auth : sent.auth), keepReferences: true };
 
   const response = outcome.kind === "response" ? outcome.response : null;
-  // The size the response bar shows: the bytes received, as the host counted them when it kept them.
-  const size = response ? responseByteSize(response) : null;
   // A body of more UTF-16 units than the limit has more bytes too, and is not encoded to find out:
   // counting 100 MB held the page's thread for 0.4 s just before the response was shown.
-  const bodyKept =
-    response !== null && response.body.length <= MAX_KEPT_BODY_BYTES && utf8Bytes(response.body) <= MAX_KEPT_BODY_BYTES;
+  const textBytes = response && response.body.length <= MAX_KEPT_BODY_BYTES ? utf8Bytes(response.body) : null;
+  // The size the response bar shows: the bytes received, as the host counted them when it kept them.
+  const size = response ? (response.kept?.size ?? textBytes ?? responseByteSize(response)) : null;
+  const bodyKept = textBytes !== null && textBytes <= MAX_KEPT_BODY_BYTES;
   const body = response && bodyKept ? masker.text(response.body) : null;
 
   const details: HistoryDetails = {

@@ -1,22 +1,14 @@
 // The page's handle on filtering one body: the body goes to a filter worker once, on the first
 // filter, in pieces (see bodyPieces); each path is answered with the result's JSON text. Only the latest path's answer is
 // delivered. Where there are no workers (the tests' Node) the same session runs on the page.
-import { sendInPieces } from "../bodyPieces";
+import { sendInPieces, workerChannel, type OpenWorkerChannel, type WorkerChannel } from "../bodyPieces";
 import FilterWorker from "./filterWorker?worker&inline";
 import { FilterSession, type FilterAnswer, type FilterRequest } from "./filterSession";
 
 export type FilterResult = { text: string } | { error: string };
 
-/** Where requests go to a filter, and how it is stopped. */
-export interface FilterChannel {
-  send(request: FilterRequest): void;
-  close(): void;
-}
-
-export type OpenFilterChannel = (
-  receive: (answer: FilterAnswer) => void,
-  onFailure: (text: string) => void,
-) => FilterChannel;
+export type FilterChannel = WorkerChannel<FilterRequest>;
+export type OpenFilterChannel = OpenWorkerChannel<FilterRequest, FilterAnswer>;
 
 /** A filter on the page itself, answering a task later as a worker would. */
 function pageChannel(receive: (answer: FilterAnswer) => void): FilterChannel {
@@ -31,16 +23,11 @@ function pageChannel(receive: (answer: FilterAnswer) => void): FilterChannel {
   };
 }
 
-function workerChannel(receive: (answer: FilterAnswer) => void, onFailure: (text: string) => void): FilterChannel {
+function openFilterWorker(receive: (answer: FilterAnswer) => void, onFailure: (text: string) => void): FilterChannel {
   if (typeof Worker === "undefined") return pageChannel(receive);
-  const worker = new FilterWorker();
-  worker.onmessage = (event: MessageEvent<FilterAnswer>) => receive(event.data);
-  // A worker that dies (out of memory, say) answers nothing: its error event says why.
-  worker.onerror = (event) => onFailure(`The filter stopped: ${event.message || "the body may be too large"}`);
-  return {
-    send: (request) => worker.postMessage(request),
-    close: () => worker.terminate(),
-  };
+  return workerChannel(new FilterWorker(), receive, (message) =>
+    onFailure(`The filter stopped: ${message || "the body may be too large"}`),
+  );
 }
 
 export class BodyFilter {
@@ -53,7 +40,7 @@ export class BodyFilter {
   private held: FilterRequest[] | null = null;
 
   /** `open` gives the worker's channel (a parameter for the tests). */
-  constructor(body: string, open: OpenFilterChannel = workerChannel) {
+  constructor(body: string, open: OpenFilterChannel = openFilterWorker) {
     this.body = body;
     this.openChannel = open;
   }

@@ -7,7 +7,7 @@
 // 100 MB. A query asked before the worker says it is ready is searched on the page instead, in
 // slices, over the page's own string (no copy), so that the first query after the bar opens does
 // not wait for the hand-over; later ones go to the worker.
-import { sendInPieces } from "../bodyPieces";
+import { sendInPieces, workerChannel, type OpenWorkerChannel, type WorkerChannel } from "../bodyPieces";
 import SearchWorker from "./searchWorker?worker&inline";
 import type { MatchSpans } from "./MatchFinder";
 import { SearchSession, type SearchAnswer, type SearchRequest } from "./searchSession";
@@ -20,16 +20,8 @@ export interface SearchProgress {
   done: boolean;
 }
 
-/** Where requests go to a searcher, and how it is stopped. */
-export interface SearchChannel {
-  send(request: SearchRequest): void;
-  close(): void;
-}
-
-export type OpenSearchChannel = (
-  receive: (answer: SearchAnswer) => void,
-  onFailure: (text: string) => void,
-) => SearchChannel;
+export type SearchChannel = WorkerChannel<SearchRequest>;
+export type OpenSearchChannel = OpenWorkerChannel<SearchRequest, SearchAnswer>;
 
 /** A searcher on the page itself: a slice per task. */
 function pageChannel(receive: (answer: SearchAnswer) => void): SearchChannel {
@@ -44,16 +36,9 @@ function pageChannel(receive: (answer: SearchAnswer) => void): SearchChannel {
   };
 }
 
-function workerChannel(receive: (answer: SearchAnswer) => void, onFailure: (text: string) => void): SearchChannel {
+function openSearchWorker(receive: (answer: SearchAnswer) => void, onFailure: (text: string) => void): SearchChannel {
   if (typeof Worker === "undefined") return pageChannel(receive);
-  const worker = new SearchWorker();
-  worker.onmessage = (event: MessageEvent<SearchAnswer>) => receive(event.data);
-  // A worker that dies (out of memory, say) answers nothing: its error event says why.
-  worker.onerror = (event) => onFailure(event.message || "the search stopped");
-  return {
-    send: (request) => worker.postMessage(request),
-    close: () => worker.terminate(),
-  };
+  return workerChannel(new SearchWorker(), receive, (message) => onFailure(message || "the search stopped"));
 }
 
 export class BodySearch {
@@ -73,7 +58,7 @@ export class BodySearch {
   private closed = false;
 
   /** `open` gives the worker's channel (a parameter for the tests). */
-  constructor(text: string, isJson: boolean, open: OpenSearchChannel = workerChannel) {
+  constructor(text: string, isJson: boolean, open: OpenSearchChannel = openSearchWorker) {
     this.text = text;
     this.isJson = isJson;
     this.channel = open(
