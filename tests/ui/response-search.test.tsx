@@ -245,8 +245,9 @@ describe("finding matches in a body that is not JSON", () => {
       onScreen = Number(chunks[2].dataset.chunkStart);
       pressCtrlF();
       search("NEEDLE");
-      await waitFor(() => expect(countText()).toBe("1 of 12,000"));
-      await waitFor(() => expect(marks(chunks[0])).toEqual([["needle", true]]));
+      // Marking 12,000 lines in the page's test DOM takes seconds when nothing is warmed up yet.
+      await waitFor(() => expect(countText()).toBe("1 of 12,000"), { timeout: 15_000 });
+      await waitFor(() => expect(marks(chunks[0])).toEqual([["needle", true]]), { timeout: 15_000 });
       await waitFor(() => expect(marks(chunks[2]).length).toBeGreaterThan(0));
       const inChunk = chunks[2].textContent!.split("needle").length - 1;
       expect(marks(chunks[2])).toEqual(Array.from({ length: inChunk }, () => ["needle", false]));
