@@ -223,11 +223,14 @@ export {
 export type { SendProgress } from "./responses/ResponseController";
 export { BYTES_PIECE, ResponseController, responseController } from "./responses/ResponseController";
 export { BodySearch } from "./responses/search/BodySearch";
+export { HostBodySearch } from "./responses/search/HostBodySearch";
+export type { BodyTree, HostLine, HostMatches } from "./responses/hostBody";
+export { TREE_IN_HOST_BYTES, keptText, searchKept, treeLines } from "./responses/hostBody";
 export type { SearchProgress } from "./responses/search/BodySearch";
 export type { MatchSpans } from "./responses/search/MatchFinder";
 export { literalPattern } from "./responses/search/searchQuery";
 export type { SearchQuery, SearchScope } from "./responses/search/searchQuery";
 export { BodyFilter } from "./responses/filter/BodyFilter";
-export type { FilterResult, FilterChannel, OpenFilterChannel } from "./responses/filter/BodyFilter";
+export type { FilterBody, FilterResult, FilterChannel, OpenFilterChannel } from "./responses/filter/BodyFilter";
 export { FilterSession } from "./responses/filter/filterSession";
 export type { FilterAnswer, FilterRequest } from "./responses/filter/filterSession";

@@ -130,7 +130,9 @@ export function buildEntry(recording: SendRecording, outcome: SendOutcome, id: s
   const response = outcome.kind === "response" ? outcome.response : null;
   // A body of more UTF-16 units than the limit has more bytes too, and is not encoded to find out:
   // counting 100 MB held the page's thread for 0.4 s just before the response was shown.
-  const textBytes = response && response.body.length <= MAX_KEPT_BODY_BYTES ? utf8Bytes(response.body) : null;
+  // A body the host keeps as a tree is not in the answer at all.
+  const textBytes =
+    response && !response.tree && response.body.length <= MAX_KEPT_BODY_BYTES ? utf8Bytes(response.body) : null;
   // The size the response bar shows: the bytes received, as the host counted them when it kept them.
   const size = response ? (response.kept?.size ?? textBytes ?? responseByteSize(response)) : null;
   const bodyKept = textBytes !== null && textBytes <= MAX_KEPT_BODY_BYTES;

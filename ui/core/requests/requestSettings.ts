@@ -20,6 +20,8 @@ export interface HttpSendOptions {
   timing: true;
   /** Keep the raw body under this key (the request's id), for saving and previews. */
   keepAs?: string;
+  /** A JSON body of at least this many bytes stays in the host as a tree (needs keepAs). */
+  treeAbove?: number;
   /** Answer every header in arrival order too, repeats kept. */
   headerList?: true;
 }

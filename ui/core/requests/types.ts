@@ -1,5 +1,6 @@
 // A saved request as the interface holds it, and the host's answer to a sent request.
 
+import type { BodyTree } from "../responses/hostBody";
 import type { RequestAuth } from "./auth";
 import type { KeyValueRow } from "./keyValueRows";
 import type { RequestSettingOverrides } from "./requestSettings";
@@ -32,6 +33,11 @@ export interface HttpResponse {
   tls_verified?: false;
   /** Present when the send asked the host to keep the raw bytes (keepAs; see responses/). */
   kept?: KeptBody;
+  /**
+   * Present when the send asked for it (treeAbove) and the body is JSON that large: the host keeps
+   * the text and its tree lines under keepAs, and `body` is empty.
+   */
+  tree?: BodyTree;
   /** Present when the send asked for it (headerList): every header in arrival order, repeats kept. */
   header_list?: Array<[string, string]>;
 }

@@ -12,6 +12,7 @@ import {
   requestController,
   sendOptions,
   settingsStore,
+  TREE_IN_HOST_BYTES,
   type EffectiveRequest,
   type RequestRecord,
 } from "../../core";
@@ -74,6 +75,7 @@ export function useRequestSend(
         {
           ...sendOptions(settingsStore.getSnapshot().settings, sentDraft.settings),
           keepAs: request.id,
+          treeAbove: TREE_IN_HOST_BYTES,
           headerList: true,
         },
         {

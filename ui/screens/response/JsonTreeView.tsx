@@ -4,9 +4,9 @@
 // engine allows, see scrollMapping). Collapsing hides the container's line range; nothing is built
 // per node.
 
-import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { CollapsedRanges } from "./lines/CollapsedRanges";
-import { isContainerHeader, type JsonLines } from "./lines/JsonLines";
+import { isContainerHeader, type TreeLines } from "./lines/JsonLines";
 import { DEFAULT_FONT_SIZE, useEditorLook } from "../shared/editorLook";
 import { locateMatch, marksFor, type TreeSearch } from "./search/treeMarks";
 import { TreeLine } from "./TreeLine";
@@ -17,7 +17,7 @@ import { useVirtualScroll } from "./useVirtualScroll";
 /** Lines drawn beyond each edge of the viewport, so a scroll shows drawn lines at once. */
 const OVERSCAN_LINES = 20;
 
-export function JsonTreeView({ lines, search = null }: { lines: JsonLines; search?: TreeSearch | null }) {
+export function JsonTreeView({ lines, search = null }: { lines: TreeLines; search?: TreeSearch | null }) {
   const [collapsed, setCollapsed] = useState(CollapsedRanges.none);
   const scrollerRef = useRef<HTMLDivElement>(null);
   const windowRef = useRef<HTMLDivElement>(null);
@@ -37,6 +37,10 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
     Math.ceil((contentTop + viewportHeight - TREE_PADDING_PX) / lineHeight) + OVERSCAN_LINES,
   );
   const shown = collapsed.fullLines(first, end - first, lines.count);
+  // Lines the host works out arrive a while after they are asked for; each arrival draws again.
+  const subscribe = useCallback((listener: () => void) => lines.subscribe(listener), [lines]);
+  useSyncExternalStore(subscribe, () => loadedCount(lines, shown));
+  useEffect(() => lines.load(shown), [lines, shown]);
 
   const toggle = useCallback(
     (header: number) =>
@@ -50,10 +54,13 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
   // never nest) is opened, and its line scrolled to the middle of the view.
   const query = search?.query ?? null;
   const currentOffset = search?.currentOffset ?? null;
+  const currentLine = search?.currentLine ?? null;
+  const currentLoaded = currentLine !== null && lines.isLoaded(currentLine);
   const baseMarks = useMemo(() => (query ? marksFor(query) : null), [query]);
   const current = useMemo(
-    () => (query && currentOffset !== null ? locateMatch(lines, query, currentOffset) : null),
-    [lines, query, currentOffset],
+    () => (query && currentOffset !== null ? locateMatch(lines, query, currentOffset, currentLine) : null),
+    // currentLoaded: the host's line is read again once it has come.
+    [lines, query, currentOffset, currentLine, currentLoaded],
   );
   const revealing = useRef<number | null>(null);
   const shownSideways = useRef(true);
@@ -113,6 +120,7 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
           }}
         >
           {shown.map((line) => {
+            if (!lines.isLoaded(line)) return <div key={line} style={{ height: lineHeight }} />;
             const isHeader = isContainerHeader(lines.kind(line));
             const closing = isHeader ? collapsed.closingOf(line) : -1;
             const isCollapsed = closing >= 0;
@@ -127,7 +135,7 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
                 height={lineHeight}
                 onToggle={toggle}
                 marks={
-                  current?.line === line && baseMarks
+                  current?.line === line && current.part && baseMarks
                     ? { ...baseMarks, currentPart: current.part, currentOccurrence: current.occurrence }
                     : baseMarks
                 }
@@ -138,4 +146,11 @@ export function JsonTreeView({ lines, search = null }: { lines: JsonLines; searc
       </div>
     </div>
   );
+}
+
+/** How many of `shown` can be read now: a snapshot that changes as the host's lines come. */
+function loadedCount(lines: TreeLines, shown: readonly number[]): number {
+  let loaded = 0;
+  for (const line of shown) if (lines.isLoaded(line)) loaded++;
+  return loaded;
 }

@@ -2,8 +2,8 @@
 // mark when the certificate was not checked, the time (with the waterfall of its phases when the
 // send measured them), the body's size, Copy, Save, and the controls the panel adds (earlier
 // responses).
-import type { ReactNode } from "react";
-import type { HttpResponse } from "../../core";
+import { useMemo, type ReactNode } from "react";
+import { keptText, type HttpResponse } from "../../core";
 import { BodySize } from "./BodySize";
 import { CertificateMark } from "./CertificateMark";
 import { CopyResponseButton } from "./CopyResponseButton";
@@ -37,7 +37,13 @@ export function ResponseHeaderBar({
   copyRefusal = null,
 }: ResponseHeaderBarProps) {
   // The decoded text of bytes that are not text is replacement characters: never copied.
-  const { isCopied, copy } = useCopyResponse(copyRefusal === null ? response?.body : undefined);
+  // A body the host keeps as a tree is fetched when copied.
+  const treeKey = response?.tree && saveSource ? saveSource.key : null;
+  const copySource = useMemo(
+    () => (treeKey !== null ? () => keptText(treeKey) : response?.body),
+    [treeKey, response?.body],
+  );
+  const { isCopied, copy } = useCopyResponse(copyRefusal === null ? copySource : undefined);
 
   return (
     <div className="flex shrink-0 items-center justify-between border-b border-gray-200 bg-white/50 px-4 py-2 backdrop-blur-sm dark:border-gray-800 dark:bg-gray-900/50">

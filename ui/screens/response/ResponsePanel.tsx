@@ -57,6 +57,7 @@ export function ResponsePanel({ request, isLoading, sendId = null, recorded = nu
     content = (
       <ResponseBodyView
         data={response.body}
+        kept={!recorded && response.tree ? { key: request.id, tree: response.tree } : null}
         filterOwner={{ id: request.id, projectId: request.project_id, stored: request.response_filter }}
       />
     );

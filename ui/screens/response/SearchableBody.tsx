@@ -6,20 +6,24 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, use
 import { FilterField } from "./filter/FilterField";
 import { useResponseFilter, type FilterOwner } from "./filter/useResponseFilter";
 import { JsonTreeView } from "./JsonTreeView";
+import { BodySearch, HostBodySearch, keptText } from "../../core";
 import { bodyParseFor } from "./lines/BodyParse";
-import type { JsonLines } from "./lines/JsonLines";
+import type { JsonLines, TreeLines } from "./lines/JsonLines";
 import { PaneMessage } from "./PaneMessage";
 import { PlainTextBody } from "./PlainTextBody";
 import { SearchBar } from "./search/SearchBar";
 import { useBodySearch } from "./search/useBodySearch";
 import { useSearchShortcut } from "./search/useSearchShortcut";
 
+/** The body: its text on the page, or the key under which the host keeps it (a JSON body). */
+export type ShownBody = { text: string } | { hostKey: string };
+
 interface SearchableBodyProps {
-  /** Tells bodies apart cheaply (the parse's id): a new body starts with a new tree. */
-  bodyId: number;
-  text: string;
+  /** Tells bodies apart cheaply (the parse's id, or the host's key): a new body starts with a new tree. */
+  bodyId: number | string;
+  body: ShownBody;
   /** The body's tree lines when it is JSON, else null (shown as text). */
-  lines: JsonLines | null;
+  lines: TreeLines | null;
   filterOwner: FilterOwner | null;
 }
 
@@ -32,7 +36,7 @@ function useResultLines(result: string | null): { lines: JsonLines; id: number }
   return parse && shape?.kind === "json" ? { lines: shape.lines, id: parse.id } : null;
 }
 
-export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableBodyProps) {
+export function SearchableBody({ bodyId, body, lines, filterOwner }: SearchableBodyProps) {
   const rootRef = useRef<HTMLDivElement>(null);
   const inputRef = useRef<HTMLInputElement>(null);
   const returnFocus = useRef<Element | null>(null);
@@ -45,11 +49,21 @@ export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableB
     inputRef.current?.select();
   }, [focusAsks]);
 
-  const filter = useResponseFilter(lines ? text : "", lines ? filterOwner : null);
+  const text = "text" in body ? body.text : null;
+  const hostKey = "hostKey" in body ? body.hostKey : null;
+  // The host hands its text over only when a filter first runs.
+  const filterBody = useMemo(() => (hostKey === null ? (text ?? "") : () => keptText(hostKey)), [hostKey, text]);
+  const filter = useResponseFilter(lines ? filterBody : "", lines ? filterOwner : null);
   const result = useResultLines(lines ? filter.filtered : null);
   const shownLines = result?.lines ?? lines;
-  const shownText = shownLines ? shownLines.text : text;
-  const search = useBodySearch(shownText, shownLines !== null, searching);
+  // The search runs where the shown text is: a filter's result on the page, else the body.
+  const resultText = result?.lines.text ?? null;
+  const openSearcher = useCallback(() => {
+    if (resultText !== null) return new BodySearch(resultText, true);
+    if (hostKey !== null) return new HostBodySearch(hostKey);
+    return new BodySearch(text ?? "", lines !== null);
+  }, [resultText, hostKey, text, lines]);
+  const search = useBodySearch(openSearcher, searching);
 
   useSearchShortcut(rootRef, () => {
     if (!searching) returnFocus.current = document.activeElement;
@@ -65,7 +79,14 @@ export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableB
   };
 
   const treeSearch = useMemo(
-    () => (searching && search.query ? { query: search.query, currentOffset: search.current?.offset ?? null } : null),
+    () =>
+      searching && search.query
+        ? {
+            query: search.query,
+            currentOffset: search.current?.offset ?? null,
+            currentLine: search.current?.line ?? null,
+          }
+        : null,
     [searching, search.query, search.current],
   );
   const textSearch = useMemo(
@@ -79,16 +100,16 @@ export function SearchableBody({ bodyId, text, lines, filterOwner }: SearchableB
     [searching, search.query, search.current],
   );
 
-  let body;
+  let content;
   if (shownLines)
-    body = <JsonTreeView key={result ? `filtered-${result.id}` : bodyId} lines={shownLines} search={treeSearch} />;
-  else body = <PlainTextBody text={text} search={textSearch} />;
+    content = <JsonTreeView key={result ? `filtered-${result.id}` : bodyId} lines={shownLines} search={treeSearch} />;
+  else content = <PlainTextBody text={text ?? ""} search={textSearch} />;
 
   return (
     <div ref={rootRef} className="absolute inset-0 flex flex-col">
       {searching && <SearchBar state={search} isJson={shownLines !== null} inputRef={inputRef} onClose={closeSearch} />}
       <div className="relative min-h-0 flex-1">
-        {lines && filter.filtered !== null && !result ? <PaneMessage>Filtering...</PaneMessage> : body}
+        {lines && filter.filtered !== null && !result ? <PaneMessage>Filtering...</PaneMessage> : content}
       </div>
       {lines && <FilterField state={filter} />}
     </div>

@@ -16,7 +16,7 @@ import {
   OBJECT,
   STRING,
   TRUE,
-  type JsonLines,
+  type TreeLines,
 } from "./lines/JsonLines";
 import { keyOf, numberValueOf, shownString, shownStringWithParts, stringValueOf } from "./lines/lineText";
 import { MarkedText, occurrences } from "./search/MarkedText";
@@ -24,7 +24,7 @@ import type { LineMarks } from "./search/treeMarks";
 import { INDENT_PX } from "./treeMetrics";
 
 interface TreeLineProps {
-  lines: JsonLines;
+  lines: TreeLines;
   line: number;
   isCollapsed: boolean;
   /** No trailing comma: the node is the last of its parent (for headers: only while collapsed). */
@@ -80,7 +80,7 @@ function Comma({ show, className }: { show: boolean; className: string }) {
   return show ? <span className={className}>,</span> : null;
 }
 
-function leafValue(lines: JsonLines, line: number, marks: LineMarks | null | undefined): ReactNode {
+function leafValue(lines: TreeLines, line: number, marks: LineMarks | null | undefined): ReactNode {
   switch (lines.kind(line)) {
     case STRING:
       return (

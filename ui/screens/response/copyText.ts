@@ -26,6 +26,14 @@ function textOfShape(body: string, shape: SettledShape): CopyText {
   return runInSlices((shouldYield) => writer.run(shouldYield)).then(() => writer);
 }
 
+/** The text to copy of a body that comes later (one the host keeps); empty when there is none. */
+export function copyTextLater(body: Promise<string>): Promise<LateCopyText> {
+  return body.then((text) => {
+    const copied = copyTextFor(text) ?? "";
+    return typeof copied === "string" ? late(copied) : copied;
+  });
+}
+
 /** The text to copy; null when there is none. */
 export function copyTextFor(body: string): CopyText | null {
   if (body === "") return null;

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { notify } from "../../core";
-import { copyTextFor } from "./copyText";
+import { copyTextFor, copyTextLater } from "./copyText";
 import { writeClipboard } from "./writeClipboard";
 
 /** How long the check mark shows after a copy. */
@@ -13,7 +13,7 @@ const COPY_FAILED_TEXT = "Failed to copy response";
  * has the text, an error toast when it refuses. Each copy clears the check mark 2 s after itself,
  * so a second copy does not stretch the first one's time.
  */
-export function useCopyResponse(body: string | undefined) {
+export function useCopyResponse(body: string | (() => Promise<string>) | undefined) {
   const [isCopied, setIsCopied] = useState(false);
   const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
   const mounted = useRef(true);
@@ -31,7 +31,7 @@ export function useCopyResponse(body: string | undefined) {
   const copy = useCallback(async () => {
     if (!body) return;
     try {
-      const text = copyTextFor(body);
+      const text = typeof body === "string" ? copyTextFor(body) : copyTextLater(body());
       if (text === null) return;
       await writeClipboard(text);
     } catch (error) {

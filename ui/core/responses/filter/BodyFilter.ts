@@ -7,6 +7,9 @@ import { FilterSession, type FilterAnswer, type FilterRequest } from "./filterSe
 
 export type FilterResult = { text: string } | { error: string };
 
+/** The body to filter, or how to get it when it is not on the page yet (a body the host keeps). */
+export type FilterBody = string | (() => Promise<string>);
+
 export type FilterChannel = WorkerChannel<FilterRequest>;
 export type OpenFilterChannel = OpenWorkerChannel<FilterRequest, FilterAnswer>;
 
@@ -31,7 +34,7 @@ function openFilterWorker(receive: (answer: FilterAnswer) => void, onFailure: (t
 }
 
 export class BodyFilter {
-  private readonly body: string;
+  private readonly body: FilterBody;
   private readonly openChannel: OpenFilterChannel;
   private channel: FilterChannel | null = null;
   private id = 0;
@@ -40,7 +43,7 @@ export class BodyFilter {
   private held: FilterRequest[] | null = null;
 
   /** `open` gives the worker's channel (a parameter for the tests). */
-  constructor(body: string, open: OpenFilterChannel = openFilterWorker) {
+  constructor(body: FilterBody, open: OpenFilterChannel = openFilterWorker) {
     this.body = body;
     this.openChannel = open;
   }
@@ -80,15 +83,28 @@ export class BodyFilter {
     );
     this.channel = channel;
     this.held = [];
-    sendInPieces(
-      this.body,
-      (piece) => channel.send(piece),
-      () => this.channel !== channel,
-      () => {
-        const held = this.held ?? [];
-        this.held = null;
-        for (const request of held) channel.send(request);
-      },
-    );
+    const send = (text: string) =>
+      sendInPieces(
+        text,
+        (piece) => channel.send(piece),
+        () => this.channel !== channel,
+        () => {
+          const held = this.held ?? [];
+          this.held = null;
+          for (const request of held) channel.send(request);
+        },
+      );
+    if (typeof this.body === "string") {
+      send(this.body);
+      return;
+    }
+    this.body().then(send, (error: unknown) => {
+      if (this.channel !== channel) return;
+      // A later run asks for the body again.
+      channel.close();
+      this.channel = null;
+      this.held = null;
+      this.pending?.({ error: `The body could not be read: ${typeof error === "string" ? error : String(error)}` });
+    });
   }
 }

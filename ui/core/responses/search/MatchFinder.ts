@@ -24,6 +24,8 @@ export type FinderProgress = "paused" | "done";
 export interface MatchSpans {
   offsets: Uint32Array;
   lengths: Uint32Array;
+  /** The tree line showing each match, when the searcher knows it (the host's search). */
+  lines?: Uint32Array;
 }
 
 export class MatchFinder {

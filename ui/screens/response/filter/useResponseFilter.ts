@@ -4,7 +4,7 @@
 // longer than a moment. An empty field, and a field whose path fails, leave the whole body shown.
 
 import { useEffect, useMemo, useRef, useState } from "react";
-import { BodyFilter, requestController, type OpenFilterChannel } from "../../../core";
+import { BodyFilter, requestController, type FilterBody, type OpenFilterChannel } from "../../../core";
 
 /** Typing pauses this long before the filter runs, and before it is written. */
 const RUN_DELAY_MS = 250;
@@ -29,7 +29,7 @@ function writeTyped(unwritten: { current: { text: string; owner: FilterOwner } |
 type Outcome = { path: string; text: string } | { path: string; error: string };
 
 /** `openFilter` gives the filter's worker (a parameter for the tests). */
-export function useResponseFilter(body: string, owner: FilterOwner | null, openFilter?: OpenFilterChannel) {
+export function useResponseFilter(body: FilterBody, owner: FilterOwner | null, openFilter?: OpenFilterChannel) {
   // What was typed here, for the request it was typed under; another request shows its own.
   const ownerId = owner?.id ?? "";
   const [typed, setTyped] = useState<{ ownerId: string; text: string } | null>(null);

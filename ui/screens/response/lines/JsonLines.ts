@@ -5,6 +5,7 @@
 // objects at all. Keys and values are decoded only for the lines that are drawn or copied.
 
 import type { LinePages } from "./LinePages";
+import { jsonNumberEnd, jsonStringEnd } from "../../../core";
 
 export const STRING = 0;
 export const NUMBER = 1;
@@ -38,7 +39,42 @@ export function isClosing(kind: LineKind): boolean {
   return kind === CLOSE_OBJECT || kind === CLOSE_ARRAY;
 }
 
-export class JsonLines {
+/**
+ * What the tree reads of a body's lines, whoever worked them out: the page (JsonLines, over the
+ * body it holds) or the host (HostTreeLines, for a body too large to hand to the page). Offsets
+ * are in UTF-16 units of the body text either way. A line must be loaded before it is read;
+ * lines the page worked out always are.
+ */
+export interface TreeLines {
+  readonly count: number;
+  /** A generous estimate of the widest line in px, so the tree can scroll sideways before every line was drawn. */
+  readonly widestLinePx: number;
+  kind(line: number): LineKind;
+  depth(line: number): number;
+  /** Offset of the opening quote of the line's key, or NO_KEY. */
+  keyAt(line: number): number;
+  /** Leaves only: offset of the value. */
+  valueAt(line: number): number;
+  /** Header lines only: how many members or elements the container has. */
+  childCount(line: number): number;
+  /** The closing line of the container whose header is `header`. */
+  closingLineOf(header: number): number;
+  /** Whether the node that ends at `line` is the last of its parent (takes no comma). */
+  endsLastNode(line: number): boolean;
+  /** The key as written in the body (quotes and escapes), or null when the node has no name. */
+  keyToken(line: number): string | null;
+  /** Leaves only: the value as written in the body (a string with its quotes). */
+  valueToken(line: number): string;
+  /** Whether the line can be read now. */
+  isLoaded(line: number): boolean;
+  /** Asks for the lines not loaded yet; `subscribe`'s listeners hear when they are. */
+  load(lines: readonly number[]): void;
+  subscribe(listener: () => void): () => void;
+}
+
+const NO_UNSUBSCRIBE = () => {};
+
+export class JsonLines implements TreeLines {
   /** The body the offsets point into. */
   readonly text: string;
   readonly count: number;
@@ -91,5 +127,42 @@ export class JsonLines {
   endsLastNode(line: number): boolean {
     const next = line + 1;
     return next >= this.count || isClosing(this.kind(next));
+  }
+
+  keyToken(line: number): string | null {
+    const at = this.keyAt(line);
+    return at === NO_KEY ? null : this.text.slice(at, jsonStringEnd(this.text, at));
+  }
+
+  valueToken(line: number): string {
+    const at = this.valueAt(line);
+    return this.text.slice(at, this.valueEnd(line, at));
+  }
+
+  isLoaded(): boolean {
+    return true;
+  }
+
+  load(): void {}
+
+  subscribe(): () => void {
+    return NO_UNSUBSCRIBE;
+  }
+
+  private valueEnd(line: number, at: number): number {
+    switch (this.kind(line)) {
+      case STRING:
+        return jsonStringEnd(this.text, at);
+      case NUMBER:
+        return jsonNumberEnd(this.text, at);
+      case TRUE:
+      case NULL:
+        return at + 4;
+      case FALSE:
+        return at + 5;
+      default:
+        // {} or [], perhaps with white space inside.
+        return this.text.indexOf(this.kind(line) === EMPTY_OBJECT ? "}" : "]", at) + 1;
+    }
   }
 }

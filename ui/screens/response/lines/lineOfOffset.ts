@@ -3,13 +3,12 @@
 // rearranges (array-index keys, repeated keys), so a binary search over the lines' first offsets
 // finds the line, and a linear look is the fallback when it does not.
 
-import { EMPTY_ARRAY, EMPTY_OBJECT, FALSE, NO_KEY, NULL, NUMBER, STRING, TRUE, type JsonLines } from "./JsonLines";
-import { jsonNumberEnd, jsonStringEnd } from "../../../core";
+import { EMPTY_ARRAY, NO_KEY, type JsonLines, type TreeLines } from "./JsonLines";
 
 /** Lines looked at on each side of the binary search's answer before the whole list. */
 const NEAR_LINES = 4096;
 
-function isLeaf(lines: JsonLines, line: number): boolean {
+function isLeaf(lines: TreeLines, line: number): boolean {
   return lines.kind(line) <= EMPTY_ARRAY;
 }
 
@@ -20,31 +19,13 @@ function anchorOf(lines: JsonLines, line: number): number {
   return isLeaf(lines, line) ? lines.valueAt(line) : -1;
 }
 
-function valueEnd(lines: JsonLines, line: number): number {
-  const at = lines.valueAt(line);
-  switch (lines.kind(line)) {
-    case STRING:
-      return jsonStringEnd(lines.text, at);
-    case NUMBER:
-      return jsonNumberEnd(lines.text, at);
-    case TRUE:
-    case NULL:
-      return at + 4;
-    case FALSE:
-      return at + 5;
-    default:
-      // {} or [], perhaps with white space inside.
-      return lines.text.indexOf(lines.kind(line) === EMPTY_OBJECT ? "}" : "]", at) + 1;
-  }
-}
-
 /** Whether the line's key or value text holds `offset`; which one, as "key" or "value". */
-export function partAt(lines: JsonLines, line: number, offset: number): "key" | "value" | null {
+export function partAt(lines: TreeLines, line: number, offset: number): "key" | "value" | null {
   const key = lines.keyAt(line);
-  if (key !== NO_KEY && offset >= key && offset < jsonStringEnd(lines.text, key)) return "key";
+  if (key !== NO_KEY && offset >= key && offset < key + (lines.keyToken(line) ?? "").length) return "key";
   if (isLeaf(lines, line)) {
     const value = lines.valueAt(line);
-    if (offset >= value && offset < valueEnd(lines, line)) return "value";
+    if (offset >= value && offset < value + lines.valueToken(line).length) return "value";
   }
   return null;
 }

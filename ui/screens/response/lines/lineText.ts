@@ -1,13 +1,13 @@
 // What a tree line shows for its key and value, decoded from the body on demand.
 
 import { MAX_SHOWN_STRING_CHARS } from "../treeMetrics";
-import { NO_KEY, type JsonLines } from "./JsonLines";
-import { decodeString, rawNumber } from "../../../core";
+import type { TreeLines } from "./JsonLines";
+import { decodeString } from "../../../core";
 
 /** The line's key, decoded, or null when its node has no name. */
-export function keyOf(lines: JsonLines, line: number): string | null {
-  const at = lines.keyAt(line);
-  return at === NO_KEY ? null : decodeString(lines.text, at);
+export function keyOf(lines: TreeLines, line: number): string | null {
+  const token = lines.keyToken(line);
+  return token === null ? null : decodeString(token, 0);
 }
 
 /**
@@ -75,10 +75,10 @@ export function shownNumber(raw: string): string {
 }
 
 /** The line's string value, decoded (shownString gives what the tree shows of it). */
-export function stringValueOf(lines: JsonLines, line: number): string {
-  return decodeString(lines.text, lines.valueAt(line));
+export function stringValueOf(lines: TreeLines, line: number): string {
+  return decodeString(lines.valueToken(line), 0);
 }
 
-export function numberValueOf(lines: JsonLines, line: number): string {
-  return shownNumber(rawNumber(lines.text, lines.valueAt(line)));
+export function numberValueOf(lines: TreeLines, line: number): string {
+  return shownNumber(lines.valueToken(line));
 }

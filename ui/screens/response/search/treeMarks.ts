@@ -3,7 +3,7 @@
 // line, its part (key or value) and which occurrence in that part it is.
 
 import type { SearchQuery } from "../../../core";
-import { NO_KEY, STRING, type JsonLines } from "../lines/JsonLines";
+import { JsonLines, NO_KEY, STRING, type TreeLines } from "../lines/JsonLines";
 import { lineOfOffset, partAt } from "../lines/lineOfOffset";
 import { occurrences } from "./MarkedText";
 
@@ -20,11 +20,14 @@ export interface TreeSearch {
   query: SearchQuery;
   /** The current match's start in the body text, or null before there is one. */
   currentOffset: number | null;
+  /** The line that shows it, when the searcher knows (the host's search does). */
+  currentLine?: number | null;
 }
 
 export interface CurrentInTree {
   line: number;
-  part: "key" | "value";
+  /** Null while the line is not loaded yet. */
+  part: "key" | "value" | null;
   occurrence: number;
 }
 
@@ -38,19 +41,29 @@ export function marksFor(query: SearchQuery): LineMarks {
   };
 }
 
-/** Where the match at `offset` is shown, or null when no line shows it. */
-export function locateMatch(lines: JsonLines, query: SearchQuery, offset: number): CurrentInTree | null {
-  const line = lineOfOffset(lines, offset);
+/**
+ * Where the match at `offset` is shown, or null when no line shows it. Its line is `knownLine`
+ * when given, else found from the offset (lines the page worked out only).
+ */
+export function locateMatch(
+  lines: TreeLines,
+  query: SearchQuery,
+  offset: number,
+  knownLine: number | null = null,
+): CurrentInTree | null {
+  const line = knownLine ?? (lines instanceof JsonLines ? lineOfOffset(lines, offset) : -1);
   if (line < 0) return null;
+  if (!lines.isLoaded(line)) return { line, part: null, occurrence: -1 };
   const part = partAt(lines, line, offset);
   if (!part) return null;
   // Occurrences before it in the same key or value, counted in that text decoded as the tree
   // marks them: the match starts where a character does (never inside an escape), so what comes
   // before it in a string is a string's text of its own.
   const isQuoted = part === "key" || lines.kind(line) === STRING;
-  const start =
-    (part === "key" && lines.keyAt(line) !== NO_KEY ? lines.keyAt(line) : lines.valueAt(line)) + (isQuoted ? 1 : 0);
-  const before = lines.text.slice(start, offset);
+  const inKey = part === "key" && lines.keyAt(line) !== NO_KEY;
+  const tokenAt = inKey ? lines.keyAt(line) : lines.valueAt(line);
+  const token = (inKey ? lines.keyToken(line) : lines.valueToken(line)) ?? "";
+  const before = token.slice(isQuoted ? 1 : 0, offset - tokenAt);
   const occurrence = Array.from(occurrences(isQuoted ? decodedPart(before) : before, query)).length;
   return { line, part, occurrence };
 }

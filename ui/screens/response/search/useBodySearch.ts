@@ -4,7 +4,7 @@
 // millions of matches holds only a few hundred of them on the page.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import { BodySearch, type MatchSpans, type SearchProgress, type SearchQuery } from "../../../core";
+import type { BodySearch, MatchSpans, SearchProgress, SearchQuery } from "../../../core";
 
 /** Typing pauses this long before a search starts; each key press before that restarts the wait. */
 const DEBOUNCE_MS = 150;
@@ -18,30 +18,36 @@ export interface CurrentMatch {
   offset: number;
   /** Its length in the body text: in JSON an escape makes it longer than the query. */
   length: number;
+  /** The tree line that shows it, when the searcher says (the host's search does). */
+  line: number | null;
 }
+
+/** What searches one body: the page's BodySearch, or the host's for a body it keeps. */
+export type Searcher = Pick<BodySearch, "search" | "spans" | "dispose">;
 
 const NO_PROGRESS: SearchProgress = { count: 0, done: true };
 
-export function useBodySearch(text: string, isJson: boolean, active: boolean) {
+/** `openSearcher` makes the searcher of the shown body; a new one (a new body) starts afresh. */
+export function useBodySearch(openSearcher: () => Searcher, active: boolean) {
   const [input, setInput] = useState<SearchQuery>({ text: "", caseSensitive: false, scope: "both" });
   const [query, setQuery] = useState<SearchQuery | null>(null);
   const [progress, setProgress] = useState<SearchProgress>(NO_PROGRESS);
   const [current, setCurrent] = useState<CurrentMatch | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
-  const [search, setSearch] = useState<BodySearch | null>(null);
+  const [search, setSearch] = useState<Searcher | null>(null);
   // Matches fetched for the running query; a new query (or body) starts a new generation.
   const generation = useRef(0);
   const fetched = useRef<{ generation: number; from: number; spans: MatchSpans } | null>(null);
 
   useEffect(() => {
     if (!active) return;
-    const created = new BodySearch(text, isJson);
+    const created = openSearcher();
     setSearch(created);
     return () => {
       created.dispose();
       setSearch(null);
     };
-  }, [text, isJson, active]);
+  }, [openSearcher, active]);
 
   useEffect(() => {
     const timer = setTimeout(() => setQuery(input.text === "" ? null : input), DEBOUNCE_MS);
@@ -62,7 +68,12 @@ export function useBodySearch(text: string, isJson: boolean, active: boolean) {
       }
       const at = index - known.from;
       if (at < known.spans.offsets.length)
-        setCurrent({ index, offset: known.spans.offsets[at], length: known.spans.lengths[at] });
+        setCurrent({
+          index,
+          offset: known.spans.offsets[at],
+          length: known.spans.lengths[at],
+          line: known.spans.lines?.[at] ?? null,
+        });
     },
     [search],
   );
