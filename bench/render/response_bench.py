@@ -103,15 +103,20 @@ def send_and_wait(app, url, timeout):
 
 def panel_times(send, marks):
     answered = send["pieces"] or send["reply"]  # the body in the page, when it came in pieces after the answer
-    return {
+    times = {
         "total": marks["renderEnd"] - send["click"],
         "click_to_call": send["call"] - send["click"],
         "call": send["reply"] - send["call"],
         "pieces": answered - send["reply"],
-        "reply_to_parse": marks["parseStart"] - answered,
-        "parse": marks["parseEnd"] - marks["parseStart"],
-        "render": marks["renderEnd"] - marks["parseEnd"],
     }
+    if marks["parseStart"] is None or marks["parseStart"] < send["click"]:
+        # A body kept in the host as a tree: no parse on the page; "render" is from the answer to
+        # the first lines painted, their fetch from the host included.
+        times.update(reply_to_parse=0.0, parse=0.0, render=marks["renderEnd"] - answered)
+    else:
+        times.update(reply_to_parse=marks["parseStart"] - answered, parse=marks["parseEnd"] - marks["parseStart"],
+                     render=marks["renderEnd"] - marks["parseEnd"])
+    return times
 
 
 def measure(app, server, base, kind, size, run, timeout):

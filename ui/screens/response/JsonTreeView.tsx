@@ -23,7 +23,6 @@ export function JsonTreeView({ lines, search = null }: { lines: TreeLines; searc
   const windowRef = useRef<HTMLDivElement>(null);
   const [measuredWidth, setMeasuredWidth] = useState(0);
   const { fontSize, treeLineHeight: lineHeight } = useEditorLook();
-  useRenderEndMark();
 
   const visibleCount = collapsed.visibleCount(lines.count);
   const contentHeight = visibleCount * lineHeight + 2 * TREE_PADDING_PX;
@@ -39,7 +38,8 @@ export function JsonTreeView({ lines, search = null }: { lines: TreeLines; searc
   const shown = collapsed.fullLines(first, end - first, lines.count);
   // Lines the host works out arrive a while after they are asked for; each arrival draws again.
   const subscribe = useCallback((listener: () => void) => lines.subscribe(listener), [lines]);
-  useSyncExternalStore(subscribe, () => loadedCount(lines, shown));
+  const loaded = useSyncExternalStore(subscribe, () => loadedCount(lines, shown));
+  useRenderEndMark(loaded === shown.length);
   useEffect(() => lines.load(shown), [lines, shown]);
 
   const toggle = useCallback(
