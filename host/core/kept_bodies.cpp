@@ -13,9 +13,10 @@
 namespace ostrelan {
 
 struct KeptBodies::Body {
-  std::string bytes;  // in memory, when fd < 0
-  int fd = -1;        // an unlinked temporary file holding `size` bytes
+  std::shared_ptr<const std::string> bytes;  // in memory, when fd < 0
+  int fd = -1;                               // an unlinked temporary file holding `size` bytes
   std::uint64_t size = 0;
+  bool counted = false;  // a copy of its own, counted in the memory budget
   ~Body() {
     if (fd >= 0) ::close(fd);
   }
@@ -85,8 +86,9 @@ bool KeptBodies::keep(const std::string& key, std::string_view bytes) {
   if (in_memory) {
     try {
       auto held = std::make_shared<Body>();
-      held->bytes.assign(bytes);
+      held->bytes = std::make_shared<const std::string>(bytes);
       held->size = bytes.size();
+      held->counted = true;
       body = std::move(held);
     } catch (const std::bad_alloc&) {
       std::lock_guard lock(mutex_);
@@ -99,9 +101,21 @@ bool KeptBodies::keep(const std::string& key, std::string_view bytes) {
   }
   std::lock_guard lock(mutex_);
   auto& slot = bodies_[key];
-  if (slot && slot->fd < 0) in_memory_ -= slot->size;  // a body kept under the key meanwhile
+  if (slot && slot->counted) in_memory_ -= slot->size;  // a body kept under the key meanwhile
   slot = std::move(body);
   return true;
+}
+
+void KeptBodies::keep_shared(const std::string& key, std::shared_ptr<const std::string> bytes) {
+  auto body = std::make_shared<Body>();
+  body->size = bytes->size();
+  body->bytes = std::move(bytes);
+  std::shared_ptr<const Body> gone;  // let go outside the lock
+  std::lock_guard lock(mutex_);
+  auto& slot = bodies_[key];
+  if (slot && slot->counted) in_memory_ -= slot->size;
+  gone = std::move(slot);
+  slot = std::move(body);
 }
 
 void KeptBodies::forget(const std::string& key) {
@@ -111,7 +125,7 @@ void KeptBodies::forget(const std::string& key) {
   if (it == bodies_.end()) return;
   gone = std::move(it->second);
   bodies_.erase(it);
-  if (gone->fd < 0) in_memory_ -= gone->size;
+  if (gone->counted) in_memory_ -= gone->size;
 }
 
 std::shared_ptr<const KeptBodies::Body> KeptBodies::find(const std::string& key) const {
@@ -131,7 +145,7 @@ std::optional<std::string> KeptBodies::read(const std::string& key, std::uint64_
   if (!body) return std::nullopt;
   if (offset >= body->size) return std::string();
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, body->size - offset));
-  if (body->fd < 0) return body->bytes.substr(static_cast<std::size_t>(offset), n);
+  if (body->fd < 0) return body->bytes->substr(static_cast<std::size_t>(offset), n);
   std::string out(n, '\0');
   std::size_t got = 0;
   while (got < n) {
@@ -146,7 +160,7 @@ std::optional<std::string> KeptBodies::read(const std::string& key, std::uint64_
 std::optional<std::string> KeptBodies::write_to(const std::string& key, int fd) const {
   auto body = find(key);
   if (!body) return std::nullopt;
-  if (body->fd < 0) return write_all(fd, body->bytes.data(), body->bytes.size()) ? "" : std::strerror(errno);
+  if (body->fd < 0) return write_all(fd, body->bytes->data(), body->bytes->size()) ? "" : std::strerror(errno);
   std::string buffer(std::size_t{1} << 20, '\0');
   for (std::uint64_t offset = 0; offset < body->size;) {
     ssize_t r = ::pread(body->fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));

@@ -33,6 +33,10 @@ class KeptBodies {
   // Keeps a copy of `bytes` under `key`, in place of what was kept there. False when it could be
   // kept neither in memory nor in a file (the key then holds nothing).
   bool keep(const std::string& key, std::string_view bytes);
+  // Keeps `bytes` themselves under `key`, no copy made, in memory whatever the budget: for bytes
+  // another owner holds in memory anyway (the text of a body kept as a tree), which the budget
+  // does not count.
+  void keep_shared(const std::string& key, std::shared_ptr<const std::string> bytes);
   void forget(const std::string& key);
 
   std::optional<std::uint64_t> size(const std::string& key) const;

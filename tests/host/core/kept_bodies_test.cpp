@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,25 @@ TEST_F(KeptBodiesTest, KeepingAgainOrForgettingLetsTheOldBodyGo) {
   EXPECT_EQ(kept.write_to("a", fd), std::nullopt);
   close(fd);
   unlink(name);
+}
+
+TEST_F(KeptBodiesTest, SharedBytesAreKeptAsTheyAreOutsideTheBudgetAndLetGoWithTheKey) {
+  KeptBodies kept(1000, folder.string());
+  ASSERT_TRUE(kept.keep("a", pattern(600)));
+  auto shared = std::make_shared<const std::string>(pattern(5000));  // past the budget
+  kept.keep_shared("a", shared);                                     // in place of the counted copy
+  EXPECT_EQ(kept.in_memory(), 0u);
+  EXPECT_EQ(kept.size("a"), 5000u);
+  EXPECT_EQ(kept.read("a", 4990, 100), pattern(5000).substr(4990));
+  EXPECT_EQ(written_out(kept, "a"), pattern(5000));
+  EXPECT_GT(shared.use_count(), 1);           // held, not copied
+  ASSERT_TRUE(kept.keep("b", pattern(900)));  // the shared bytes leave the whole budget free
+  kept.keep_shared("b", shared);              // and a counted copy they replace gives its share back
+  EXPECT_EQ(kept.in_memory(), 0u);
+  kept.forget("a");
+  ASSERT_TRUE(kept.keep("b", pattern(10)));
+  EXPECT_EQ(shared.use_count(), 1);
+  EXPECT_EQ(kept.in_memory(), 10u);
 }
 
 TEST_F(KeptBodiesTest, ABodyThatFitsNowhereIsNotKept) {
