@@ -59,6 +59,12 @@ void append_code_point(std::string& out, std::uint32_t cp) {
   }
 }
 
+// How many bytes of `mask` (only 0x80 bits set) are set: the bits moved to the top byte and
+// summed there, as a multiplication does (the build targets CPUs without a popcount instruction).
+std::size_t high_bits(std::uint64_t mask) {
+  return static_cast<std::size_t>(((mask >> 7) * 0x0101010101010101ull) >> 56);
+}
+
 std::size_t digits_end(std::string_view text, std::size_t at) {
   while (at < text.size() && is_digit(static_cast<unsigned char>(text[at]))) ++at;
   return at;
@@ -217,8 +223,23 @@ std::string decode_string(std::string_view token) {
 }
 
 std::size_t utf16_units(std::string_view text) {
+  // One unit per byte that is not a continuation byte (10xxxxxx), and one more per lead byte of a
+  // four-byte character (11110xxx), counted eight bytes at a time: shifting a word left by k
+  // brings each byte's bit 7-k to its bit 7.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   std::size_t units = 0;
-  for (unsigned char c : text) units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    const std::uint64_t continuation = w & ~(w << 1) & kHigh;
+    const std::uint64_t four_byte_lead = w & (w << 1) & (w << 2) & (w << 3) & kHigh;
+    units += 8 - high_bits(continuation) + high_bits(four_byte_lead);
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+  }
   return units;
 }
 
