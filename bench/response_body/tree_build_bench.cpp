@@ -3,10 +3,13 @@
 // its bodies for the render benchmark: nested records, non-ASCII names, escapes, numbers of every
 // kind), compact-encoded as servers send it, so nothing large sits on disk.
 //
-//   build/bench/tree_build_bench [MB, default 100] [runs, default 5]
+//   build/bench/tree_build_bench [MB, default 100] [runs, default 5] [file to write the body to]
 //
 // Prints the body's size and lines, each run's time, the median, and the peak resident memory
-// the build added over the body already in memory (VmHWM after clearing it, Linux only).
+// the build added over the body already in memory (VmHWM after clearing it, Linux only). The
+// baseline, timed in the same run, is the UTF-8 check every response body already goes through
+// (core/utf8.h): one pass over the same bytes. The body can be written out, for the page's own
+// scanner to be timed on the same text.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8.h"
 #include "response_body/json_tree.h"
 
 namespace {
@@ -122,6 +126,14 @@ int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   auto text = std::make_shared<const std::string>(orders_body(megabytes * 1000 * 1000));
+  if (argc > 3) std::ofstream(argv[3], std::ios::binary) << *text;
+
+  std::vector<double> check_ms;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!ostrelan::is_valid_utf8(*text)) return 1;
+    check_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
 
   std::vector<double> ms;
   long added_peak_kib = 0;
@@ -147,8 +159,11 @@ int main(int argc, char** argv) {
   std::printf("build ms:");
   for (double m : ms) std::printf(" %.0f", m);
   std::sort(ms.begin(), ms.end());
-  std::printf("\nmedian: %.0f ms (%.0f MB/s)\n", ms[ms.size() / 2],
-              static_cast<double>(text->size()) / 1e3 / ms[ms.size() / 2]);
+  std::sort(check_ms.begin(), check_ms.end());
+  const double median = ms[ms.size() / 2];
+  const double baseline = check_ms[check_ms.size() / 2];
+  std::printf("\nmedian: %.0f ms (%.0f MB/s); UTF-8 check of the same bytes: %.0f ms; ratio x%.1f\n", median,
+              static_cast<double>(text->size()) / 1e3 / median, baseline, median / baseline);
   std::printf("tree beside the body: %.1f MiB held; build peak over the body: %.1f MiB\n",
               static_cast<double>(tree_bytes) / (1 << 20), static_cast<double>(added_peak_kib) / 1024);
   return 0;

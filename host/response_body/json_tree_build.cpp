@@ -169,11 +169,11 @@ std::size_t TreeBuilder::read_key(std::size_t pos, int c) {
     // Escapes can spell the same key in other ways; compare decoded keys.
     const std::string key = decode_string(text_.substr(pos, token.end - pos));
     pending_key_hash_ = hash_key(key);
-    pending_key_is_index_ = array_index_of(key).has_value();
+    pending_key_is_index_ = is_array_index_key(key);
   } else {
     const std::string_view key = text_.substr(pos + 1, token.end - pos - 2);
     pending_key_hash_ = hash_key(key);
-    pending_key_is_index_ = array_index_of(key).has_value();
+    pending_key_is_index_ = is_array_index_key(key);
   }
   pending_key_ = static_cast<std::uint32_t>(pos);
   pending_key_units_ = token.utf16_units;

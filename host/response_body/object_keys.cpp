@@ -1,5 +1,7 @@
 #include "response_body/object_keys.h"
 
+#include <cstring>
+
 namespace ostrelan::response_body {
 
 namespace {
@@ -19,8 +21,24 @@ std::optional<std::uint32_t> array_index_of(std::string_view key) {
 }
 
 std::uint64_t hash_key(std::string_view key) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : key) hash = (hash ^ c) * 0x100000001b3ull;
+  // Eight bytes at a time (most keys are one or two words), each word mixed in with a multiply
+  // and a shift; the length goes in first, so that trailing zero bytes still count.
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= key.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, key.data() + at, 8);
+    mix(word);
+  }
+  if (at < key.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + at, key.size() - at);
+    mix(word);
+  }
   return hash;
 }
 

@@ -12,7 +12,12 @@ namespace ostrelan::response_body {
 // The index a key names, or nullopt when it is not an array-index key.
 std::optional<std::uint32_t> array_index_of(std::string_view key);
 
-// 64-bit FNV-1a over the key's bytes: only used to spot the few objects whose keys may repeat.
+// Whether a key is an array-index key; most keys are told at their first byte.
+inline bool is_array_index_key(std::string_view key) {
+  return !key.empty() && key[0] >= '0' && key[0] <= '9' && array_index_of(key).has_value();
+}
+
+// A 64-bit hash of the key's bytes: only used to spot the few objects whose keys may repeat.
 std::uint64_t hash_key(std::string_view key);
 
 }  // namespace ostrelan::response_body
