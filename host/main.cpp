@@ -54,12 +54,13 @@ int main(int argc, char** argv) {
     // Each outlives what is built after it: a command still queued on the pool at exit finds the
     // loop it submits to, which by then answers it at once.
     ostrelan::KeptBodies kept_bodies;
+    ostrelan::response_body::KeptTrees kept_trees(kept_bodies);
     ostrelan::http::IoLoop io_loop;
     ostrelan::LargeStringStore large_strings;
     ostrelan::ThreadPool pool;
     ostrelan::CommandRegistry registry(pool, ostrelan::manifest::allows_call);
     ostrelan::shell::GtkAppHandle app;
-    ostrelan::assemble_commands(registry, app, {io_loop, large_strings, kept_bodies});
+    ostrelan::assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees});
     status = ostrelan::shell::run_shell(registry, app, large_strings, options);
     // The windows are gone, so no call comes in any more: requests still in flight answer now
     // (to nobody), and no transfer outlives the program.

@@ -9,6 +9,7 @@
 #include "plugins/app_info_plugin.h"
 #include "plugins/http_plugin.h"
 #include "plugins/opener_plugin.h"
+#include "response_body/tree_commands.h"
 #include "secrets/secrets_plugin.h"
 
 namespace ostrelan {
@@ -29,9 +30,10 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   // A file body reads the user's files, as the files group does: granted where that group is.
   registry.add_ordered_caller_command(
       "make_http_request",
-      http::make_http_request_on(services.io_loop, services.kept_bodies, [&registry](const CallOrigin& origin) {
-        return registry.allows("plugin:files|choose_body_file", origin);
-      }));
+      http::make_http_request_on(
+          services.io_loop, services.kept_bodies,
+          [&registry](const CallOrigin& origin) { return registry.allows("plugin:files|choose_body_file", origin); },
+          &services.kept_trees));
   registry.add_ordered_host_command("cancel_http_request", http::cancel_http_request_on(services.io_loop));
   registry.add_host_command("http_progress", [&loop = services.io_loop](const Json& args, Reply reply) {
     http::http_progress_command(loop, args, std::move(reply));
@@ -41,6 +43,12 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   });
   registry.add_host_command("release_response", [&kept = services.kept_bodies](const Json& args, Reply reply) {
     http::release_response_command(kept, args, std::move(reply));
+  });
+  registry.add_host_command("response_tree_lines", [&trees = services.kept_trees](const Json& args, Reply reply) {
+    response_body::response_tree_lines_command(trees, args, std::move(reply));
+  });
+  registry.add_host_command("response_text", [&trees = services.kept_trees](const Json& args, Reply reply) {
+    response_body::response_text_command(trees, args, std::move(reply));
   });
   registry.add_caller_command(kLargeStringPieceCommand, large_string_piece(services.large_strings));
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {

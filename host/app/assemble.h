@@ -6,6 +6,7 @@
 #include "core/kept_bodies.h"
 #include "core/large_string_store.h"
 #include "http/io_loop.h"
+#include "response_body/kept_trees.h"
 
 namespace ostrelan {
 
@@ -13,9 +14,10 @@ namespace ostrelan {
 // lets them go at exit after the registry's last call: the loop stopped before curl's global
 // clean-up.
 struct CommandServices {
-  http::IoLoop& io_loop;            // make_http_request's transfers, and their cancelling
-  LargeStringStore& large_strings;  // the strings answered apart, handed out by large_string_piece
-  KeptBodies& kept_bodies;          // the raw bodies of responses, kept for saving and previews
+  http::IoLoop& io_loop;                 // make_http_request's transfers, and their cancelling
+  LargeStringStore& large_strings;       // the strings answered apart, handed out by large_string_piece
+  KeptBodies& kept_bodies;               // the raw bodies of responses, kept for saving and previews
+  response_body::KeptTrees& kept_trees;  // the tree lines of large JSON bodies, read by the page a window at a time
 };
 
 void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandServices services);

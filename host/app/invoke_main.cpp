@@ -48,11 +48,12 @@ int main() {
     // Built and torn down as the windowed program does (main.cpp).
     http::CurlGlobal curl;
     KeptBodies kept_bodies;
+    response_body::KeptTrees kept_trees(kept_bodies);
     http::IoLoop io_loop;
     LargeStringStore large_strings;
     ThreadPool pool;
     CommandRegistry registry(pool, manifest::allows_call);
-    assemble_commands(registry, app, {io_loop, large_strings, kept_bodies});
+    assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees});
     // The one page every line comes from, there until input ends.
     auto page = std::make_shared<PageLoad>();
 

@@ -107,6 +107,7 @@ bool KeptBodies::keep(const std::string& key, std::string_view bytes) {
 }
 
 void KeptBodies::keep_shared(const std::string& key, std::shared_ptr<const std::string> bytes) {
+  forget(key);  // what follows the key hears it change, as with keep
   auto body = std::make_shared<Body>();
   body->size = bytes->size();
   body->bytes = std::move(bytes);
@@ -120,12 +121,23 @@ void KeptBodies::keep_shared(const std::string& key, std::shared_ptr<const std::
 
 void KeptBodies::forget(const std::string& key) {
   std::shared_ptr<const Body> gone;  // let go outside the lock
+  std::shared_ptr<const ForgetListener> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = on_forget_;
+    auto it = bodies_.find(key);
+    if (it != bodies_.end()) {
+      gone = std::move(it->second);
+      bodies_.erase(it);
+      if (gone->counted) in_memory_ -= gone->size;
+    }
+  }
+  if (listener) (*listener)(key);
+}
+
+void KeptBodies::on_forget(ForgetListener listener) {
   std::lock_guard lock(mutex_);
-  auto it = bodies_.find(key);
-  if (it == bodies_.end()) return;
-  gone = std::move(it->second);
-  bodies_.erase(it);
-  if (gone->counted) in_memory_ -= gone->size;
+  on_forget_ = listener ? std::make_shared<const ForgetListener>(std::move(listener)) : nullptr;
 }
 
 std::shared_ptr<const KeptBodies::Body> KeptBodies::find(const std::string& key) const {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,13 @@ class KeptBodies {
   void keep_shared(const std::string& key, std::shared_ptr<const std::string> bytes);
   void forget(const std::string& key);
 
+  // Told the key each time what is kept under it is let go: by forget, and by keep before it
+  // keeps the new body (whether or not anything was kept there), so what is kept elsewhere beside
+  // a body goes with it. One listener at most; null removes it. Called on the thread that lets go,
+  // outside this object's lock.
+  using ForgetListener = std::function<void(const std::string& key)>;
+  void on_forget(ForgetListener listener);
+
   std::optional<std::uint64_t> size(const std::string& key) const;
   // Up to `length` bytes from `offset` (fewer at the end); nullopt when nothing is kept under
   // `key` or the file cannot be read.
@@ -59,6 +67,7 @@ class KeptBodies {
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const Body>> bodies_;  // guarded by mutex_
   std::size_t in_memory_ = 0;                                  // guarded by mutex_
+  std::shared_ptr<const ForgetListener> on_forget_;            // guarded by mutex_
 };
 
 }  // namespace ostrelan

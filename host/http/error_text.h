@@ -16,6 +16,9 @@ inline constexpr const char* kBuilder = "builder error";
 inline constexpr const char* kFileBodyNotAllowed = "this window may not send a file as the body";
 inline constexpr const char* kBodyAndFileBody = "a request has one body: give body or bodyFile, not both";
 inline constexpr const char* kDecodingBody = "error decoding response body";
+// treeAbove names a size past which the tree is kept; it has to be kept under keepAs's key.
+inline constexpr const char* kTreeAboveWithoutKeepAs =
+    "invalid args `treeAbove` for command `make_http_request`: treeAbove needs keepAs, the key the tree is kept under";
 // A kept body asked for after it was let go.
 inline constexpr const char* kNotKept = "the response is no longer kept: send the request again";
 

@@ -10,6 +10,7 @@
 #include "http/error_text.h"
 #include "http/redirect.h"
 #include "http/response_record.h"
+#include "response_body/json_tree.h"
 
 namespace ostrelan::http {
 
@@ -27,6 +28,8 @@ struct FinishedResponse {
   Json extras;              // keys laid after the five, in order
   KeptBodies* kept_bodies;  // where to keep the raw body, under keep_as; none when null
   std::string keep_as;
+  response_body::KeptTrees* kept_trees;  // where to keep a JSON body's tree, under keep_as; none when null
+  std::optional<std::uint64_t> tree_above;
   url::Url url;
   MemoryBudget::Share memory;  // covers the body, and then the decoded text
   Reply reply;
@@ -41,12 +44,36 @@ Json keep_raw_body(FinishedResponse& r) {
   return Json{{"size", r.body.size()}, {"head", encoded.get()}};
 }
 
+// Keeps the decoded body's tree when the caller asked for it and the body is large enough and
+// JSON: the record then carries the tree's size, {"lines", "widestLinePx", "length"}, and an
+// empty body. Otherwise the record stays as it is, and no tree of an earlier response is left
+// under the key.
+void keep_tree(FinishedResponse& r, Json& record) {
+  std::string& body = record["body"].get_ref<std::string&>();
+  if (body.size() >= *r.tree_above) {
+    auto text = std::make_shared<std::string>(std::move(body));
+    std::optional<response_body::JsonTree> tree = response_body::build_json_tree(text, nullptr);
+    if (tree) {
+      Json size{
+          {"lines", tree->line_count()}, {"widestLinePx", tree->widest_line_px()}, {"length", tree->utf16_length()}};
+      if (r.kept_trees->keep(r.keep_as, std::move(*tree))) {
+        record["tree"] = std::move(size);
+        return;
+      }
+    }
+    tree.reset();
+    body = std::move(*text);  // the tree that shared it is gone
+  }
+  r.kept_trees->forget(r.keep_as);
+}
+
 Answer build_answer(FinishedResponse& r) {
   try {
     if (r.kept_bodies) r.extras["kept"] = keep_raw_body(r);
     std::optional<Json> record = response_record(r.head, std::move(r.body), r.time_ms, r.memory);
     if (!record) return Answer::failure(errors::memory_limit_for(r.url));
     for (auto& [key, value] : r.extras.items()) (*record)[key] = std::move(value);
+    if (r.kept_trees && r.tree_above) keep_tree(r, *record);
     // The body was decoded to UTF-8 or found to be it; the other texts are ASCII.
     Answer answer = Answer::success(std::move(*record));
     answer.utf8_checked = true;
@@ -153,10 +180,10 @@ CURL* HttpCall::hop_finished(CURLcode code) {
 void HttpCall::answer_response() {
   Transfer& t = *transfer_;
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(t.head().arrived - started_);
-  auto response = std::make_shared<FinishedResponse>(
-      FinishedResponse{t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
-                       static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t), options_.kept_bodies,
-                       options_.keep_as, request_.url, t.take_memory(), std::move(reply_)});
+  auto response = std::make_shared<FinishedResponse>(FinishedResponse{
+      t.head(), request_.method == "HEAD" ? std::string() : std::move(t.body()),
+      static_cast<std::uint64_t>(elapsed.count()), chosen_extras(t), options_.kept_bodies, options_.keep_as,
+      options_.kept_trees, options_.tree_above, request_.url, t.take_memory(), std::move(reply_)});
   reply_ = nullptr;
   transfer_.reset();
   if (response->body.size() < kBuildInPlaceBytes)

@@ -16,7 +16,7 @@ namespace ostrelan::http {
 namespace {
 
 void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_ptr<IoLoop::Ticket> ticket,
-                       KeptBodies* kept, bool may_send_files) {
+                       KeptBodies* kept, bool may_send_files, response_body::KeptTrees* trees) {
   Args a(args, "make_http_request");
   std::string method_text = a.required_string("method");
   std::string url_text = a.required_string("url");
@@ -35,9 +35,16 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
   // the earlier response, and "Save response" must still find its bytes. So while a new body is
   // being received the old one is still held; that is one body more than the page shows, within
   // the kept bodies' own budget, and the one being received counts against the large data budget.
-  if (auto keep_as = a.optional_string("keepAs"); keep_as && kept) {
+  std::optional<std::string> keep_as = a.optional_string("keepAs");
+  std::optional<std::uint64_t> tree_above = a.optional_count("treeAbove");
+  if (tree_above && !keep_as) throw ArgumentError(errors::kTreeAboveWithoutKeepAs);
+  if (keep_as && kept) {
     options.kept_bodies = kept;
     options.keep_as = std::move(*keep_as);
+    if (trees) {
+      options.kept_trees = trees;
+      options.tree_above = tree_above;
+    }
   }
 
   auto method = normalize_method(method_text);
@@ -87,13 +94,15 @@ void make_http_request(IoLoop& loop, const Json& args, Reply reply, std::shared_
 
 }  // namespace
 
-void make_http_request_command(IoLoop& loop, const Json& args, Reply reply, KeptBodies* kept, bool may_send_files) {
-  make_http_request(loop, args, std::move(reply), nullptr, kept, may_send_files);
+void make_http_request_command(IoLoop& loop, const Json& args, Reply reply, KeptBodies* kept, bool may_send_files,
+                               response_body::KeptTrees* trees) {
+  make_http_request(loop, args, std::move(reply), nullptr, kept, may_send_files, trees);
 }
 
-CallerPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept, FileBodyGrant may_send_files) {
-  return [&loop, &kept, may_send_files = std::move(may_send_files)](const Json& args,
-                                                                    const CallOrigin& origin) -> CommandHandler {
+CallerPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept, FileBodyGrant may_send_files,
+                                    response_body::KeptTrees* trees) {
+  return [&loop, &kept, trees, may_send_files = std::move(may_send_files)](const Json& args,
+                                                                           const CallOrigin& origin) -> CommandHandler {
     // Only the id is read here; the arguments are checked on the worker, with their usual errors.
     std::optional<std::string> request_id;
     if (args.is_object()) {
@@ -103,8 +112,8 @@ CallerPreparer make_http_request_on(IoLoop& loop, KeptBodies& kept, FileBodyGran
     std::shared_ptr<IoLoop::Ticket> ticket;  // none when nothing can name the call, so nothing can cancel it
     if (request_id) ticket = loop.take_ticket(std::move(*request_id));
     const bool files = may_send_files(origin);
-    return [&loop, ticket, &kept, files](const Json& call_args, Reply reply) {
-      make_http_request(loop, call_args, std::move(reply), ticket, &kept, files);
+    return [&loop, ticket, &kept, files, trees](const Json& call_args, Reply reply) {
+      make_http_request(loop, call_args, std::move(reply), ticket, &kept, files, trees);
     };
   };
 }

@@ -33,12 +33,13 @@ Answer call(CommandRegistry& registry, const std::string& cmd, Json args, const 
 TEST(Assemble, PluginsInOrderAndHostCommands) {
   http::CurlGlobal curl;
   KeptBodies kept_bodies;
+  response_body::KeptTrees kept_trees(kept_bodies);
   http::IoLoop io_loop;
   LargeStringStore large_strings;
   ThreadPool pool(2);
   CommandRegistry registry(pool, manifest::allows_call);
   CountingApp app;
-  assemble_commands(registry, app, {io_loop, large_strings, kept_bodies});
+  assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees});
   EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets", "files"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
@@ -89,6 +90,19 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   EXPECT_EQ(
       call(registry, "plugin:files|save_response", {{"key", "r1"}, {"suggested_name", "a"}}, "splashscreen").value,
       "Command plugin:files|save_response not allowed by ACL");
+  // The kept trees of large JSON bodies: read from wherever a request may be sent, and let go
+  // with their body by release_response.
+  ASSERT_TRUE(kept_bodies.keep("r2", "[1]"));
+  auto tree = response_body::build_json_tree(std::make_shared<const std::string>("[1]"), nullptr);
+  ASSERT_TRUE(tree && kept_trees.keep("r2", std::move(*tree)));
+  EXPECT_EQ(call(registry, "response_text", {{"key", "r2"}}, "splashscreen").value, "[1]");
+  EXPECT_EQ(call(registry, "response_tree_lines", {{"key", "r2"}, {"first", 1}, {"count", 1}}, "splashscreen").value,
+            Json::parse(R"({"lines":[[1,1,null,null,1,"1",0,-1]]})"));
+  EXPECT_EQ(call(registry, "release_response", {{"key", "r2"}}).value, nullptr);
+  for (const char* command : {"response_text", "response_tree_lines"})
+    EXPECT_EQ(call(registry, command, {{"key", "r2"}, {"first", 0}, {"count", 1}}).value,
+              "no tree is kept for this response: send the request again")
+        << command;
 
   // A file body: chosen through the dialog and sent by the main window's own page only. The
   // chooser answers the path with the file's name and size, never its bytes.

@@ -1,5 +1,6 @@
 // What a caller may choose about a make_http_request call (time limit, certificate check,
-// redirects, timing, the list of response headers), against real loopback servers; and that a call choosing nothing
+// redirects, timing, the list of response headers, keeping the body and its tree), against real loopback servers;
+// and that a call choosing nothing
 // gets the record it always got.
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "call_command.h"
 #include "http/kept_commands.h"
+#include "response_body/tree_commands.h"
 #include "server_process.h"
 
 namespace ostrelan::testing {
@@ -262,6 +264,87 @@ TEST_F(CallOptions, TheRawBodyIsKeptUnderTheCallersKey) {
   EXPECT_EQ(keys(send(request("GET", url("/status/200")))), kRecordKeys);
 }
 
+// treeAbove: a decoded body of at least that many bytes that is JSON is kept as its tree (with
+// its text) under keepAs, and the record carries the tree's size instead of the body. Any other
+// body is answered as it always was, and no tree of an earlier response stays under the key.
+TEST_F(CallOptions, AJsonBodyFromTreeAboveOnIsKeptAsItsTree) {
+  KeptBodies kept(1 << 20);
+  response_body::KeptTrees trees(kept);
+  auto send = [&](const Json& args) {
+    auto future = start_command(
+        [&](http::IoLoop& loop, const Json& a, Reply reply) {
+          http::make_http_request_command(loop, a, std::move(reply), &kept, false, &trees);
+        },
+        args);
+    Answer a = wait_answer(future);
+    EXPECT_TRUE(a.ok) << a.value.dump();
+    return a.value;
+  };
+  auto kept_text = [&](const std::string& key) -> std::optional<std::string> {
+    std::optional<std::string> text;
+    try {
+      response_body::response_text_command(trees, {{"key", key}}, [&](Answer a) { text = a.value; });
+    } catch (const std::exception&) {
+    }
+    return text;
+  };
+  auto bytes_url = [&](const std::string& bytes, const std::string& type) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) hex += {digits[c >> 4], digits[c & 15]};
+    return url("/bytes?hex=" + hex + "&type=" + type);
+  };
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string type;
+    std::uint64_t tree_above;
+    std::string text;  // as decoded
+    std::optional<std::uint64_t> lines;
+  };
+  const std::string utf16le_object("{\0\"\0k\0\"\0:\0\"\0\xFC\0\"\0}\0", 18);
+  const std::vector<Case> cases = {
+      {"a JSON body", "[1,{\"a\":\"\xC3\xA9\"}]", "application/json", 0, "[1,{\"a\":\"\xC3\xA9\"}]", 6},
+      {"a UTF-16 body, decoded first", utf16le_object, "application/json;charset=utf-16le", 0, "{\"k\":\"\xC3\xBC\"}",
+       3},
+      {"exactly treeAbove bytes", "[1,2]", "application/json", 5, "[1,2]", 4},
+      {"fewer bytes than treeAbove", "[1,2]", "application/json", 6, "[1,2]", std::nullopt},
+      {"a body that is not JSON", "{\"a\":", "application/json", 0, "{\"a\":", std::nullopt},
+      {"a plain text body", "hello", "text/plain", 0, "hello", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A tree is kept under the key before each.
+    send(with(request("GET", bytes_url("[0]", "application/json")), {{"keepAs", "r1"}, {"treeAbove", 0}}));
+    ASSERT_EQ(kept_text("r1"), "[0]");
+
+    Json r = send(with(request("GET", bytes_url(c.bytes, c.type)), {{"keepAs", "r1"}, {"treeAbove", c.tree_above}}));
+    std::vector<std::string> expected_keys = kRecordKeys;
+    expected_keys.push_back("kept");
+    if (c.lines) {
+      expected_keys.push_back("tree");
+      EXPECT_EQ(r["body"], "");
+      auto tree = response_body::build_json_tree(std::make_shared<const std::string>(c.text), nullptr);
+      ASSERT_TRUE(tree.has_value());
+      EXPECT_EQ(
+          r["tree"],
+          (Json{{"lines", *c.lines}, {"widestLinePx", tree->widest_line_px()}, {"length", tree->utf16_length()}}));
+      EXPECT_EQ(kept_text("r1"), c.text);
+    } else {
+      EXPECT_EQ(r["body"], c.text);
+      EXPECT_EQ(kept_text("r1"), std::nullopt);
+    }
+    EXPECT_EQ(keys(r), expected_keys);
+    EXPECT_EQ(kept.read("r1", 0, 100), c.bytes);  // the raw bytes are kept either way
+  }
+  // Without keepAs nothing would hold the tree: refused as an argument error (BadOptionsAreArgumentErrors),
+  // and a call without treeAbove gets the body as always.
+  Json plain = send(with(request("GET", bytes_url("[1]", "application/json")), {{"keepAs", "r1"}}));
+  EXPECT_EQ(plain["body"], "[1]");
+  EXPECT_EQ(kept_text("r1"), std::nullopt);
+}
+
 // http_progress answers how much of a named call's body has come, while it is in flight.
 TEST_F(CallOptions, ProgressOfACallInFlight) {
   auto progress = [](const std::string& id) {
@@ -311,6 +394,12 @@ TEST_F(CallOptions, BadOptionsAreArgumentErrors) {
       {{{"timing", Json::object()}}, "timing` for command `make_http_request`: invalid type: map, expected a boolean"},
       {{{"headerList", "yes"}},
        "headerList` for command `make_http_request`: invalid type: string \"yes\", expected a boolean"},
+      {{{"treeAbove", 0}},
+       "treeAbove` for command `make_http_request`: treeAbove needs keepAs, the key the tree is kept under"},
+      {{{"treeAbove", -1}, {"keepAs", "r1"}},
+       "treeAbove` for command `make_http_request`: invalid value: integer `-1`, expected u64"},
+      {{{"treeAbove", "big"}, {"keepAs", "r1"}},
+       "treeAbove` for command `make_http_request`: invalid type: string \"big\", expected u64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.dump());
