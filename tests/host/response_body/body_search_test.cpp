@@ -207,6 +207,19 @@ TEST(BodySearch, OffsetsAndLengthsAreUtf16Units) {
   EXPECT_EQ(utf16_count(body), 29u);
 }
 
+TEST(BodySearch, Utf16CountsTwoUnitsForCharactersBeyondTheBmpOnly) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"abcdefgh", 8},
+      {"ééééééééé", 9},                     // two-byte characters across eight-byte words
+      {"😀😀😀😀😀", 10},                        // four-byte characters, two units each
+      {"a😀bcdefg😀", 1 + 2 + 6 + 2},         // one across the end of the first word
+      {"日本語のテキスト", 8},              // three-byte characters
+      {"x\xF0\x9F\x98\x80yz€", 1 + 2 + 3},  // written out byte by byte
+  };
+  for (const auto& [text, units] : cases) EXPECT_EQ(utf16_count(text), units) << text;
+}
+
 TEST(BodySearch, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
   // "a", FF, "b", "é", an unfinished three-byte sequence, "c": the decoder reads FF and E2 82 as
   // one U+FFFD each, and so does the search, in the text and in the query.
