@@ -359,6 +359,47 @@ describe.skipIf(!PROBE_BUILT)(
       CPU_BOUND_MS,
     );
 
+    it("in random texts of quotes, backslashes, escapes and folding letters, JSON or not", () => {
+      // Small alphabets make the rare meetings common: an escape cut short, a quote after an odd
+      // number of backslashes, a match across a key and its value, `\U`, a pair half escaped.
+      const textPieces = ["a", "A", "b", "u", "U", "0", "e", "E", "9", "\\", '"', ":", ",", " ", "{", "}", "[", "]"]
+        .concat(["é", "É", "ς", "σ", "Σ", "😀", "\n", "n", "/", "t", "\\u00e9", "\\u00C9", "\\U00e9", "\\ud83d"])
+        .concat(["\\ude00", "\\ud83d\\ude00", '\\"', "\\\\", "\\n", "\\u03c3", "\\/", "\\t", "ſ", "s", "S"]);
+      const queryPieces = [
+        "a",
+        "A",
+        "u",
+        "0",
+        "e",
+        "9",
+        "\\",
+        '"',
+        ":",
+        " ",
+        "é",
+        "É",
+        "ς",
+        "😀",
+        "\n",
+        "n",
+        "/",
+        "t",
+      ].concat(["{", "s", "ſ", "\t", "00"]);
+      const random = seeded(2026);
+      const pick = (pieces: string[]) => pieces[Math.floor(random() * pieces.length)];
+      const bodies = Array.from({ length: 400 }, (_, n) => {
+        const page = Array.from({ length: 10 + Math.floor(random() * 120) }, () => pick(textPieces)).join("");
+        const texts = Array.from({ length: 12 }, () =>
+          Array.from({ length: 1 + Math.floor(random() * 4) }, () => pick(queryPieces)).join(""),
+        );
+        return {
+          body: { name: `random ${n}`, page, host: { text: page }, isJson: n % 4 !== 3 },
+          queries: variants(texts),
+        };
+      });
+      expect(compare(bodies)).toEqual([]);
+    });
+
     const scratch = mkdtempSync(path.join(tmpdir(), "ostrelan-search-"));
     afterAll(() => rmSync(scratch, { recursive: true, force: true }));
 
