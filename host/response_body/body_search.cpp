@@ -119,9 +119,9 @@ struct CharMatcher {
   // always escaped (a literal backslash could otherwise take the start of another escape).
   bool literal = true;
   // The units a `\uXXXX` escape may name: the character's case variants, or a pair's two halves.
-  std::vector<char16_t> escape_units;
-  // The letters of the two-character escapes that may stand for it (lower case).
-  std::string short_letters;
+  UnitSet escape_units;
+  // The letters of the two-character escapes that may stand for it (lower case), up to three.
+  std::array<char, 3> short_letters{};
 };
 
 class Finder {
@@ -200,14 +200,17 @@ class Finder {
     m.literal = code_point != '"' && code_point != '\\';
     if (code_point >= 0x10000) {
       const char32_t offset = code_point - 0x10000;
-      m.escape_units = {static_cast<char16_t>(0xD800 + (offset >> 10)),
-                        static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+      m.escape_units.add(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      m.escape_units.add(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
       return m;
     }
-    m.escape_units = case_sensitive_ ? std::vector<char16_t>{static_cast<char16_t>(code_point)}
-                                     : case_variants(static_cast<char16_t>(code_point));
+    if (case_sensitive_)
+      m.escape_units.add(static_cast<char16_t>(code_point));
+    else
+      m.escape_units = case_variants(static_cast<char16_t>(code_point));
+    std::size_t letters = 0;
     for (char16_t unit : m.escape_units)
-      if (char letter = short_escape(unit)) m.short_letters.push_back(letter);
+      if (char letter = short_escape(unit)) m.short_letters[letters++] = letter;
     return m;
   }
 
@@ -298,7 +301,8 @@ class Finder {
     if (p + 1 >= n_) return npos;
     const unsigned char letter = s_[p + 1];
     const char wanted = case_sensitive_ ? static_cast<char>(letter) : ascii_lower(letter);
-    if (m.short_letters.find(wanted) != std::string::npos) return p + 2;
+    if (wanted != 0 && std::find(m.short_letters.begin(), m.short_letters.end(), wanted) != m.short_letters.end())
+      return p + 2;
     for (char16_t unit : m.escape_units) {
       const std::size_t end = unicode_escape_end(unit, p);
       if (end != npos) return end;
@@ -390,6 +394,11 @@ std::optional<MatchSpans> find_matches(std::string_view text, const SearchQuery&
     repaired_query = to_valid_utf8(query_text);
     query_text = repaired_query;
   }
+  // A query of more characters than the text has bytes cannot match, however long the text: it
+  // is not even read (a pasted query may be as large as the body).
+  const auto characters = static_cast<std::size_t>(
+      std::count_if(query_text.begin(), query_text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  if (characters > text.size()) return MatchSpans{};
   return Finder(text, query_text, query, is_json, stop).run();
 }
 

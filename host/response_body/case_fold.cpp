@@ -2,7 +2,6 @@
 
 #include <unicode/ustring.h>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -44,12 +43,10 @@ char16_t canonical_unit(char16_t unit) {
   return (*table)[unit];
 }
 
-std::vector<char16_t> case_variants(char16_t unit) {
-  std::vector<char16_t> variants{unit};
-  for (Mapping mapping : {Mapping::lower, Mapping::upper}) {
-    const char16_t variant = single_unit_mapping(unit, mapping);
-    if (std::find(variants.begin(), variants.end(), variant) == variants.end()) variants.push_back(variant);
-  }
+UnitSet case_variants(char16_t unit) {
+  UnitSet variants;
+  variants.add(unit);
+  for (Mapping mapping : {Mapping::lower, Mapping::upper}) variants.add(single_unit_mapping(unit, mapping));
   return variants;
 }
 
