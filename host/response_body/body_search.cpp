@@ -328,7 +328,7 @@ class Finder {
   // Whether `at` lies inside an escape (after its backslash), where no character the user reads
   // starts: after an odd number of backslashes, or within the four characters after a `\u` whose
   // backslash follows an even number. The page counts those four in UTF-16 units; so does this.
-  bool inside_escape(std::size_t at) const {
+  bool inside_escape(std::size_t at) {
     if (backslashes_before(at) % 2 == 1) return true;
     std::size_t start = at;
     std::size_t units = 0;
@@ -343,10 +343,25 @@ class Finder {
     return false;
   }
 
-  std::size_t backslashes_before(std::size_t at) const {
-    std::size_t count = 0;
-    while (count < at && s_[at - 1 - count] == '\\') ++count;
-    return count;
+  // How many backslashes come right before `at`. The run last counted is kept, so that the matches
+  // along one long run of backslashes (a query "\\" in `\\\\\\...`) do not count it again each.
+  std::size_t backslashes_before(std::size_t at) {
+    if (at == 0 || s_[at - 1] != '\\') return 0;
+    if (at > run_start_ && at >= run_end_) {
+      std::size_t end = run_end_;
+      while (end < at && s_[end] == '\\') ++end;
+      if (end == at) {
+        run_end_ = end;
+        return at - run_start_;
+      }
+    } else if (at > run_start_ && at <= run_end_) {
+      return at - run_start_;
+    }
+    std::size_t start = at - 1;
+    while (start > 0 && s_[start - 1] == '\\') --start;
+    run_start_ = start;
+    run_end_ = at;
+    return at - start;
   }
 
   bool accepted(Place place) const {
@@ -376,6 +391,9 @@ class Finder {
   std::size_t anchor_ = 0;
   ByteScanner scanner_;
   std::size_t steps_ = 0;
+  // The run of backslashes [run_start_, run_end_) counted last (run_start_ follows no backslash).
+  std::size_t run_start_ = 0;
+  std::size_t run_end_ = 0;
 };
 
 }  // namespace

@@ -240,6 +240,19 @@ TEST(BodySearch, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
   }
 }
 
+TEST(BodySearch, ALongRunOfEscapedBackslashesIsOneMatchAPair) {
+  // ["\\\\...\\"]: a hundred thousand escaped backslashes, each found after counting those before it.
+  constexpr std::uint32_t kPairs = 100000;
+  const std::string body = "[\"" + std::string(2 * kPairs, '\\') + "\"]";
+  auto spans = find_matches(body, SearchQuery{"\\", true, kValues}, true);
+  ASSERT_TRUE(spans);
+  ASSERT_EQ(spans->offsets.size(), kPairs);
+  for (std::uint32_t pair = 0; pair < kPairs; pair += 999) {
+    EXPECT_EQ(spans->offsets[pair], 2 + 2 * pair);
+    EXPECT_EQ(spans->lengths[pair], 2u);
+  }
+}
+
 TEST(BodySearch, EmptyOrOverlongQueriesFindNothing) {
   const std::string body = R"({"a": "aaaa"})";
   for (const std::string& query : {std::string(), std::string(body.size() + 1, 'a'), body + body}) {
