@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/assemble.h"
+#include "response_body/tree_search.h"
 #include "core/large_string_store.h"
 #include "core/thread_pool.h"
 #include "http/curl_global.h"
@@ -55,12 +56,13 @@ int main(int argc, char** argv) {
     // loop it submits to, which by then answers it at once.
     ostrelan::KeptBodies kept_bodies;
     ostrelan::response_body::KeptTrees kept_trees(kept_bodies);
+    ostrelan::response_body::BodySearches body_searches = ostrelan::response_body::searches_over(kept_trees);
     ostrelan::http::IoLoop io_loop;
     ostrelan::LargeStringStore large_strings;
     ostrelan::ThreadPool pool;
     ostrelan::CommandRegistry registry(pool, ostrelan::manifest::allows_call);
     ostrelan::shell::GtkAppHandle app;
-    ostrelan::assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees});
+    ostrelan::assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees, body_searches});
     status = ostrelan::shell::run_shell(registry, app, large_strings, options);
     // The windows are gone, so no call comes in any more: requests still in flight answer now
     // (to nobody), and no transfer outlives the program.

@@ -50,6 +50,9 @@ void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandService
   registry.add_host_command("response_text", [&trees = services.kept_trees](const Json& args, Reply reply) {
     response_body::response_text_command(trees, args, std::move(reply));
   });
+  registry.add_host_command("response_search", [&searches = services.body_searches](const Json& args, Reply reply) {
+    response_body::response_search_command(searches, args, std::move(reply));
+  });
   registry.add_caller_command(kLargeStringPieceCommand, large_string_piece(services.large_strings));
   registry.add_host_command("close_splashscreen", [&app](const Json&, Reply reply) {
     app.close_splashscreen();

@@ -7,6 +7,7 @@
 #include "core/large_string_store.h"
 #include "http/io_loop.h"
 #include "response_body/kept_trees.h"
+#include "response_body/search_command.h"
 
 namespace ostrelan {
 
@@ -18,6 +19,7 @@ struct CommandServices {
   LargeStringStore& large_strings;       // the strings answered apart, handed out by large_string_piece
   KeptBodies& kept_bodies;               // the raw bodies of responses, kept for saving and previews
   response_body::KeptTrees& kept_trees;  // the tree lines of large JSON bodies, read by the page a window at a time
+  response_body::BodySearches& body_searches;  // the searches of those bodies' texts
 };
 
 void assemble_commands(CommandRegistry& registry, AppHandle& app, CommandServices services);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/assemble.h"
+#include "response_body/tree_search.h"
 #include "assets/asset_server.h"
 #include "core/call_format.h"
 #include "core/large_string_store.h"
@@ -49,11 +50,12 @@ int main() {
     http::CurlGlobal curl;
     KeptBodies kept_bodies;
     response_body::KeptTrees kept_trees(kept_bodies);
+    response_body::BodySearches body_searches = response_body::searches_over(kept_trees);
     http::IoLoop io_loop;
     LargeStringStore large_strings;
     ThreadPool pool;
     CommandRegistry registry(pool, manifest::allows_call);
-    assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees});
+    assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees, body_searches});
     // The one page every line comes from, there until input ends.
     auto page = std::make_shared<PageLoad>();
 

@@ -53,6 +53,7 @@ class JsonTree {
   std::uint64_t widest_line_px() const { return widest_line_px_; }
   std::uint64_t utf16_length() const { return positions_.length(); }
   std::uint64_t utf16_offset(std::size_t byte) const { return positions_.at(byte); }
+  std::size_t utf16_byte(std::uint64_t offset) const { return positions_.byte_at(offset); }
 
   LineKind kind(std::size_t line) const { return static_cast<LineKind>(lines_[line].tag & 0xF); }
   std::uint32_t depth(std::size_t line) const { return lines_[line].tag >> 4; }

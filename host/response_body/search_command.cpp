@@ -54,14 +54,18 @@ struct BodySearches::Search {
 };
 
 struct BodySearches::Ticket {
+  std::string key;
   std::shared_ptr<Search> search;
+  // The text asked about, held until the call is answered.
+  std::shared_ptr<const std::string> text;
   // Set when this call runs the search itself, which then holds the text until it ends.
   std::shared_ptr<const std::string> text_to_search;
   std::size_t from = 0;
   std::size_t count = 0;
 };
 
-BodySearches::BodySearches(KeptText kept_text) : kept_text_(std::move(kept_text)) {}
+BodySearches::BodySearches(KeptText kept_text, LineOfMatch line_of)
+    : kept_text_(std::move(kept_text)), line_of_(std::move(line_of)) {}
 
 BodySearches::~BodySearches() = default;
 
@@ -76,6 +80,8 @@ std::shared_ptr<BodySearches::Ticket> BodySearches::begin(const Json& args) {
 
   std::shared_ptr<const std::string> text = kept_text_(key);
   if (!text) throw std::runtime_error(errors::kNoKeptText);
+  ticket->key = key;
+  ticket->text = text;
   std::lock_guard lock(mutex_);
   std::shared_ptr<Search>& slot = searches_[key];
   if (slot && slot->query == query && same_text(slot->text, text)) {
@@ -107,11 +113,17 @@ Json BodySearches::finish(const Ticket& ticket) {
   const std::size_t end = first + std::min(ticket.count, total - first);
   Json offsets = Json::array();
   Json lengths = Json::array();
+  Json lines = Json::array();
   for (std::size_t index = first; index < end; ++index) {
     offsets.push_back(spans->offsets[index]);
     lengths.push_back(spans->lengths[index]);
+    if (!line_of_) continue;
+    std::optional<std::size_t> line = line_of_(ticket.key, *ticket.text, spans->offsets[index]);
+    lines.push_back(line ? Json(*line) : Json(nullptr));
   }
-  return Json{{"count", total}, {"offsets", std::move(offsets)}, {"lengths", std::move(lengths)}};
+  Json answer{{"count", total}, {"offsets", std::move(offsets)}, {"lengths", std::move(lengths)}};
+  if (line_of_) answer["lines"] = std::move(lines);
+  return answer;
 }
 
 void BodySearches::forget(const std::string& key) {

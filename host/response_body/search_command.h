@@ -1,7 +1,8 @@
 // response_search: the search of a response body the host keeps as text (a large JSON body, which
 // the page then never holds whole). The page asks for its matches a window at a time:
 //   response_search {key, query: {text, caseSensitive, scope}, from, count}
-//     -> {"count": all matches, "offsets": [...], "lengths": [...]}   (UTF-16 units, as on the page)
+//     -> {"count": all matches, "offsets": [...], "lengths": [...], "lines": [...]}
+//        (UTF-16 units, as on the page; "lines": the tree line that shows each match, or null)
 // for the matches from..from+count-1 (fewer past the last; count at most 100000). The last query's
 // matches are kept per key, so the next window is not searched again, and calls for the query
 // being searched wait for that search. A call with another query stops the one still running,
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/answer.h"
@@ -24,10 +26,15 @@ inline constexpr std::size_t kMaxSpansPerCall = 100000;
 
 // The decoded text kept under a key (always JSON), or null when none is.
 using KeptText = std::function<std::shared_ptr<const std::string>(const std::string& key)>;
+// The tree line that shows UTF-16 offset `offset` of `text`, kept under `key`; nullopt when no
+// line does, or when the key keeps another text by now.
+using LineOfMatch =
+    std::function<std::optional<std::size_t>(const std::string& key, const std::string& text, std::uint64_t offset)>;
 
 class BodySearches {
  public:
-  explicit BodySearches(KeptText kept_text);
+  // Without `line_of`, answers carry no "lines".
+  explicit BodySearches(KeptText kept_text, LineOfMatch line_of = nullptr);
   ~BodySearches();
   BodySearches(const BodySearches&) = delete;
   BodySearches& operator=(const BodySearches&) = delete;
@@ -51,6 +58,7 @@ class BodySearches {
   struct Search;
 
   KeptText kept_text_;
+  LineOfMatch line_of_;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Search>> searches_;  // guarded by mutex_
 };

@@ -19,6 +19,9 @@ class Utf16Positions {
   // The UTF-16 offset of the character that starts at `byte` (or of the end, at text.size()).
   std::uint64_t at(std::size_t byte) const;
   std::uint64_t length() const { return at(text_.size()); }
+  // The other way: the byte where the character at UTF-16 offset `units` starts (the text's size
+  // past the end; inside a pair's two units, the pair's first byte).
+  std::size_t byte_at(std::uint64_t units) const;
   std::size_t memory_bytes() const { return checkpoints_.capacity() * sizeof(std::uint64_t); }
 
  private:

@@ -86,6 +86,11 @@ describe("a JSON body that stays in the host", () => {
   it("searches in the host and opens the collapsed containers around the match", async () => {
     await sendLarge();
     await waitFor(() => expect(rows().length).toBeGreaterThan(3));
+    const ordersRow = Array.from(pane().querySelectorAll<HTMLElement>("[data-tree-line]")).find((row) =>
+      row.textContent?.startsWith('"orders"'),
+    )!;
+    fireEvent.click(within(ordersRow).getByRole("button"));
+    await waitFor(() => expect(rows()).toHaveLength(4));
     pressCtrlF();
     fireEvent.change(screen.getByRole("textbox", { name: "Search response" }), { target: { value: "needle" } });
     await waitFor(() => expect(countText()).toBe("1 of 1"), { timeout: 10_000 });

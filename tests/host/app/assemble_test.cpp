@@ -6,6 +6,7 @@
 #include <future>
 
 #include "app/assemble.h"
+#include "response_body/tree_search.h"
 #include "http/curl_global.h"
 #include "http/io_loop.h"
 #include "manifest/capabilities.h"
@@ -34,12 +35,13 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   http::CurlGlobal curl;
   KeptBodies kept_bodies;
   response_body::KeptTrees kept_trees(kept_bodies);
+  response_body::BodySearches body_searches = response_body::searches_over(kept_trees);
   http::IoLoop io_loop;
   LargeStringStore large_strings;
   ThreadPool pool(2);
   CommandRegistry registry(pool, manifest::allows_call);
   CountingApp app;
-  assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees});
+  assemble_commands(registry, app, {io_loop, large_strings, kept_bodies, kept_trees, body_searches});
   EXPECT_EQ(registry.plugin_names(), (std::vector<std::string>{"sql", "opener", "http", "app", "secrets", "files"}));
   EXPECT_EQ(registry.page_scripts().size(), 1u);  // the opener's link handling
 
@@ -98,7 +100,12 @@ TEST(Assemble, PluginsInOrderAndHostCommands) {
   EXPECT_EQ(call(registry, "response_text", {{"key", "r2"}}, "splashscreen").value, "[1]");
   EXPECT_EQ(call(registry, "response_tree_lines", {{"key", "r2"}, {"first", 1}, {"count", 1}}, "splashscreen").value,
             Json::parse(R"({"lines":[[1,1,null,null,1,"1",0,-1]]})"));
+  const Json search{{"key", "r2"}, {"query", {{"text", "1"}}}, {"from", 0}, {"count", 10}};
+  EXPECT_EQ(call(registry, "response_search", search, "splashscreen").value,
+            Json::parse(R"({"count":1,"offsets":[1],"lengths":[1],"lines":[1]})"));
   EXPECT_EQ(call(registry, "release_response", {{"key", "r2"}}).value, nullptr);
+  EXPECT_EQ(call(registry, "response_search", search).value,
+            "no text is kept for this response: send the request again");
   for (const char* command : {"response_text", "response_tree_lines"})
     EXPECT_EQ(call(registry, command, {{"key", "r2"}, {"first", 0}, {"count", 1}}).value,
               "no tree is kept for this response: send the request again")
