@@ -7,6 +7,7 @@
 
 #include "glib/owned.h"
 #include "http/call_timing.h"
+#include "http/encoding/body_decoder.h"
 #include "http/error_text.h"
 #include "http/redirect.h"
 #include "http/response_record.h"
@@ -35,13 +36,50 @@ struct FinishedResponse {
   Reply reply;
 };
 
-// Keeps the raw body before it is decoded: {"size": bytes, "head": the first 512 bytes in base64},
-// from which the page tells an image or a binary body from text; null when it could not be kept.
+// What the answer says of a kept raw body: {"size": bytes, "head": the first 512 bytes in
+// base64}, from which the page tells an image or a binary body from text.
+Json kept_summary(std::string_view bytes) {
+  const std::size_t head = std::min<std::size_t>(bytes.size(), 512);
+  glib::Text encoded(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), head));
+  return Json{{"size", bytes.size()}, {"head", encoded.get()}};
+}
+
+// Keeps the raw body before it is decoded; null when it could not be kept.
 Json keep_raw_body(FinishedResponse& r) {
   if (!r.kept_bodies->keep(r.keep_as, r.body)) return nullptr;
-  const std::size_t head = std::min<std::size_t>(r.body.size(), 512);
-  glib::Text encoded(g_base64_encode(reinterpret_cast<const guchar*>(r.body.data()), head));
-  return Json{{"size", r.body.size()}, {"head", encoded.get()}};
+  return kept_summary(r.body);
+}
+
+Json tree_size(const response_body::JsonTree& tree) {
+  return Json{{"lines", tree.line_count()}, {"widestLinePx", tree.widest_line_px()}, {"length", tree.utf16_length()}};
+}
+
+// The record of a large JSON body whose raw bytes are already its text (UTF-8, nothing to
+// decode): the tree is built over the bytes as they came, and the raw body kept for Save is that
+// same buffer, so the body is neither copied nor written to a temporary file before the answer.
+// Nullopt, with the body left in `r`, for any other body: it then goes the ordinary way.
+std::optional<Json> tree_record_sharing_bytes(FinishedResponse& r) {
+  if (!r.kept_bodies || !r.kept_trees || !r.tree_above || r.body.size() < *r.tree_above) return std::nullopt;
+  if (!encoding::needs_no_decoding(r.body, head_content_type(r.head))) return std::nullopt;
+  auto text = std::make_shared<std::string>(std::move(r.body));
+  std::optional<response_body::JsonTree> tree = response_body::build_json_tree(text, nullptr);
+  if (tree) {
+    Json size = tree_size(*tree);
+    r.kept_bodies->keep_shared(r.keep_as, text);  // lets the key's earlier tree go too
+    if (r.kept_trees->keep(r.keep_as, std::move(*tree))) {
+      r.extras["kept"] = kept_summary(*text);
+      Json record = *response_record(r.head, std::string(), r.time_ms, r.memory);  // an empty body needs no memory
+      for (auto& [key, value] : r.extras.items()) record[key] = std::move(value);
+      record["tree"] = std::move(size);
+      return record;
+    }
+    // Past the trees' budget: the raw body is kept the ordinary way below.
+    r.kept_bodies->forget(r.keep_as);
+  }
+  tree.reset();
+  r.body = std::move(*text);  // nothing else holds it now
+  r.tree_above.reset();       // read once is enough: it is no tree, or none that fits
+  return std::nullopt;
 }
 
 // Keeps the decoded body's tree when the caller asked for it and the body is large enough and
@@ -54,8 +92,7 @@ void keep_tree(FinishedResponse& r, Json& record) {
     auto text = std::make_shared<std::string>(std::move(body));
     std::optional<response_body::JsonTree> tree = response_body::build_json_tree(text, nullptr);
     if (tree) {
-      Json size{
-          {"lines", tree->line_count()}, {"widestLinePx", tree->widest_line_px()}, {"length", tree->utf16_length()}};
+      Json size = tree_size(*tree);
       if (r.kept_trees->keep(r.keep_as, std::move(*tree))) {
         record["tree"] = std::move(size);
         return;
@@ -69,6 +106,11 @@ void keep_tree(FinishedResponse& r, Json& record) {
 
 Answer build_answer(FinishedResponse& r) {
   try {
+    if (std::optional<Json> record = tree_record_sharing_bytes(r)) {
+      Answer answer = Answer::success(std::move(*record));
+      answer.utf8_checked = true;  // no body; the other texts are ASCII
+      return answer;
+    }
     if (r.kept_bodies) r.extras["kept"] = keep_raw_body(r);
     std::optional<Json> record = response_record(r.head, std::move(r.body), r.time_ms, r.memory);
     if (!record) return Answer::failure(errors::memory_limit_for(r.url));

@@ -9,15 +9,12 @@
 #include "http/status_text.h"
 
 namespace ostrelan::http {
-namespace {
 
 std::optional<std::string_view> head_content_type(const ResponseHead& head) {
   for (const auto& [name, value] : head.headers)
     if (equals_ignoring_ascii_case(name, "content-type")) return value;
   return std::nullopt;
 }
-
-}  // namespace
 
 Json response_headers(const HeaderList& headers) {
   Json out = Json::object();

@@ -16,6 +16,9 @@ namespace ostrelan::http {
 // outside TAB and 0x20-0x7E.
 Json response_headers(const HeaderList& headers);
 
+// The response's Content-Type, the first one when it came more than once.
+std::optional<std::string_view> head_content_type(const ResponseHead& head);
+
 // Every header as [name, value], in arrival order, repeats kept: the name as received, the value
 // as UTF-8 (ill-formed bytes replaced), so a header that the `headers` object leaves empty or
 // replaces is still seen.

@@ -302,16 +302,17 @@ TEST_F(CallOptions, AJsonBodyFromTreeAboveOnIsKeptAsItsTree) {
     std::uint64_t tree_above;
     std::string text;  // as decoded
     std::optional<std::uint64_t> lines;
+    bool shares_bytes;  // the raw bytes are the tree's text itself: no copy counted in their budget
   };
   const std::string utf16le_object("{\0\"\0k\0\"\0:\0\"\0\xFC\0\"\0}\0", 18);
   const std::vector<Case> cases = {
-      {"a JSON body", "[1,{\"a\":\"\xC3\xA9\"}]", "application/json", 0, "[1,{\"a\":\"\xC3\xA9\"}]", 6},
+      {"a JSON body", "[1,{\"a\":\"\xC3\xA9\"}]", "application/json", 0, "[1,{\"a\":\"\xC3\xA9\"}]", 6, true},
       {"a UTF-16 body, decoded first", utf16le_object, "application/json;charset=utf-16le", 0, "{\"k\":\"\xC3\xBC\"}",
-       3},
-      {"exactly treeAbove bytes", "[1,2]", "application/json", 5, "[1,2]", 4},
-      {"fewer bytes than treeAbove", "[1,2]", "application/json", 6, "[1,2]", std::nullopt},
-      {"a body that is not JSON", "{\"a\":", "application/json", 0, "{\"a\":", std::nullopt},
-      {"a plain text body", "hello", "text/plain", 0, "hello", std::nullopt},
+       3, false},
+      {"exactly treeAbove bytes", "[1,2]", "application/json", 5, "[1,2]", 4, true},
+      {"fewer bytes than treeAbove", "[1,2]", "application/json", 6, "[1,2]", std::nullopt, false},
+      {"a body that is not JSON", "{\"a\":", "application/json", 0, "{\"a\":", std::nullopt, false},
+      {"a plain text body", "hello", "text/plain", 0, "hello", std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,6 +338,7 @@ TEST_F(CallOptions, AJsonBodyFromTreeAboveOnIsKeptAsItsTree) {
     }
     EXPECT_EQ(keys(r), expected_keys);
     EXPECT_EQ(kept.read("r1", 0, 100), c.bytes);  // the raw bytes are kept either way
+    EXPECT_EQ(kept.in_memory(), c.shares_bytes ? 0u : c.bytes.size());
   }
   // Without keepAs nothing would hold the tree: refused as an argument error (BadOptionsAreArgumentErrors),
   // and a call without treeAbove gets the body as always.
