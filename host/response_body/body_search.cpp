@@ -11,7 +11,7 @@
 #include "response_body/case_fold.h"
 #include "response_body/json_places.h"
 #include "response_body/search_error_text.h"
-#include "response_body/utf16_count.h"
+#include "response_body/json_tokens.h"
 
 namespace ostrelan::response_body {
 namespace {
@@ -164,8 +164,8 @@ class Finder {
         pos = at + 1;
         continue;
       }
-      counted_units += utf16_count(text_.substr(counted_bytes, at - counted_bytes));
-      const std::size_t length = utf16_count(text_.substr(at, end - at));
+      counted_units += utf16_units(text_.substr(counted_bytes, at - counted_bytes));
+      const std::size_t length = utf16_units(text_.substr(at, end - at));
       spans.offsets.push_back(static_cast<std::uint32_t>(counted_units));
       spans.lengths.push_back(static_cast<std::uint32_t>(length));
       counted_units += length;

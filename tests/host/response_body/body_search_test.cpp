@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "response_body/body_search.h"
-#include "response_body/utf16_count.h"
+#include "response_body/json_tokens.h"
 
 namespace ostrelan::response_body {
 namespace {
@@ -204,7 +204,7 @@ TEST(BodySearch, OffsetsAndLengthsAreUtf16Units) {
   ASSERT_TRUE(spans);
   EXPECT_EQ(spans->offsets, (std::vector<std::uint32_t>{2, 8, 25}));
   EXPECT_EQ(spans->lengths, (std::vector<std::uint32_t>{2, 12, 2}));
-  EXPECT_EQ(utf16_count(body), 29u);
+  EXPECT_EQ(utf16_units(body), 29u);
 }
 
 TEST(BodySearch, Utf16CountsTwoUnitsForCharactersBeyondTheBmpOnly) {
@@ -217,7 +217,7 @@ TEST(BodySearch, Utf16CountsTwoUnitsForCharactersBeyondTheBmpOnly) {
       {"日本語のテキスト", 8},              // three-byte characters
       {"x\xF0\x9F\x98\x80yz€", 1 + 2 + 3},  // written out byte by byte
   };
-  for (const auto& [text, units] : cases) EXPECT_EQ(utf16_count(text), units) << text;
+  for (const auto& [text, units] : cases) EXPECT_EQ(utf16_units(text), units) << text;
 }
 
 TEST(BodySearch, BytesThatAreNotUtf8ReadAsReplacementCharacters) {

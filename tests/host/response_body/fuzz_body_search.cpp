@@ -8,7 +8,7 @@
 
 #include "core/utf8.h"
 #include "response_body/body_search.h"
-#include "response_body/utf16_count.h"
+#include "response_body/json_tokens.h"
 
 using namespace ostrelan;
 using namespace ostrelan::response_body;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SearchQuery search{query, (flags & 1) != 0, scopes[(flags >> 1) & 3]};
   const auto spans = find_matches(text, search, (flags & 8) != 0);
   if (!spans || spans->offsets.size() != spans->lengths.size()) std::abort();
-  const std::size_t units = utf16_count(to_valid_utf8(text));
+  const std::size_t units = utf16_units(to_valid_utf8(text));
   std::size_t free_from = 0;
   for (std::size_t i = 0; i < spans->offsets.size(); ++i) {
     const std::size_t offset = spans->offsets[i];
