@@ -10,6 +10,7 @@ import { JsonLineScanner } from "../../ui/screens/response/lines/JsonLineScanner
 import { keyOf, shownNumber, shownString, shownStringWithParts } from "../../ui/screens/response/lines/lineText";
 import { MAX_SHOWN_STRING_CHARS } from "../../ui/screens/response/treeMetrics";
 import { PrettyJsonWriter } from "../../ui/screens/response/lines/prettyJson";
+import { seededRandom } from "./support/seededRandom";
 
 function scan(body: string): JsonLines | null {
   const scanner = new JsonLineScanner(body);
@@ -41,18 +42,6 @@ function engineCopy(body: string): string | null {
   } catch {
     return null;
   }
-}
-
-// A small deterministic generator of JSON texts (mulberry32).
-function random(seed: number) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 const KEYS = [
@@ -185,7 +174,7 @@ describe("which bodies are JSON", () => {
   });
 
   it("agrees with JSON.parse on generated and mutated bodies, and copies what JSON.stringify writes", () => {
-    const next = random(20240611);
+    const next = seededRandom(20240611);
     let valid = 0;
     let invalid = 0;
     for (let round = 0; round < 1500; round++) {
@@ -202,7 +191,7 @@ describe("which bodies are JSON", () => {
   });
 
   it("gives the same result however finely the work is sliced", () => {
-    const next = random(7);
+    const next = seededRandom(7);
     for (let round = 0; round < 200; round++) {
       const body = generate(next);
       expect(copyTextInSteps(body), body).toBe(engineCopy(body));

@@ -27,6 +27,7 @@ import {
 import { JsonLineScanner } from "../../ui/screens/response/lines/JsonLineScanner";
 import { startBytesServer, type BytesServer } from "./support/bytesServer";
 import { startHost, type HostProcess } from "./support/hostProcess";
+import { seededRandom } from "./support/seededRandom";
 
 const CORPUS = path.resolve(__dirname, "../../../shared/corpora/import");
 const NO_TREE = "no tree is kept for this response: send the request again";
@@ -217,23 +218,11 @@ function manyMembers(count: number, repeatEvery: number): string {
   return `{${members.join(",")}}`;
 }
 
-// A small deterministic generator (mulberry32), for bodies whose keys often repeat or are indices.
-function random(seed: number) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 const KEYS = ["a", "b", "0", "1", "10", "2", "01", "\\u0061", "é", "\\ud83d\\ude00", "😀", "\\ud800", "k k", ""];
 const LEAVES = ["0", "-1.5e3", "true", "false", "null", '"x"', '"é😀"', '"\\n\\"\\u00e9"', "{ }", "[\n]", "123.456"];
 
 function generated(seed: number): string {
-  const next = random(seed);
+  const next = seededRandom(seed);
   const pick = <T>(items: readonly T[]) => items[Math.floor(next() * items.length)];
   const space = () => pick(["", "", " ", "\n  ", "\t"]);
   const value = (depth: number): string => {
