@@ -400,12 +400,13 @@ class Finder {
 
 std::optional<MatchSpans> find_matches(std::string_view text, const SearchQuery& query, bool is_json,
                                        const std::atomic<bool>* stop) {
+  if (is_valid_utf8(text)) return find_matches_in_utf8(text, query, is_json, stop);
+  return find_matches_in_utf8(to_valid_utf8(text), query, is_json, stop);
+}
+
+std::optional<MatchSpans> find_matches_in_utf8(std::string_view text, const SearchQuery& query, bool is_json,
+                                               const std::atomic<bool>* stop) {
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error(errors::kTextTooLong);
-  std::string repaired_text;
-  if (!is_valid_utf8(text)) {
-    repaired_text = to_valid_utf8(text);
-    text = repaired_text;
-  }
   std::string_view query_text = query.text;
   std::string repaired_query;
   if (!is_valid_utf8(query_text)) {

@@ -41,4 +41,9 @@ struct MatchSpans {
 std::optional<MatchSpans> find_matches(std::string_view text, const SearchQuery& query, bool is_json,
                                        const std::atomic<bool>* stop = nullptr);
 
+// As find_matches, over text known to be valid UTF-8 (a kept tree's text, which the tree's build
+// checked): the text is not read a second time to check it.
+std::optional<MatchSpans> find_matches_in_utf8(std::string_view valid_utf8, const SearchQuery& query, bool is_json,
+                                               const std::atomic<bool>* stop = nullptr);
+
 }  // namespace ostrelan::response_body

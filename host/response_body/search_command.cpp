@@ -99,7 +99,7 @@ Json BodySearches::finish(const Ticket& ticket) {
   Search& search = *ticket.search;
   if (ticket.text_to_search) {
     try {
-      std::optional<MatchSpans> found = find_matches(*ticket.text_to_search, search.query, true, &search.stop);
+      std::optional<MatchSpans> found = find_matches_in_utf8(*ticket.text_to_search, search.query, true, &search.stop);
       search.promise.set_value(found ? std::make_shared<const MatchSpans>(std::move(*found)) : nullptr);
     } catch (...) {
       search.promise.set_exception(std::current_exception());

@@ -24,7 +24,7 @@ namespace ostrelan::response_body {
 
 inline constexpr std::size_t kMaxSpansPerCall = 100000;
 
-// The decoded text kept under a key (always JSON), or null when none is.
+// The decoded text kept under a key (always JSON, and valid UTF-8), or null when none is.
 using KeptText = std::function<std::shared_ptr<const std::string>(const std::string& key)>;
 // The tree line that shows UTF-16 offset `offset` of `text`, kept under `key`; nullopt when no
 // line does, or when the key keeps another text by now.
